@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QMap>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <bitset>
+
+class CheckBoxEx;
+class CustomToolButton;
+class DoubleSlider;
+class ExportTextImage;
+class LabelEx;
+class OSDItem;
+class PushButtonEx;
+class QFrame;
+class QGraphicsItem;
+class QGraphicsScene;
+class QGraphicsView;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QSpacerItem;
+class QVBoxLayout;
+class SourceData;
+class TableWidgetEx;
+class VideoControlOSD;
+
+namespace Utils {
+class FramelessHelper;
+}
+
+// The main window: a toolbar, one tab per OSD layer and the colour-key panel.
+// The tab strip is the list of layers; every command works on the current tab.
+// Slot definitions live beside their subsystem: tabs and layer creation in
+// app/shell, the colour key in app/colourkey, export and import in app/exchange.
+class LayerDesk : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit LayerDesk(QWidget *parent = nullptr);
+    ~LayerDesk() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void slot_picturnButten();
+    void slot_textButten();
+    void on_exportTextImage(QImage *img, QColor color, QFont font, QString text);
+    void on_removeTable(int);
+    void slot_removeAllTable();
+    void on_notifyAddTable(int index);
+    void on_currentTableChanged(int);
+    void slot_splitesetZero();
+    void slot_updataAllslider();
+    void slot_updateImgOfView(QImage, QRect);
+    void slot_deleteItem();
+    void slot_loadingText();
+    void slot_createButten();
+    void slot_inputButten();
+    void slot_outputButten();
+    void on_testNum(int);
+    void slot_getIsDisPlayImg(bool);
+    void slot_displayColorFormColorDialog();
+    void slot_displayColorFormColorDialogBegin();
+    void slot_displayColorFormColorDialogEnd();
+    void slot_applyDataForDataModel();
+    void slot_Resetbutton();
+    void slot_setColorOfMouse(double x, double y, double PicX, double PicY);
+    void slot_setColorR(int x, int y);
+    void slot_setColorG(int x, int y);
+    void slot_setColorB(int x, int y);
+    void slot_itemHoverLeave();
+    void slot_itemHoverEnter(QPointF);
+    void slot_mouseClicked();
+
+private:
+    // Which of the item's signals a new layer connects to the window.
+    enum class LayerOrigin { Picture, Text, Project };
+
+    // app/shell/layerdesk.cpp
+    void buildUi();
+    void createFirstTab();
+    QGraphicsView *createLayerView(QGraphicsScene *scene, bool firstTab);
+    QGraphicsView *currentView() const;
+    QList<QGraphicsItem *> currentItems() const;
+    static QList<OSDItem *> layerItems(const QGraphicsView *view);
+
+    // app/shell/layerdesk_tabs.cpp
+    void resetLayers();
+    int takeLayerNumber();
+
+    // app/shell/layerdesk_layers.cpp
+    void connectLayerItem(OSDItem *item, LayerOrigin origin);
+    void placeLayer(OSDItem *item);
+    void openTextEditor(bool loadCurrentText);
+
+    // app/colourkey/layerdesk_colourkey.cpp
+    void buildPropertyPanel();
+    void buildColorTip(QGraphicsView *view);
+    void keyImage(QImage &image);
+
+    // app/exchange/layerdesk_exchange.cpp
+    void collectLayerRecords();
+    void rebuildLayersFromModel();
+    void buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
+                              bool newTab);
+
+    friend class LayerDeskTestAccess;
+
+    std::bitset<256> usedNumbers;
+    ExportTextImage *textEditor = nullptr;
+    QHBoxLayout *mainLayout = nullptr;
+    QVBoxLayout *contentColumn = nullptr;
+    QHBoxLayout *toolbarRow = nullptr;
+    QPushButton *newHolder = nullptr;
+    CustomToolButton *newButton = nullptr;
+    QPushButton *importHolder = nullptr;
+    CustomToolButton *importButton = nullptr;
+    QPushButton *exportHolder = nullptr;
+    CustomToolButton *exportButton = nullptr;
+    QPushButton *pictureHolder = nullptr;
+    CustomToolButton *pictureButton = nullptr;
+    QPushButton *textHolder = nullptr;
+    CustomToolButton *textButton = nullptr;
+    QSpacerItem *toolbarSpacer = nullptr;
+    QLabel *toolbarLine = nullptr;
+    TableWidgetEx *layerTabs = nullptr;
+    bool showCutImage = false;
+    Utils::FramelessHelper *framelessHelper = nullptr;
+    QFrame *propertyPanel = nullptr;
+    PushButtonEx *resetButton = nullptr;
+    LabelEx *fillSwatch = nullptr;
+    CheckBoxEx *keyEnableCheck = nullptr;
+    QColor fillColor = QColor(0, 0, 0, 255);
+    QColor keyRangeMin = QColor(0, 0, 0, 255);
+    QColor keyRangeMax = QColor(255, 255, 255, 255);
+    QLabel *currentColorText = nullptr;
+    QMap<int, QImage> unkeyedImages;
+    DoubleSlider *sliderRed = nullptr;
+    DoubleSlider *sliderGreen = nullptr;
+    DoubleSlider *sliderBlue = nullptr;
+    QLabel *minLabelRed = nullptr;
+    QLabel *minLabelGreen = nullptr;
+    QLabel *minLabelBlue = nullptr;
+    QLabel *maxLabelRed = nullptr;
+    QLabel *maxLabelGreen = nullptr;
+    QLabel *maxLabelBlue = nullptr;
+    QLabel *panelTitle = nullptr;
+    QLabel *currentColorCaption = nullptr;
+    QLabel *currentColorSwatch = nullptr;
+    QLabel *fillColorCaption = nullptr;
+    QFrame *colorTip = nullptr;
+    QLabel *colorTipText = nullptr;
+    QLabel *colorTipSwatch = nullptr;
+    bool colorPickArmed = false;
+};

@@ -1,0 +1,48 @@
+# Shared CMake helpers: platform stand-in libraries, app modules and QtTest executables.
+
+# ld_platform_library(NAME <target> [LIBS <deps...>])
+# A shared library from every source of the calling folder, with a generated
+# <name>_export.h and the folder as its public include path.
+function(ld_platform_library)
+  cmake_parse_arguments(ARG "" "NAME" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${ARG_NAME} SHARED ${sources})
+  add_library(Lumivane::${ARG_NAME} ALIAS ${ARG_NAME})
+  string(TOLOWER ${ARG_NAME} lower)
+  generate_export_header(${ARG_NAME} BASE_NAME ${lower}
+    EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/${lower}_export.h)
+  target_include_directories(${ARG_NAME} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}>)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LIBS})
+  set_target_properties(${ARG_NAME} PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+endfunction()
+
+# ld_app_module(NAME <target> [LIBS <deps...>])
+# A static library of one layerdesk subsystem from the sources of the calling
+# folder. Files named layerdesk_*.cpp belong to the main window and are left out.
+function(ld_app_module)
+  cmake_parse_arguments(ARG "" "NAME" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources EXCLUDE REGEX "/layerdesk_[^/]*\\.cpp$")
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/app)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# ld_add_qtest(NAME <name> SOURCES <files...> [LIBS <deps...>] [GUI])
+# One QtTest executable registered with CTest; GUI tests run on the offscreen platform.
+function(ld_add_qtest)
+  cmake_parse_arguments(ARG "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+  target_link_libraries(${ARG_NAME} PRIVATE Qt5::Test ${ARG_LIBS})
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  set(env "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8")
+  set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

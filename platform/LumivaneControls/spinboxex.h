@@ -1,0 +1,21 @@
+#pragma once
+
+#include "lumivanecontrols_export.h"
+
+#include <QColor>
+#include <QSpinBox>
+
+// A spin box in the dark look that can mark its value as out of range with a red border.
+class LUMIVANECONTROLS_EXPORT SpinBoxEx : public QSpinBox
+{
+    Q_OBJECT
+
+public:
+    explicit SpinBoxEx(QWidget *parent);
+    ~SpinBoxEx() override;
+
+    void setFontColor(const QColor &color);
+    // true shows the error border, false clears it.
+    void setBorderErrorMsg(bool error);
+    bool borderErrorMsg() const;
+};

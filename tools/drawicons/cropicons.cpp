@@ -1,0 +1,8 @@
+#include "extraicons.h"
+
+#include <QDir>
+
+bool drawCropIcons(const QDir &)
+{
+    return true;
+}

@@ -1,0 +1,8 @@
+#include "extraicons.h"
+
+#include <QDir>
+
+bool drawTextEditorIcons(const QDir &)
+{
+    return true;
+}
