@@ -1,1 +1,212 @@
+// The colour-key panel, the keying of the current layer and the colour read-out.
 #include "shell/layerdesk.h"
+
+#include "colourkey/doubleslider.h"
+
+#include "checkboxex.h"
+#include "labelex.h"
+#include "pushbuttonex.h"
+
+#include <QFrame>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaptionStyle =
+    QStringLiteral("text-align:center;font:SimSun Arial;color:rgb(210,210,210);");
+const QString kSwatchTail = QStringLiteral(
+    "border-width: 1px;border-color: rgb(22,22,22);border-style: solid;border-radius: 3px;");
+const QString kResetStyle = QStringLiteral(
+    "PushButtonEx{color: #929292; background-color:rgb(69,69,69);border-width: 1px;"
+    "border-color: rgb(110,110,110);border-style: solid; border-radius: 14px; outline: none;"
+    "height:28px;min-width:46px;padding-left:12px; padding-right:12px;}"
+    "PushButtonEx:hover{background-color: #303238;border-color:rgb(222,89,15);color:#fdfdfd;}"
+    "PushButtonEx:pressed{background-color: #1a1a1a;border-color:rgb(222,89,15);color:#fdfdfd;}");
+
+QString channelStyle(const char *rgb)
+{
+    return QStringLiteral("text-align:center;font:SimSun Arial;color:rgb(%1);")
+        .arg(QLatin1String(rgb));
+}
+
+QLabel *panelLine(QWidget *parent, int thickness)
+{
+    auto *line = new QLabel(parent);
+    line->setMinimumHeight(thickness);
+    line->setMaximumHeight(thickness);
+    line->setMinimumWidth(0);
+    line->setMaximumWidth(16777215);
+    line->setStyleSheet(QStringLiteral("background-color: rgb(8,7,12);"));
+    return line;
+}
+
+QLabel *fixedLabel(QWidget *parent, const QString &text, const QSize &size, const QString &style)
+{
+    auto *label = new QLabel(parent);
+    label->setText(text);
+    label->setFixedSize(size);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QVBoxLayout *sliderColumn()
+{
+    auto *column = new QVBoxLayout;
+    column->setSpacing(3);
+    column->setContentsMargins(0, 0, 0, 0);
+    return column;
+}
+
+} // namespace
+
+void LayerDesk::buildPropertyPanel()
+{
+    QFrame *panel = propertyPanel;
+    auto *column = new QVBoxLayout;
+    column->setSpacing(6);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    panelTitle = new QLabel(tr("属性界面"), panel);
+    panelTitle->setStyleSheet(kCaptionStyle);
+    panelTitle->setFixedHeight(25);
+    column->addWidget(panelTitle, 0, Qt::AlignHCenter);
+    column->addWidget(panelLine(panel, 2));
+
+    auto *enableRow = new QHBoxLayout;
+    enableRow->setSpacing(6);
+    enableRow->setContentsMargins(8, 10, 8, 10);
+    keyEnableCheck = new CheckBoxEx(panel);
+    keyEnableCheck->setText(tr("扣色启用"));
+    keyEnableCheck->setFixedSize(75, 22);
+    keyEnableCheck->setFontColor(QColor(220, 220, 220));
+    enableRow->addWidget(keyEnableCheck);
+    enableRow->addStretch();
+    resetButton = new PushButtonEx(panel, BtnType(0));
+    resetButton->setText(QStringLiteral("重置"));
+    resetButton->setFixedSize(60, 28);
+    resetButton->setStyleSheet(kResetStyle);
+    connect(resetButton, SIGNAL(clicked()), this, SLOT(slot_Resetbutton()));
+    enableRow->addWidget(resetButton);
+    column->addLayout(enableRow);
+    column->addWidget(panelLine(panel, 1));
+
+    auto *currentRow = new QHBoxLayout;
+    currentRow->setSpacing(0);
+    currentRow->setContentsMargins(8, 10, 8, 10);
+    currentColorCaption = fixedLabel(panel, tr("当前色"), QSize(50, 22),
+                                     QStringLiteral("QLabel{color:rgb(210,210,210);}"));
+    currentRow->addWidget(currentColorCaption);
+    currentRow->addSpacing(3);
+    currentColorSwatch = fixedLabel(panel, QString(), QSize(30, 22),
+                                    QStringLiteral("background-color:rgb(0,0,0);") + kSwatchTail);
+    currentRow->addWidget(currentColorSwatch);
+    currentRow->addSpacing(2);
+    currentColorText = fixedLabel(panel, QStringLiteral("(--,--,--)"), QSize(100, 23), kCaptionStyle);
+    currentColorText->setAlignment(Qt::AlignCenter);
+    currentRow->addWidget(currentColorText);
+    column->addLayout(currentRow);
+    column->addWidget(panelLine(panel, 1));
+
+    auto *rangeBlock = new QVBoxLayout;
+    rangeBlock->setSpacing(3);
+    rangeBlock->setContentsMargins(0, 10, 0, 10);
+    auto *headingRow = new QHBoxLayout;
+    headingRow->setSpacing(6);
+    headingRow->setContentsMargins(8, 0, 8, 0);
+    headingRow->addWidget(fixedLabel(panel, tr("扣色范围调整"), QSize(170, 22), kCaptionStyle));
+    headingRow->addStretch();
+    rangeBlock->addLayout(headingRow);
+
+    auto *sliderRow = new QHBoxLayout;
+    sliderRow->setSpacing(2);
+    sliderRow->setContentsMargins(8, 0, 8, 0);
+    const char *channels[] = {"255,0,0", "0,255,0", "0,0,255"};
+    const char *letters[] = {"R", "G", "B"};
+    const QColor sliderColours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    DoubleSlider **sliders[] = {&sliderRed, &sliderGreen, &sliderBlue};
+    QLabel **minLabels[] = {&minLabelRed, &minLabelGreen, &minLabelBlue};
+    QLabel **maxLabels[] = {&maxLabelRed, &maxLabelGreen, &maxLabelBlue};
+    const char *rangeSlots[] = {SLOT(slot_setColorR(int, int)), SLOT(slot_setColorG(int, int)),
+                                SLOT(slot_setColorB(int, int))};
+    QVBoxLayout *letterColumn = sliderColumn();
+    QVBoxLayout *sliderCol = sliderColumn();
+    QVBoxLayout *minColumn = sliderColumn();
+    QVBoxLayout *maxColumn = sliderColumn();
+    for (int c = 0; c < 3; ++c) {
+        const QString style = channelStyle(channels[c]);
+        letterColumn->addWidget(
+            fixedLabel(panel, QLatin1String(letters[c]), QSize(10, 22), style));
+        *sliders[c] = new DoubleSlider(panel, sliderColours[c]);
+        connect(*sliders[c], SIGNAL(signal_valueChanged(int, int)), this, rangeSlots[c]);
+        sliderCol->addWidget(*sliders[c]);
+        *minLabels[c] = fixedLabel(panel, QStringLiteral("0"), QSize(23, 22), style);
+        minColumn->addWidget(*minLabels[c]);
+        *maxLabels[c] = fixedLabel(panel, QStringLiteral("255"), QSize(23, 22), style);
+        maxColumn->addWidget(*maxLabels[c]);
+    }
+    sliderRow->addLayout(letterColumn);
+    sliderRow->addLayout(sliderCol);
+    sliderRow->addSpacing(8);
+    sliderRow->addLayout(minColumn);
+    sliderRow->addLayout(maxColumn);
+    rangeBlock->addLayout(sliderRow);
+    column->addLayout(rangeBlock);
+    column->addWidget(panelLine(panel, 1));
+
+    auto *fillRow = new QHBoxLayout;
+    fillRow->setSpacing(6);
+    fillRow->setContentsMargins(8, 10, 8, 10);
+    fillColorCaption = fixedLabel(panel, tr("填充色"), QSize(50, 22), kCaptionStyle);
+    fillRow->addWidget(fillColorCaption);
+    fillRow->addStretch();
+    fillSwatch = new LabelEx(panel);
+    fillSwatch->setAlignment(Qt::AlignCenter);
+    fillSwatch->setFixedSize(40, 22);
+    fillSwatch->setStyleSheet(QStringLiteral("background-color:black;") + kSwatchTail);
+    connect(fillSwatch, SIGNAL(signal_mouseclicked()), this,
+            SLOT(slot_displayColorFormColorDialog()));
+    fillRow->addWidget(fillSwatch);
+    fillRow->addSpacing(100);
+    column->addLayout(fillRow);
+
+    column->addStretch();
+    panel->setLayout(column);
+}
+
+void LayerDesk::buildColorTip(QGraphicsView *view)
+{
+    colorTip = new QFrame(view);
+    colorTip->setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    colorTip->setWindowOpacity(0.8);
+    colorTip->setFixedSize(101, 24);
+    colorTip->hide();
+    auto *layout = new QHBoxLayout(colorTip);
+    layout->setSpacing(0);
+    layout->setContentsMargins(1, 0, 0, 0);
+    colorTipSwatch = new QLabel(colorTip);
+    colorTipSwatch->setFixedSize(18, 18);
+    colorTipSwatch->setStyleSheet(QStringLiteral("background-color:rgb(0,0,0);"));
+    layout->addWidget(colorTipSwatch);
+    layout->addSpacing(2);
+    colorTipText = new QLabel(colorTip);
+    colorTipText->setFixedSize(80, 24);
+    colorTipText->setText(QStringLiteral("(--,--,--)"));
+    layout->addWidget(colorTipText);
+}
+
+void LayerDesk::keyImage(QImage &) {}
+void LayerDesk::slot_displayColorFormColorDialog() {}
+void LayerDesk::slot_displayColorFormColorDialogBegin() {}
+void LayerDesk::slot_displayColorFormColorDialogEnd() {}
+void LayerDesk::slot_applyDataForDataModel() {}
+void LayerDesk::slot_Resetbutton() {}
+void LayerDesk::slot_setColorOfMouse(double, double, double, double) {}
+void LayerDesk::slot_setColorR(int, int) {}
+void LayerDesk::slot_setColorG(int, int) {}
+void LayerDesk::slot_setColorB(int, int) {}
+void LayerDesk::slot_itemHoverLeave() {}
+void LayerDesk::slot_itemHoverEnter(QPointF) {}
+void LayerDesk::slot_mouseClicked() {}

@@ -1,1 +1,143 @@
+// Layer tabs: adding with the limit of 50, removal after a question, the layer
+// reset, taking a layer off its canvas, scrolling canvases to their origin.
 #include "shell/layerdesk.h"
+
+#include "custommegbox.h"
+#include "datamode.h"
+#include "tablewidgetex.h"
+
+#include <QDebug>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+const int kMaxLayerTabs = 50;
+
+// The layer number in a tab title such as "OSD12": 'O', 'S' and 'D' read as spaces,
+// the rest as a decimal number; anything else reads as 0.
+int layerNumberOfTitle(QString title)
+{
+    for (QChar &c : title) {
+        if (c == QLatin1Char('O') || c == QLatin1Char('S') || c == QLatin1Char('D'))
+            c = QLatin1Char(' ');
+    }
+    bool ok = false;
+    const int number = title.trimmed().toInt(&ok, 10);
+    return ok ? number : 0;
+}
+
+void scrollToOrigin(QGraphicsView *view)
+{
+    if (!view)
+        return;
+    view->verticalScrollBar()->setSliderPosition(0);
+    view->horizontalScrollBar()->setSliderPosition(0);
+}
+
+} // namespace
+
+int LayerDesk::takeLayerNumber()
+{
+    int number = 0;
+    for (int n = 0; n < int(usedNumbers.size()); ++n) {
+        if (!usedNumbers.test(n)) {
+            number = n;
+            break;
+        }
+    }
+    layerTabs->setIndex(number);
+    usedNumbers.set(number);
+    return number;
+}
+
+void LayerDesk::on_notifyAddTable(int)
+{
+    if (layerTabs->count() > kMaxLayerTabs - 1) {
+        CustomMegBox::informationMessageBox(this, tr("提示"), tr("限制OSD数量为50,不能再添加."),
+                                            tr("OK"));
+        return;
+    }
+    const int number = takeLayerNumber();
+    auto *scene = new QGraphicsScene(this);
+    QGraphicsView *view = createLayerView(scene, false);
+    layerTabs->addTab(view, QStringLiteral("OSD") + QString::number(number));
+    layerTabs->setCurrentIndex(layerTabs->count() - 1);
+    QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));
+}
+
+void LayerDesk::on_removeTable(int index)
+{
+    if (layerTabs->count() <= 1 || index < 0 || index >= layerTabs->count())
+        return;
+    const QString title = layerTabs->tabText(index);
+    const int answer = CustomMegBox::questionMessageBox(
+        this, tr("提示"), tr("是否要删除") + title + " ?", tr("是"), tr("否"));
+    if (answer == 0)
+        return;
+    const int number = layerNumberOfTitle(layerTabs->tabText(index));
+    layerTabs->removeTab(index);
+    if (number >= 0 && number < int(usedNumbers.size()))
+        usedNumbers.reset(number);
+
+    // The unkeyed images follow their tabs: the removed tab's entry goes, later ones move down.
+    QMap<int, QImage> shifted;
+    for (auto it = unkeyedImages.cbegin(); it != unkeyedImages.cend(); ++it) {
+        if (it.key() < index)
+            shifted.insert(it.key(), it.value());
+        else if (it.key() > index)
+            shifted.insert(it.key() - 1, it.value());
+    }
+    unkeyedImages = shifted;
+}
+
+void LayerDesk::resetLayers()
+{
+    DataMode::getInstance()->clearDataModel();
+    layerTabs->clear();
+    usedNumbers.reset();
+    unkeyedImages.clear();
+    QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));
+    createFirstTab();
+}
+
+void LayerDesk::slot_removeAllTable()
+{
+    resetLayers();
+}
+
+void LayerDesk::slot_createButten()
+{
+    resetLayers();
+}
+
+void LayerDesk::slot_deleteItem()
+{
+    QGraphicsView *view = currentView();
+    if (!view || !view->scene())
+        return;
+    for (QGraphicsItem *item : view->scene()->items())
+        view->scene()->removeItem(item);
+}
+
+void LayerDesk::on_currentTableChanged(int) {}
+
+void LayerDesk::on_testNum(int id)
+{
+    qDebug() << "当前的序号是:currentIndex" << layerTabs->currentIndex();
+    qDebug() << "  当前的序号id是:" << id;
+    qDebug() << "  当前的序号 标题 是:" << layerTabs->tabText(layerTabs->currentIndex());
+}
+
+void LayerDesk::slot_splitesetZero()
+{
+    scrollToOrigin(currentView());
+}
+
+void LayerDesk::slot_updataAllslider()
+{
+    for (int i = 0; i < layerTabs->count(); ++i)
+        scrollToOrigin(qobject_cast<QGraphicsView *>(layerTabs->widget(i)));
+}

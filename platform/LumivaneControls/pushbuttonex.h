@@ -19,7 +19,13 @@ public:
     ~PushButtonEx() override;
 
     QSize sizeHint() const override;
+    BtnType btnType() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    BtnType m_type;
 };

@@ -18,4 +18,15 @@ public:
     // true shows the error border, false clears it.
     void setBorderErrorMsg(bool error);
     bool borderErrorMsg() const;
+    QColor fontColor() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Font colour and error state share one style sheet, rebuilt on every change.
+    void applyStyle();
+
+    QColor m_fontColor;
+    bool m_borderError = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QTabWidget>
 
+class QMenu;
 class QToolButton;
 
 enum TableWidgetType {
@@ -29,11 +30,41 @@ public:
     // Places the "+" corner button beside the tabs (true) or hides it (false).
     void setBMovedCornerButton(bool moved);
 
+    TableWidgetType tableType() const;
+    QString text() const;
+    // The tab bar's context menu (its entry asks for removing all tabs).
+    QMenu *tabBarMenu() const;
+    // The "+" button; visible once setBMovedCornerButton(true) was called.
+    QToolButton *addButton() const;
+
 signals:
     void notifyAddTable(int index);
     void signals_removeTable(int index);
     void signal_removeAllTable();
 
+protected:
+    void tabInserted(int index) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void slot_closeButtonClicked();
+    void slot_addButtonClicked();
+    void slot_showTabBarMenu(const QPoint &pos);
+
 private:
-    // members are the implementation's own
+    void createTabBarMenu();
+    void placeAddButton();
+    // The "+" button's place: just right of the tab bar, which is as wide as its tabs
+    // or, when they overflow, ends where the reserved corner begins.
+    static QRect addButtonGeometry(const QRect &tabBar, const QSize &button, int gap);
+
+    TableWidgetType m_type;
+    QString m_text;
+    int m_index = 0;
+    bool m_cornerButtonShown = false;
+    QToolButton *m_addButton = nullptr;
+    QWidget *m_cornerReserve = nullptr;
+    QMenu *m_tabBarMenu = nullptr;
 };

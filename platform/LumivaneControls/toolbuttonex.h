@@ -21,7 +21,13 @@ public:
     ~ToolButtonEx() override;
 
     QSize sizeHint() const override;
+    ButtonType buttonType() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    ButtonType m_type;
 };

@@ -1,8 +1,88 @@
+// The crop dialog's window icon and the arrows of its scroll bars (root/crop/...).
 #include "extraicons.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 
-bool drawCropIcons(const QDir &)
+namespace {
+
+constexpr int kSide = 16;
+const QColor kCropLine(225, 225, 225);
+const QColor kCropAccent(222, 89, 15);
+const QColor kArrowBack(24, 24, 24);
+const QColor kArrowNormal(150, 150, 150);
+const QColor kArrowHover(230, 230, 230);
+
+QImage blank()
 {
-    return true;
+    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Two crossing crop marks around an accent selection.
+bool drawWindowIcon(const QString &path)
+{
+    QImage image = blank();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kCropAccent);
+    p.drawRect(QRectF(5, 5, 6, 6));
+    p.setPen(QPen(kCropLine, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({ QPointF(4, 1), QPointF(4, 12), QPointF(15, 12) }));
+    p.drawPolyline(QPolygonF({ QPointF(1, 4), QPointF(12, 4), QPointF(12, 15) }));
+    p.end();
+    return image.save(path, "PNG");
+}
+
+// A scroll-bar end button: the bar's own background with a small triangle.
+bool drawArrow(const QString &path, char direction, const QColor &colour)
+{
+    QImage image = blank();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(image.rect(), kArrowBack);
+    QPolygonF tri;
+    switch (direction) {
+    case 't':
+        tri << QPointF(8, 5) << QPointF(12, 10.5) << QPointF(4, 10.5);
+        break;
+    case 'b':
+        tri << QPointF(8, 11) << QPointF(12, 5.5) << QPointF(4, 5.5);
+        break;
+    case 'l':
+        tri << QPointF(5, 8) << QPointF(10.5, 4) << QPointF(10.5, 12);
+        break;
+    default:
+        tri << QPointF(11, 8) << QPointF(5.5, 4) << QPointF(5.5, 12);
+        break;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(tri);
+    p.end();
+    return image.save(path, "PNG");
+}
+
+} // namespace
+
+bool drawCropIcons(const QDir &root)
+{
+    if (!root.mkpath(QStringLiteral("crop/icon")) || !root.mkpath(QStringLiteral("crop/scrollbar")))
+        return false;
+    bool ok = drawWindowIcon(root.filePath(QStringLiteral("crop/icon/ICON_16.png")));
+    const struct {
+        const char *name;
+        char direction;
+    } arrows[] = { { "top", 't' }, { "bottom", 'b' }, { "left", 'l' }, { "right", 'r' } };
+    for (const auto &a : arrows) {
+        const QString base = root.filePath(QStringLiteral("crop/scrollbar/") + a.name);
+        ok &= drawArrow(base + QStringLiteral("normal.png"), a.direction, kArrowNormal);
+        ok &= drawArrow(base + QStringLiteral("hover.png"), a.direction, kArrowHover);
+    }
+    return ok;
 }

@@ -1,0 +1,134 @@
+#include "canvas/osditem.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QIcon>
+#include <QMenu>
+
+#include <memory>
+
+OSDItem::OSDItem()
+    : QObject(nullptr)
+    , QGraphicsPixmapItem(nullptr)
+{
+    setAcceptHoverEvents(true);
+}
+
+OSDItem::~OSDItem() = default;
+
+void OSDItem::setLayerImage(const QImage &image, bool isPicture)
+{
+    m_currentImage = image;
+    m_loadedImage = image;
+    m_cutImage = image;
+    m_loadedSize = image.size();
+    m_isPicture = isPicture;
+}
+
+QImage OSDItem::currentImage() const { return m_currentImage; }
+QImage OSDItem::loadedImage() const { return m_loadedImage; }
+QImage OSDItem::cutImage() const { return m_cutImage; }
+void OSDItem::setCutImage(const QImage &image) { m_cutImage = image; }
+bool OSDItem::isPicture() const { return m_isPicture; }
+bool OSDItem::isCutEnabled() const { return m_isCutEnabled; }
+void OSDItem::setCutEnabled(bool enabled) { m_isCutEnabled = enabled; }
+
+VideoControlOSD *OSDItem::osdRecord() const { return m_osdRecord; }
+void OSDItem::setOsdRecord(VideoControlOSD *record) { m_osdRecord = record; }
+SourceData *OSDItem::sourceData() const { return m_sourceData; }
+void OSDItem::setSourceData(SourceData *source) { m_sourceData = source; }
+
+QMenu *OSDItem::buildContextMenu()
+{
+    auto *menu = new QMenu;
+    // The actions belong to the item, so they outlive one run of the menu.
+    auto addEntry = [this, menu](const QString &text, void (OSDItem::*slot)()) {
+        auto *action = new QAction(text, this);
+        connect(action, &QAction::triggered, this, slot);
+        menu->addAction(action);
+        return action;
+    };
+    if (m_isPicture) {
+        addEntry(tr("截取"), &OSDItem::slot_osdCutout);
+        QAction *cropSwitch = addEntry(tr("OSD截取开关"), &OSDItem::slot_selectShowArea);
+        if (m_isCutEnabled)
+            cropSwitch->setIcon(QIcon(QStringLiteral(":/osdimage/res/osdimage/checked.png")));
+    } else {
+        addEntry(tr("载入"), &OSDItem::slot_readBackOsdInfo);
+    }
+    addEntry(tr("删除"), &OSDItem::slot_removeAllImages);
+    return menu;
+}
+
+void OSDItem::slot_setTop() {}
+
+void OSDItem::slot_setBottom() {}
+
+void OSDItem::slot_removeAllImages()
+{
+    emit signal_closeAllOsdItem();
+}
+
+void OSDItem::slot_readBackOsdInfo()
+{
+    emit signal_readBackOsdInfo();
+}
+
+void OSDItem::slot_osdCutout()
+{
+    // The crop dialog is opened here once it exists.
+}
+
+void OSDItem::slot_selectShowArea()
+{
+    m_isCutEnabled = !m_isCutEnabled;
+    emit signal_displayCutImg(m_isCutEnabled);
+}
+
+void OSDItem::slot_applyCutImage(QImage image, QRect rect)
+{
+    m_currentImage = image;
+    emit signal_changeImgbyCut(image, rect);
+}
+
+void OSDItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(buildContextMenu());
+    menu->exec(QCursor::pos());
+    QGraphicsPixmapItem::contextMenuEvent(event);
+}
+
+void OSDItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    emit signal_itemHoverEnter(event->scenePos());
+    QGraphicsPixmapItem::hoverEnterEvent(event);
+}
+
+void OSDItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    const QPointF scenePos = event->scenePos();
+    QPoint viewPos;
+    if (scene() && !scene()->views().isEmpty())
+        viewPos = scene()->views().at(0)->mapFromScene(scenePos);
+    const QPointF itemPos = event->pos();
+    emit signal_imgLocateOnIterm(viewPos.x(), viewPos.y(), itemPos.x(), itemPos.y());
+    QGraphicsPixmapItem::hoverMoveEvent(event);
+}
+
+void OSDItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    emit signal_itemHoverLeave();
+    QGraphicsPixmapItem::hoverLeaveEvent(event);
+}
+
+void OSDItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit signal_mouseClicked();
+    QGraphicsItem::mousePressEvent(event);
+}

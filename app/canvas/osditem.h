@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QGraphicsPixmapItem>
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+
+class OSDImageCutDLL;
+class QMenu;
+class SourceData;
+class VideoControlOSD;
+
+// One layer on a canvas: its images (as loaded, working copy, cropped result), its
+// kind and crop switch, and links to its data-model records. The item reports menu
+// choices and pointer activity; the main window does the work.
+class OSDItem : public QObject, public QGraphicsPixmapItem
+{
+    Q_OBJECT
+
+public:
+    OSDItem();
+    ~OSDItem() override;
+
+    // Sets the working, loaded and cropped images; the caller sets the pixmap itself.
+    void setLayerImage(const QImage &image, bool isPicture);
+    QImage currentImage() const;
+    QImage loadedImage() const;
+    QImage cutImage() const;
+    void setCutImage(const QImage &image);
+    bool isPicture() const;
+    bool isCutEnabled() const;
+    void setCutEnabled(bool enabled);
+
+    VideoControlOSD *osdRecord() const;
+    void setOsdRecord(VideoControlOSD *record);
+    SourceData *sourceData() const;
+    void setSourceData(SourceData *source);
+
+    // The context menu for this kind of layer; the caller owns and runs it.
+    QMenu *buildContextMenu();
+
+signals:
+    void signal_closeAllOsdItem();
+    void signal_readBackOsdInfo();
+    void signal_changeImgbyCut(QImage, QRect);
+    void signal_displayCutImg(bool);
+    void signal_imgLocateOnIterm(double, double, double, double);
+    void signal_itemHoverLeave();
+    void signal_itemHoverEnter(QPointF);
+    void signal_mouseClicked();
+
+public slots:
+    void slot_setTop();
+    void slot_setBottom();
+    void slot_removeAllImages();
+    void slot_readBackOsdInfo();
+    void slot_osdCutout();
+    void slot_selectShowArea();
+    void slot_applyCutImage(QImage image, QRect rect);
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    QSize m_loadedSize;
+    QImage m_currentImage;
+    QImage m_loadedImage;
+    QImage m_cutImage;
+    bool m_isPicture = false;
+    bool m_isCutEnabled = false;
+    OSDImageCutDLL *m_cutDialog = nullptr;
+    VideoControlOSD *m_osdRecord = nullptr;
+    SourceData *m_sourceData = nullptr;
+};

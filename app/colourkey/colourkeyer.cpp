@@ -1,0 +1,338 @@
+#include "colourkey/colourkeyer.h"
+
+#include <array>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define KEY_WITH_SSE2 1
+#else
+#define KEY_WITH_SSE2 0
+#endif
+
+namespace {
+
+// A channel matches when (value - low) <= width in unsigned arithmetic, which is
+// low <= value <= low + width with a single comparison.
+struct ChannelRanges {
+    quint32 lowR, lowG, lowB;
+    quint32 widthR, widthG, widthB;
+};
+
+// The fill value exactly as setPixelColor stores it in the given format,
+// read back from a one-pixel image of that format.
+template<typename T>
+T storedFill(QImage::Format format, const QColor &fill)
+{
+    QImage one(1, 1, format);
+    one.fill(0);
+    one.setPixelColor(0, 0, fill);
+    T value;
+    std::memcpy(&value, one.constScanLine(0), sizeof(T));
+    return value;
+}
+
+// 32-bit pixels with the channels at bit shifts RS, GS, BS of the native word;
+// the remaining byte (alpha or padding) is not compared.
+template<int RS, int GS, int BS>
+void keySpan32(quint32 *line, int count, const ChannelRanges &ranges, quint32 fill)
+{
+    const ChannelRanges r = ranges;
+    for (int x = 0; x < count; ++x) {
+        const quint32 p = line[x];
+        const quint32 inR = ((p >> RS) & 0xffu) - r.lowR <= r.widthR;
+        const quint32 inG = ((p >> GS) & 0xffu) - r.lowG <= r.widthG;
+        const quint32 inB = ((p >> BS) & 0xffu) - r.lowB <= r.widthB;
+        const quint32 mask = 0u - (inR & inG & inB);
+        line[x] = (fill & mask) | (p & ~mask);
+    }
+}
+
+#if KEY_WITH_SSE2
+// Four pixels per vector, on bytes: a byte b is in its range when min(b - low, width)
+// equals b - low (unsigned, wrapping); the unused byte has the range 0..255, so a
+// pixel is keyed when all four of its bytes are in range.
+struct Key32Sse2 {
+    __m128i low, width, fill, ones;
+
+    __m128i operator()(__m128i p) const
+    {
+        const __m128i t = _mm_sub_epi8(p, low);
+        const __m128i inBytes = _mm_cmpeq_epi8(_mm_min_epu8(t, width), t);
+        const __m128i mask = _mm_cmpeq_epi32(inBytes, ones);
+        return _mm_or_si128(_mm_and_si128(mask, fill), _mm_andnot_si128(mask, p));
+    }
+};
+
+// Keys whole vectors of the line, a cache line (four vectors) per step while it can;
+// returns the number of pixels done.
+template<int RS, int GS, int BS>
+int keySpan32Sse2(quint32 *line, int count, const ChannelRanges &r, quint32 fill)
+{
+    constexpr int AS = 48 - RS - GS - BS;
+    const Key32Sse2 key = {
+        _mm_set1_epi32(int((r.lowR << RS) | (r.lowG << GS) | (r.lowB << BS))),
+        _mm_set1_epi32(int((r.widthR << RS) | (r.widthG << GS) | (r.widthB << BS) | (0xffu << AS))),
+        _mm_set1_epi32(int(fill)), _mm_set1_epi32(-1)
+    };
+    __m128i *at = reinterpret_cast<__m128i *>(line);
+    int x = 0;
+    for (; x + 16 <= count; x += 16, at += 4) {
+        const __m128i p0 = _mm_loadu_si128(at);
+        const __m128i p1 = _mm_loadu_si128(at + 1);
+        const __m128i p2 = _mm_loadu_si128(at + 2);
+        const __m128i p3 = _mm_loadu_si128(at + 3);
+        _mm_storeu_si128(at, key(p0));
+        _mm_storeu_si128(at + 1, key(p1));
+        _mm_storeu_si128(at + 2, key(p2));
+        _mm_storeu_si128(at + 3, key(p3));
+    }
+    for (; x + 4 <= count; x += 4, ++at)
+        
+    return x;
+}
+#endif
+
+template<int RS, int GS, int BS>
+void keyRows32(QImage &image, const ChannelRanges &r, quint32 fill)
+{
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        quint32 *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        int done = 0;
+#if KEY_WITH_SSE2
+        done = keySpan32Sse2<RS, GS, BS>(line, width, r, fill);
+#endif
+        keySpan32<RS, GS, BS>(line + done, width - done, r, fill);
+    }
+}
+
+// 24-bit pixels with the channels at byte offsets RO, GO, BO.
+template<int RO, int GO, int BO>
+void keySpan24(uchar *line, int count, const ChannelRanges &ranges, const std::array<uchar, 3> &fills)
+{
+    const ChannelRanges r = ranges;
+    const uchar f0 = fills[0], f1 = fills[1], f2 = fills[2];
+    for (int x = 0; x < count; ++x) {
+        uchar *p = line + 3 * x;
+        const quint32 inR = quint32(p[RO]) - r.lowR <= r.widthR;
+        const quint32 inG = quint32(p[GO]) - r.lowG <= r.widthG;
+        const quint32 inB = quint32(p[BO]) - r.lowB <= r.widthB;
+        const uchar mask = uchar(0u - (inR & inG & inB));
+        const uchar p0 = p[0], p1 = p[1], p2 = p[2];
+        p[0] = uchar((f0 & mask) | (p0 & ~mask));
+        p[1] = uchar((f1 & mask) | (p1 & ~mask));
+        p[2] = uchar((f2 & mask) | (p2 & ~mask));
+    }
+}
+
+#if KEY_WITH_SSE2
+// Sixteen pixels (48 bytes) per step, as four vectors loaded 12 bytes apart so that
+// each holds four whole pixels in bytes 0..11. Per byte the range test of the 32-bit
+// path; a pixel is keyed when its three bytes are, spread back over the three.
+// The last load reads 4 bytes past the step, so a step needs 2 more pixels after it.
+// Returns the number of pixels done.
+template<int RO, int GO, int BO>
+int keySpan24Sse2(uchar *line, int count, const ChannelRanges &r, const std::array<uchar, 3> &fills)
+{
+    alignas(16) uchar low[16], width[16], fill[16], starts[16];
+    uchar lowAt[3], widthAt[3];
+    lowAt[RO] = uchar(r.lowR);
+    lowAt[GO] = uchar(r.lowG);
+    lowAt[BO] = uchar(r.lowB);
+    widthAt[RO] = uchar(r.widthR);
+    widthAt[GO] = uchar(r.widthG);
+    widthAt[BO] = uchar(r.widthB);
+    for (int i = 0; i < 16; ++i) {
+        low[i] = i < 12 ? lowAt[i % 3] : 0;
+        width[i] = i < 12 ? widthAt[i % 3] : 0xff;
+        fill[i] = fills[size_t(i % 3)];
+        starts[i] = i < 12 && i % 3 == 0 ? 0xff : 0;
+    }
+    const __m128i lows = _mm_load_si128(reinterpret_cast<const __m128i *>(low));
+    const __m128i widths = _mm_load_si128(reinterpret_cast<const __m128i *>(width));
+    const __m128i fillBytes = _mm_load_si128(reinterpret_cast<const __m128i *>(fill));
+    const __m128i startBytes = _mm_load_si128(reinterpret_cast<const __m128i *>(starts));
+    const auto key = [&](__m128i p) {
+        const __m128i t = _mm_sub_epi8(p, lows);
+        const __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(t, widths), t);
+        const __m128i all = _mm_and_si128(_mm_and_si128(in, _mm_srli_si128(in, 1)),
+                                          _mm_srli_si128(in, 2));
+        const __m128i first = _mm_and_si128(all, startBytes);
+        const __m128i mask = _mm_or_si128(_mm_or_si128(first, _mm_slli_si128(first, 1)),
+                                          _mm_slli_si128(first, 2));
+        return _mm_or_si128(_mm_and_si128(mask, fillBytes), _mm_andnot_si128(mask, p));
+    };
+    int x = 0;
+    for (; x + 18 <= count; x += 16) {
+        uchar *at = line + 3 * x;
+        const __m128i q0 = key(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at)));
+        const __m128i q1 = key(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 12)));
+        const __m128i q2 = key(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 24)));
+        const __m128i q3 = key(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 36)));
+        // Bytes 12..15 of each store hold the unchanged next bytes; the next store
+        // overwrites them, and the last one writes its 12 bytes only.
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(at), q0);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 12), q1);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 24), q2);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(at + 36), q3);
+        const int tail = _mm_cvtsi128_si32(_mm_srli_si128(q3, 8));
+        std::memcpy(at + 44, &tail, 4);
+    }
+    return x;
+}
+#endif
+
+template<int RO, int GO, int BO>
+void keyRows24(QImage &image, const ChannelRanges &r, const std::array<uchar, 3> &fills)
+{
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        uchar *line = image.scanLine(y);
+        int done = 0;
+#if KEY_WITH_SSE2
+        done = keySpan24Sse2<RO, GO, BO>(line, width, r, fills);
+#endif
+        keySpan24<RO, GO, BO>(line + 3 * done, width - done, r, fills);
+    }
+}
+
+// Grey pixels read as (v, v, v): they match when v lies in all three ranges at once.
+void keyRowsGray(QImage &image, const ChannelRanges &r, uchar fill)
+{
+    const quint32 low = qMax(r.lowR, qMax(r.lowG, r.lowB));
+    const quint32 high = qMin(r.lowR + r.widthR, qMin(r.lowG + r.widthG, r.lowB + r.widthB));
+    if (low > high)
+        return;
+    const uchar lo = uchar(low);
+    const uchar span = uchar(high - low);
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const uchar v = line[x];
+            line[x] = uchar(v - lo) <= span ? fill : v;
+        }
+    }
+}
+
+// A 5- or 6-bit field is read as an 8-bit value by repeating its top bits
+// (as QImage::pixel does); that expansion is increasing, so an 8-bit range is
+// a range of field values, found once here.
+void fieldRange(int bits, quint32 low8, quint32 width8, quint32 &low, quint32 &width)
+{
+    const quint32 high8 = low8 + width8;
+    const int count = 1 << bits;
+    int first = count;
+    int last = -1;
+    for (int f = 0; f < count; ++f) {
+        const quint32 v = quint32((f << (8 - bits)) | (f >> (2 * bits - 8)));
+        if (v >= low8 && v <= high8) {
+            first = qMin(first, f);
+            last = f;
+        }
+    }
+    low = quint32(first);
+    width = last < first ? 0 : quint32(last - first);
+}
+
+void keyRows16(QImage &image, const ChannelRanges &r, quint16 fill)
+{
+    ChannelRanges f;
+    fieldRange(5, r.lowR, r.widthR, f.lowR, f.widthR);
+    fieldRange(6, r.lowG, r.widthG, f.lowG, f.widthG);
+    fieldRange(5, r.lowB, r.widthB, f.lowB, f.widthB);
+    if (f.lowR > 31 || f.lowG > 63 || f.lowB > 31)
+        return; // some channel range holds no value of the format
+    // 16-bit lanes throughout, so that the loop vectorises eight pixels at a time.
+    const quint16 lowR = quint16(f.lowR), lowG = quint16(f.lowG), lowB = quint16(f.lowB);
+    const quint16 spanR = quint16(f.widthR), spanG = quint16(f.widthG), spanB = quint16(f.widthB);
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        quint16 *line = reinterpret_cast<quint16 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint16 p = line[x];
+            const bool inR = quint16(quint16(p >> 11) - lowR) <= spanR;
+            const bool inG = quint16(quint16((p >> 5) & 0x3f) - lowG) <= spanG;
+            const bool inB = quint16(quint16(p & 0x1f) - lowB) <= spanB;
+            line[x] = (inR & inG & inB) ? fill : p;
+        }
+    }
+}
+
+} // namespace
+
+void keyImageInRanges(QImage &image, const QColor &rangeMin, const QColor &rangeMax,
+                      const QColor &fill)
+{
+    if (image.isNull() || !fill.isValid())
+        return;
+    const int lows[3] = { rangeMin.red(), rangeMin.green(), rangeMin.blue() };
+    const int highs[3] = { rangeMax.red(), rangeMax.green(), rangeMax.blue() };
+    for (int c = 0; c < 3; ++c) {
+        if (lows[c] > highs[c])
+            return; // an empty range matches no pixel
+    }
+    const ChannelRanges ranges = { quint32(lows[0]),
+                                   quint32(lows[1]),
+                                   quint32(lows[2]),
+                                   quint32(highs[0] - lows[0]),
+                                   quint32(highs[1] - lows[1]),
+                                   quint32(highs[2] - lows[2]) };
+
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_RGB16:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        break;
+    default:
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                              : QImage::Format_RGB32);
+        break;
+    }
+
+    const QImage::Format format = image.format();
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        keyRows32<16, 8, 0>(image, ranges, storedFill<quint32>(format, fill));
+        break;
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        // Bytes R, G, B, A in memory, whatever the byte order of the word.
+        if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+            keyRows32<0, 8, 16>(image, ranges, storedFill<quint32>(format, fill));
+        else
+            keyRows32<24, 16, 8>(image, ranges, storedFill<quint32>(format, fill));
+        break;
+    case QImage::Format_RGB888: {
+        keyRows24<0, 1, 2>(image, ranges, storedFill<std::array<uchar, 3>>(format, fill));
+        break;
+    }
+    case QImage::Format_BGR888: {
+        keyRows24<2, 1, 0>(image, ranges, storedFill<std::array<uchar, 3>>(format, fill));
+        break;
+    }
+    case QImage::Format_Grayscale8:
+        keyRowsGray(image, ranges, storedFill<uchar>(format, fill));
+        break;
+    case QImage::Format_RGB16:
+        keyRows16(image, ranges, storedFill<quint16>(format, fill));
+        break;
+    default:
+        break;
+    }
+}

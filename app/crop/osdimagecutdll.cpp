@@ -1,0 +1,240 @@
+#include "crop/osdimagecutdll.h"
+
+#include "crop/pictureedit.h"
+#include "spinboxex.h"
+#include "toolbuttonex.h"
+#include "ui_osdimagecutdll.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCrop, "layerdesk.crop")
+
+const QColor kAcceptedColour(210, 210, 210, 255);
+const QColor kRejectedColour(255, 0, 0, 255);
+const QSize kButtonMinimum(70, 30);
+
+const char kWindowStyle[]
+    = "QFrame#OSDImageCutDLL{background:rgb(69,69,69);}"
+      "QLabel#label,#label_2{background:rgb(59,59,59);color:rgb(179,179,179);}"
+      "QFrame#frame_cutImageToApply,#frame_4{background:rgb(69,69,69);}"
+      "QFrame#frame_4{border:none;}"
+      "QFrame#frame_changesize{background:rgb(59,59,59);}"
+      "QLabel#label_3{background:rgb(59,59,59);}";
+
+const char kEditorFrameStyle[] = "{border:1px solid RGB(15, 15, 15);}";
+
+const char kVerticalScrollStyle[]
+    = "QScrollBar:vertical{width:16px;background:rgb(24,24,24);margin:0px,0px,0px,0px;"
+      "padding-top:9px;padding-bottom:9px;}"
+      "QScrollBar::handle:vertical{width:16px;background:rgb(52,52,52); "
+      "border-radius:4px;min-height:20;}"
+      "QScrollBar::add-line:vertical{height:16px;width:16px;"
+      "border-image:url(:/Resource/Images/ScrollBar/operArea/bottomnormal.png);"
+      "subcontrol-position:bottom;}"
+      "QScrollBar::sub-line:vertical{height:16px;width:16px;"
+      "border-image:url(:/Resource/Images/ScrollBar/operArea/topnormal.png);"
+      "subcontrol-position:top;}"
+      "QScrollBar::add-line:vertical:hover{height:16px;width:16px;"
+      "border-image:url(:/Resource/Images/ScrollBar/operArea/bottomhover.png);"
+      "subcontrol-position:bottom;}"
+      "QScrollBar::sub-line:vertical:hover{height:16px;width:16px;"
+      "border-image:url(:/Resource/Images/ScrollBar/operArea/tophover.png);"
+      "subcontrol-position:top;}"
+      "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{"
+      "background:rgba(0,0,0,10%);border-radius:4px;}";
+
+const char kHorizontalScrollStyle[]
+    = "QScrollBar:horizontal{height:16px;background:rgb(24,24,24);margin:0px,0px,0px,0px;"
+      "padding-left:9px;padding-right:9px;}"
+      "QScrollBar::handle:horizontal{height:16px;background:rgb(52,52,52); "
+      "border-radius:4px;min-width:20;}"
+      "QScrollBar::add-line:horizontal{width:16px;height:16px;"
+      "border-image:url(:/Resource/Images/ScrollBar/operArea/rightnormal.png);"
+      "subcontrol-position:right;}"
+      "QScrollBar::sub-line:horizontal{width:16px;height:16px;"
+      "border-image:url(:/Resource/Images/ScrollBar/operArea/leftnormal.png);"
+      "subcontrol-position:left;}"
+      "QScrollBar::add-line:horizontal:hover{width:16px;height:16px;"
+      "border-image:url(:/Resource/Images/ScrollBar/operArea/righthover.png);"
+      "subcontrol-position:right;}"
+      "QScrollBar::sub-line:horizontal:hover{width:16px;height:16px;"
+      "border-image:url(:/Resource/Images/ScrollBar/operArea/lefthover.png);"
+      "subcontrol-position:left;}"
+      "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{"
+      "background:rgba(0,0,0,10%);border-radius:4px;}";
+
+const char kEditorAreaStyle[] = "{background:rgb(38,38,38);border:1px solid RGB(15, 15, 15);}";
+
+ToolButtonEx *makeButton(QWidget *parent, ButtonType type, const QString &name, const QString &text)
+{
+    auto *button = new ToolButtonEx(parent, type, QString(), QString());
+    button->setObjectName(name);
+    button->setText(text);
+    button->setMinimumSize(kButtonMinimum);
+    return button;
+}
+
+void markField(SpinBoxEx *spin, bool error)
+{
+    spin->setBorderErrorMsg(error);
+    spin->setFontColor(error ? kRejectedColour : kAcceptedColour);
+}
+
+} // namespace
+
+OSDImageCutDLL::OSDImageCutDLL(QWidget *parent)
+    : QFrame(parent, Qt::Dialog | Qt::WindowCloseButtonHint)
+    , ui(new Ui::OSDImageCutDLL)
+{
+    ui->setupUi(this);
+    spinX = ui->spinBox_contrast_X;
+    spinY = ui->spinBox_contrast_Y;
+    spinW = ui->spinBox_contrast_W;
+    spinH = ui->spinBox_contrast_H;
+
+    okButton = makeButton(ui->frame_4, ButtonConfirm, QStringLiteral("pushButton_ok"), tr("确定"));
+    cancelButton
+        = makeButton(ui->frame_4, ButtonCancel, QStringLiteral("pushButton_cancel"), tr("取消"));
+    ui->horizontalLayout_2->addWidget(okButton);
+    ui->horizontalLayout_2->addWidget(cancelButton);
+
+    // The layout adopts the editor.
+    editor = new pictureedit(nullptr);
+    ui->gridLayout_cutControl->addWidget(editor, 0, 0);
+
+    connect(okButton, SIGNAL(clicked()), this, SLOT(on_pushButton_ok_clicked()));
+    connect(spinX, SIGNAL(valueChanged(int)), this, SLOT(on_spinBox_contrast_X_valueChanged(int)));
+    connect(spinY, SIGNAL(valueChanged(int)), this, SLOT(on_spinBox_contrast_Y_valueChanged(int)));
+    connect(spinW, SIGNAL(valueChanged(int)), this, SLOT(on_spinBox_contrast_W_valueChanged(int)));
+    connect(spinH, SIGNAL(valueChanged(int)), this, SLOT(on_spinBox_contrast_H_valueChanged(int)));
+    connect(editor, SIGNAL(CutWindowsChangedEvent(QRect)), this,
+            SLOT(on_CutWindowsChangedEvent(QRect)));
+    connect(cancelButton, SIGNAL(clicked()), this, SLOT(on_pushButton_cancel_clicked()));
+
+    applyStyles();
+}
+
+OSDImageCutDLL::~OSDImageCutDLL()
+{
+    // The editor goes first, while the fields it reports to still exist.
+    delete editor;
+}
+
+void OSDImageCutDLL::applyStyles()
+{
+    setStyleSheet(QString::fromLatin1(kWindowStyle));
+    editor->setStyles(
+        QString::fromLatin1(kEditorFrameStyle), QString::fromLatin1(kVerticalScrollStyle),
+        QString::fromLatin1(kHorizontalScrollStyle), QString::fromLatin1(kEditorAreaStyle));
+}
+
+void OSDImageCutDLL::setSourcePixmap(const QSize &osdSize, const QPixmap &pixmap)
+{
+    busy = true;
+    cancelButton->show();
+    setWindowTitle(tr("选择OSD显示区域"));
+    this->osdSize = osdSize;
+    sourcePixmap = pixmap;
+    spinX->setMaximum(pixmap.width());
+    spinW->setMaximum(pixmap.width());
+    spinY->setMaximum(pixmap.height());
+    spinH->setMaximum(pixmap.height());
+
+    editor->setEditPixmap(sourcePixmap, false);
+    selection = CropRules::initialSelection(pixmap.size());
+    editor->setSelection(selection.x1, selection.y1, selection.x2, selection.y2);
+    spinX->setValue(selection.x1);
+    spinY->setValue(selection.y1);
+    spinW->setValue(selection.width());
+    spinH->setValue(selection.height());
+    // A fresh selection carries no error mark from an earlier use.
+    for (SpinBoxEx *spin : { spinX, spinY, spinW, spinH })
+        markField(spin, false);
+    busy = false;
+}
+
+void OSDImageCutDLL::fieldChanged(CropRules::Field field, SpinBoxEx *spin, int value)
+{
+    if (busy)
+        return;
+    CropRules::Verdict verdict
+        = CropRules::check(field, selection, value, osdSize, minWidth, minHeight);
+    // While the fields follow a frame that jumped past the selection's far edge, the start
+    // passes that edge for a moment: the width or height field sets the edge next, and
+    // on_CutWindowsChangedEvent restores the selection if it does not.
+    if (verdict == CropRules::Verdict::PastOppositeEdge && frameDepth > 0)
+        verdict = CropRules::Verdict::Accepted;
+    if (verdict != CropRules::Verdict::Accepted) {
+        qCDebug(lcCrop) << spin->objectName() << "refuses" << value << "-"
+                        << CropRules::describe(verdict);
+        markField(spin, true);
+        return;
+    }
+    markField(spin, false);
+    selection = CropRules::apply(field, selection, value);
+    editor->setSelection(selection.x1, selection.y1, selection.x2, selection.y2);
+}
+
+void OSDImageCutDLL::on_spinBox_contrast_X_valueChanged(int value)
+{
+    fieldChanged(CropRules::Field::X, spinX, value);
+}
+
+void OSDImageCutDLL::on_spinBox_contrast_Y_valueChanged(int value)
+{
+    fieldChanged(CropRules::Field::Y, spinY, value);
+}
+
+void OSDImageCutDLL::on_spinBox_contrast_W_valueChanged(int value)
+{
+    fieldChanged(CropRules::Field::Width, spinW, value);
+}
+
+void OSDImageCutDLL::on_spinBox_contrast_H_valueChanged(int value)
+{
+    fieldChanged(CropRules::Field::Height, spinH, value);
+}
+
+void OSDImageCutDLL::on_CutWindowsChangedEvent(QRect rect)
+{
+    if (frameDepth++ == 0)
+        beforeFrame = selection;
+    // Each field that really changes runs its handler at once, which may move the frame
+    // again and come back here; the nesting settles when frame and selection agree.
+    spinX->setValue(rect.left());
+    spinY->setValue(rect.top());
+    spinW->setValue(rect.width());
+    spinH->setValue(rect.height());
+    if (--frameDepth > 0)
+        return;
+    const bool inverted = selection.x1 > selection.x2 || selection.y1 > selection.y2;
+    const bool soundBefore = beforeFrame.x1 <= beforeFrame.x2 && beforeFrame.y1 <= beforeFrame.y2;
+    if (inverted && soundBefore) {
+        // The frame jumped with an extent the fields refuse: keep the last sound selection.
+        qCDebug(lcCrop) << "frame" << rect << "refused; selection stays" << beforeFrame.rect();
+        selection = beforeFrame;
+        editor->setSelection(selection.x1, selection.y1, selection.x2, selection.y2);
+    }
+}
+
+void OSDImageCutDLL::on_pushButton_ok_clicked()
+{
+    sourceImage = sourcePixmap.toImage();
+    if (!selection.isInside(sourceImage.size())) {
+        qCWarning(lcCrop) << "selection" << selection.rect() << "is not inside the picture"
+                          << sourceImage.size() << "- nothing cropped";
+        close();
+        return;
+    }
+    const QRect rect = selection.rect();
+    resultImage = sourceImage.copy(rect);
+    emit applyCutImage(resultImage, rect);
+    close();
+}
+
+void OSDImageCutDLL::on_pushButton_cancel_clicked()
+{
+    close();
+}

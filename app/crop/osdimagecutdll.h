@@ -1,0 +1,74 @@
+#pragma once
+
+#include "crop/cropselection.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+
+namespace Ui {
+class OSDImageCutDLL;
+}
+
+class SpinBoxEx;
+class ToolButtonEx;
+class pictureedit;
+
+// The window in which the user chooses the part of a picture layer shown on the device:
+// the picture with a selection frame, and four fields for start X, start Y, width and
+// height that follow the frame. OK crops and reports through applyCutImage; Cancel and
+// closing report nothing. The window hides on close and is reused.
+class OSDImageCutDLL : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit OSDImageCutDLL(QWidget *parent = nullptr);
+    ~OSDImageCutDLL() override;
+
+    // Prepares the dialog for one picture: a fresh frame on the top-left 100 x 100 pixels
+    // (or the whole picture along a shorter side); osdSize bounds the selection.
+    void setSourcePixmap(const QSize &osdSize, const QPixmap &pixmap);
+
+signals:
+    // The cropped picture and the chosen rectangle in the picture's pixel coordinates.
+    void applyCutImage(QImage image, QRect rect);
+
+private slots:
+    void on_pushButton_ok_clicked();
+    void on_spinBox_contrast_X_valueChanged(int value);
+    void on_spinBox_contrast_Y_valueChanged(int value);
+    void on_spinBox_contrast_W_valueChanged(int value);
+    void on_spinBox_contrast_H_valueChanged(int value);
+    void on_CutWindowsChangedEvent(QRect rect);
+    void on_pushButton_cancel_clicked();
+
+private:
+    void applyStyles();
+    void fieldChanged(CropRules::Field field, SpinBoxEx *spin, int value);
+
+    std::unique_ptr<Ui::OSDImageCutDLL> ui;
+    pictureedit *editor = nullptr;
+    bool busy = false;
+    QPixmap sourcePixmap;
+    QImage sourceImage;
+    QImage resultImage;
+    CropSelection selection;
+    QSize osdSize;
+    int minWidth = CropRules::kMinWidth;
+    int minHeight = CropRules::kMinHeight;
+    SpinBoxEx *spinX = nullptr;
+    SpinBoxEx *spinY = nullptr;
+    SpinBoxEx *spinW = nullptr;
+    SpinBoxEx *spinH = nullptr;
+    ToolButtonEx *okButton = nullptr;
+    ToolButtonEx *cancelButton = nullptr;
+
+    // Nesting depth of frame changes being copied into the fields, and the selection before
+    // the outermost one: a start may pass the opposite edge only on its way to a new frame.
+    int frameDepth = 0;
+    CropSelection beforeFrame;
+};

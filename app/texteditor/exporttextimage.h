@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class Config;
+class QAction;
+class QComboBox;
+class QFocusEvent;
+class QFont;
+class QFontComboBox;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QTabWidget;
+class QTextCharFormat;
+class QToolBar;
+
+// The window in which the text of a text layer is written, formatted and sent.
+//
+// Sending renders the text into an image of exactly two colours (the text colour and its
+// inverse) and emits exportTextImage; the window stays open for further sends.
+class ExportTextImage : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window; config is read and updated (recent files) during the call only.
+    ExportTextImage(Config *config, QWidget *parent = nullptr);
+    ~ExportTextImage() override;
+
+    // Largest image a send may produce; lines wider than the width are broken.
+    void setMaxImageSize(const QSize &size);
+    // Replaces the editor's text and takes over colour, size and family for later sends.
+    void loadTextSource(const QColor &color, const QFont &font, const QString &text);
+
+signals:
+    // A send succeeded. The image exists only while the signal is delivered (connect
+    // directly and copy what you keep); text carries the inserted line breaks.
+    void exportTextImage(QImage *img, QColor color, QFont font, QString text);
+    void signal_closeExportTextWindow();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void currentChanged(int index);
+    void modificationChanged(bool changed);
+    void selectionChanged();
+    void newFile();
+    void textColor();
+    void textFont();
+    void textFontFamily(QString font);
+    void textSize(QString size);
+    void on_comboSizeEditTextChanged(QString size);
+    void on_comboSizeFocusOutEvent(QFocusEvent *e);
+    void textStyle(int index);
+    void textStyle();
+    void colorStyle();
+    void updateTextStyleActs(QString style);
+    QImage *expImage();
+    void setCurrentWindow(QAction *a);
+    void setsystemStyle();
+    void on_textChanged();
+
+private:
+    void createWidgets(const QString &fontFamily, const QString &fontStyle);
+    void createActions();
+    QAction *createStyleAction(const QString &icon, const QString &text, int shortcut,
+                               const char *name);
+    QPlainTextEdit *currentEditor() const;
+    void mergeFormat(const QTextCharFormat &format);
+    void applyColourRule(const QColor &chosen);
+
+    QTabWidget *tabWidget = nullptr;
+    QStringList documentNames;
+    QMenuBar *formatMenuBar = nullptr;
+    QToolBar *styleToolBar = nullptr;
+    QToolBar *fontToolBar = nullptr;
+    QComboBox *comboStyle = nullptr;
+    QFontComboBox *comboFont = nullptr;
+    QComboBox *comboSize = nullptr;
+    QComboBox *comboColor = nullptr;
+    QMenu *formatMenu = nullptr;
+    QColor currentColor;
+    QMenu *fontMenu = nullptr;
+    QAction *actionTextBold = nullptr;
+    QAction *actionTextItalic = nullptr;
+    QAction *actionTextUnderline = nullptr;
+    QAction *actionExport = nullptr;
+    QString fontFamilyName;
+    QString fontSizeText;
+    int maxImageWidth = -1;
+    int maxImageHeight = -1;
+
+    // The settings, valid only while the constructor runs.
+    Config *settings = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "texteditor/texteditorlog.h"
+
+Q_LOGGING_CATEGORY(lcTextEditor, "layerdesk.texteditor")

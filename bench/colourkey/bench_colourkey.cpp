@@ -1,0 +1,126 @@
+// Keying a layer in place beside memcpy of the same image bytes and beside the
+// per-pixel QColor form, measured in one run.
+
+#include "colourkey/colourkeyer.h"
+
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Noise over all components; with these ranges about an eighth of the pixels match,
+// and the fill lies inside them, so every pass keys the same pixels.
+const QColor rangeMin(64, 64, 64);
+const QColor rangeMax(191, 191, 191);
+const QColor fill(128, 128, 128);
+
+QImage noiseImage(int width, int height, QImage::Format format)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        quint32 *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = random.generate() | 0xff000000u;
+    }
+    return image.convertToFormat(format);
+}
+
+void perPixelKey(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (rangeMin.red() <= c.red() && c.red() <= rangeMax.red()
+                && rangeMin.green() <= c.green() && c.green() <= rangeMax.green()
+                && rangeMin.blue() <= c.blue() && c.blue() <= rangeMax.blue())
+                image.setPixelColor(x, y, fill);
+        }
+    }
+}
+
+void setBytes(benchmark::State &state, const QImage &image)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * image.sizeInBytes());
+}
+
+void BM_Memcpy(benchmark::State &state, int width, int height)
+{
+    const QImage image = noiseImage(width, height, QImage::Format_RGB32);
+    std::vector<uchar> target(size_t(image.sizeInBytes()));
+    for (auto _ : state) {
+        std::memcpy(target.data(), image.constBits(), target.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, image);
+}
+
+void BM_KeyImage(benchmark::State &state, int width, int height, QImage::Format format)
+{
+    QImage image = noiseImage(width, height, format);
+    image.bits(); // detached once, as the keyed copy of a layer is
+    for (auto _ : state) {
+        keyImageInRanges(image, rangeMin, rangeMax, fill);
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, image);
+}
+
+void BM_KeyImagePerPixel(benchmark::State &state, int width, int height, QImage::Format format)
+{
+    QImage image = noiseImage(width, height, format);
+    for (auto _ : state) {
+        perPixelKey(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setBytes(state, image);
+}
+
+struct NamedFormat {
+    const char *name;
+    QImage::Format format;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const struct {
+        int width, height;
+    } sizes[] = { { 1920, 1080 }, { 3840, 2160 } };
+    const NamedFormat formats[] = {
+        { "RGB32", QImage::Format_RGB32 },
+        { "ARGB32_Premultiplied", QImage::Format_ARGB32_Premultiplied },
+        { "ARGB32", QImage::Format_ARGB32 },
+        { "RGBA8888", QImage::Format_RGBA8888 },
+        { "RGB888", QImage::Format_RGB888 },
+        { "Grayscale8", QImage::Format_Grayscale8 },
+        { "RGB16", QImage::Format_RGB16 },
+    };
+    for (const auto &s : sizes) {
+        const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+        benchmark::RegisterBenchmark(("BM_Memcpy/" + size).c_str(), BM_Memcpy, s.width, s.height)
+            ->Unit(benchmark::kMillisecond);
+        // The plain name is the layer format of a loaded picture.
+        benchmark::RegisterBenchmark(("BM_KeyImage/" + size).c_str(), BM_KeyImage, s.width,
+                                     s.height, QImage::Format_RGB32)
+            ->Unit(benchmark::kMillisecond);
+        for (const NamedFormat &f : formats) {
+            benchmark::RegisterBenchmark(("BM_KeyImage/" + size + "/" + f.name).c_str(),
+                                         BM_KeyImage, s.width, s.height, f.format)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark("BM_KeyImagePerPixel/1920x1080", BM_KeyImagePerPixel, 1920, 1080,
+                                 QImage::Format_RGB32)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,132 @@
+// Packing and unpacking of layer pixels beside memcpy of the same image bytes and beside the
+// per-pixel definition (pixel()/setPixel()).
+
+#include "exchange/pixelpacking.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A photo-like ARGB32 picture: gradients with some noise, as a loaded PNG gives it.
+QImage testImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int noise = int(rng.bounded(16));
+            line[x] = qRgb((x + noise) & 0xff, (y + noise) & 0xff, (x + y) & 0xff);
+        }
+    }
+    return image;
+}
+
+void memcpyImage(benchmark::State &state, int width, int height)
+{
+    const QImage image = testImage(width, height);
+    const auto bytes = size_t(image.sizeInBytes());
+    std::unique_ptr<uchar[]> target(new uchar[bytes]);
+    for (auto _ : state) {
+        std::memcpy(target.get(), image.constBits(), bytes);
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
+}
+
+void pack(benchmark::State &state, int width, int height)
+{
+    const QImage image = testImage(width, height);
+    for (auto _ : state) {
+        int completionWidth = 0;
+        QByteArray packed = packPixels(image, &completionWidth);
+        benchmark::DoNotOptimize(packed.data());
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * image.sizeInBytes());
+}
+
+void packPerPixel(benchmark::State &state, int width, int height)
+{
+    const QImage image = testImage(width, height);
+    for (auto _ : state) {
+        QByteArray packed(width * height * 3, Qt::Uninitialized);
+        char *out = packed.data();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const QRgb p = image.pixel(x, y);
+                *out++ = char(p & 0xff);
+                *out++ = char((p >> 8) & 0xff);
+                *out++ = char((p >> 16) & 0xff);
+            }
+        }
+        benchmark::DoNotOptimize(packed.data());
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * image.sizeInBytes());
+}
+
+void unpack(benchmark::State &state, int width, int height)
+{
+    const QByteArray packed = packPixels(testImage(width, height), nullptr);
+    for (auto _ : state) {
+        std::unique_ptr<QImage> image(unpackPixels(packed, width, height, width));
+        benchmark::DoNotOptimize(image->constBits());
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * width * height * 4);
+}
+
+void unpackPerPixel(benchmark::State &state, int width, int height)
+{
+    const QByteArray packed = packPixels(testImage(width, height), nullptr);
+    for (auto _ : state) {
+        auto image = std::make_unique<QImage>(width, height, QImage::Format_RGBA8888);
+        const auto *k = reinterpret_cast<const uchar *>(packed.constData());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x, k += 3)
+                image->setPixel(x, y, qRgba(k[2], k[1], k[0], 255));
+        }
+        benchmark::DoNotOptimize(image->constBits());
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * width * height * 4);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const struct {
+        int width;
+        int height;
+    } sizes[] = { { 1920, 1080 }, { 3840, 2160 } };
+    const struct {
+        const char *name;
+        void (*run)(benchmark::State &, int, int);
+    } cases[] = {
+        { "BM_Memcpy", memcpyImage },
+        { "BM_PackPixels", pack },
+        { "BM_UnpackPixels", unpack },
+        { "BM_PackPixelsPerPixel", packPerPixel },
+        { "BM_UnpackPixelsPerPixel", unpackPerPixel },
+    };
+    for (const auto &size : sizes) {
+        for (const auto &entry : cases) {
+            const std::string name = std::string(entry.name) + "/" + std::to_string(size.width)
+                + "x" + std::to_string(size.height);
+            benchmark::RegisterBenchmark(name.c_str(), entry.run, size.width, size.height)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

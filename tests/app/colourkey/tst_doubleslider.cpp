@@ -1,0 +1,369 @@
+#include "colourkey/doubleslider.h"
+#include "colourkey/doubleslidergeometry.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace DoubleSliderGeometry;
+
+namespace {
+
+constexpr int SliderWidth = 255; // one pixel per value
+
+// Sends a press or a move at x on the groove's row, as the window system would.
+void sendMouse(QWidget *w, QEvent::Type type, int x, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(x, 10), w->mapToGlobal(QPoint(x, 10)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Records every signal of a slider as text, in the order of emission.
+QStringList *recordSignals(DoubleSlider *slider, QStringList *log)
+{
+    QObject::connect(slider, &DoubleSlider::minValueChanged, slider,
+                     [log](int v) { log->append(QString("min %1").arg(v)); });
+    QObject::connect(slider, &DoubleSlider::maxValueChanged, slider,
+                     [log](int v) { log->append(QString("max %1").arg(v)); });
+    QObject::connect(slider, &DoubleSlider::signal_valueChanged, slider,
+                     [log](int a, int b) { log->append(QString("range %1 %2").arg(a).arg(b)); });
+    return log;
+}
+
+// A slider of width 255 with the given interval, painted once so that its handles
+// are where they are hit-tested.
+void prepare(DoubleSlider &slider, int minValue, int maxValue)
+{
+    slider.resize(SliderWidth, 24);
+    slider.setMinValueNosignal(minValue);
+    slider.setMaxValueNosignal(maxValue);
+    slider.grab();
+}
+
+enum Setter { SetMin, SetMax, SetMinNosignal, SetMaxNosignal, SetMinAndUpdate, SetMaxAndUpdate,
+              SetMinNosignalAndUpdate, SetMaxNosignalAndUpdate, SetLabel };
+
+void callSetter(DoubleSlider &slider, int setter, int value)
+{
+    switch (setter) {
+    case SetMin: slider.setMinValue(value); break;
+    case SetMax: slider.setMaxValue(value); break;
+    case SetMinNosignal: slider.setMinValueNosignal(value); break;
+    case SetMaxNosignal: slider.setMaxValueNosignal(value); break;
+    case SetMinAndUpdate: slider.setMinValueAndUpdate(value); break;
+    case SetMaxAndUpdate: slider.setMaxValueAndUpdate(value); break;
+    case SetMinNosignalAndUpdate: slider.setMinValueNosignalAndUpdate(value); break;
+    case SetMaxNosignalAndUpdate: slider.setMaxValueNosignalAndUpdate(value); break;
+    case SetLabel: slider.setLabel(QString::number(value)); break;
+    }
+}
+
+} // namespace
+
+class TestDoubleSlider : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void handlePositions_data();
+    void handlePositions();
+    void pressedHandle_data();
+    void pressedHandle();
+    void drag_data();
+    void drag();
+    void setters_data();
+    void setters();
+    void repaints_data();
+    void repaints();
+    void arrowKeys_data();
+    void arrowKeys();
+    void painting();
+};
+
+void TestDoubleSlider::handlePositions_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("lowerX");
+    QTest::addColumn<int>("upperX");
+
+    QTest::newRow("0") << 255 << 0 << 4 << 5;
+    QTest::newRow("4") << 255 << 4 << 4 << 5;
+    QTest::newRow("5") << 255 << 5 << 5 << 5;
+    QTest::newRow("6") << 255 << 6 << 6 << 6;
+    QTest::newRow("250") << 255 << 250 << 247 << 245;
+    QTest::newRow("255") << 255 << 255 << 247 << 245;
+    QTest::newRow("255 of 120") << 120 << 255 << 112 << 110;
+    QTest::newRow("truncated") << 100 << 128 << 50 << 50; // 128 * 100 / 255 = 50.2
+    QTest::newRow("below range") << 255 << -20 << 4 << 5;
+}
+
+void TestDoubleSlider::handlePositions()
+{
+    QFETCH(int, width);
+    QFETCH(int, value);
+    QFETCH(int, lowerX);
+    QFETCH(int, upperX);
+
+    QCOMPARE(lowerHandleX(value, 0, 255, width), lowerX);
+    QCOMPARE(upperHandleX(value, 0, 255, width), upperX);
+    QCOMPARE(handleRect(lowerX), QRect(lowerX, 4, 10, 16));
+}
+
+void TestDoubleSlider::pressedHandle_data()
+{
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<int>("minValue");
+    QTest::addColumn<int>("maxValue");
+    QTest::addColumn<int>("handle");
+
+    // Handles painted at 50..59 and 55..64 overlap in 55..59.
+    QTest::newRow("lower") << QPoint(50, 4) << 10 << 20 << int(LowerHandle);
+    QTest::newRow("overlap") << QPoint(57, 19) << 10 << 20 << int(LowerHandle);
+    QTest::newRow("upper") << QPoint(64, 10) << 10 << 20 << int(UpperHandle);
+    QTest::newRow("beside") << QPoint(65, 10) << 10 << 20 << int(NoHandle);
+    QTest::newRow("below") << QPoint(52, 20) << 10 << 20 << int(NoHandle);
+    QTest::newRow("both at 0, anywhere") << QPoint(200, 30) << 0 << 0 << int(UpperHandle);
+    QTest::newRow("both at 0, on lower") << QPoint(52, 10) << 0 << 0 << int(UpperHandle);
+    QTest::newRow("both at 255, anywhere") << QPoint(200, 30) << 255 << 255 << int(LowerHandle);
+    QTest::newRow("both at 255, on upper") << QPoint(62, 10) << 255 << 255 << int(LowerHandle);
+    QTest::newRow("both at 100, on upper") << QPoint(62, 10) << 100 << 100 << int(UpperHandle);
+}
+
+void TestDoubleSlider::pressedHandle()
+{
+    QFETCH(QPoint, pos);
+    QFETCH(int, minValue);
+    QFETCH(int, maxValue);
+    QFETCH(int, handle);
+
+    QCOMPARE(int(DoubleSliderGeometry::pressedHandle(pos, handleRect(50), handleRect(55), minValue,
+                                                     maxValue, 0, 255)),
+             handle);
+}
+
+void TestDoubleSlider::drag_data()
+{
+    QTest::addColumn<int>("minValue");
+    QTest::addColumn<int>("maxValue");
+    QTest::addColumn<int>("pressX");
+    QTest::addColumn<int>("moveX");
+    QTest::addColumn<Qt::MouseButtons>("buttons");
+    QTest::addColumn<int>("expectedMin");
+    QTest::addColumn<int>("expectedMax");
+
+    const Qt::MouseButtons left = Qt::LeftButton;
+    QTest::newRow("lower") << 50 << 100 << 52 << 70 << left << 70 << 100;
+    QTest::newRow("lower past upper") << 50 << 100 << 52 << 200 << left << 100 << 100;
+    QTest::newRow("upper") << 50 << 100 << 102 << 180 << left << 50 << 180;
+    QTest::newRow("upper below lower") << 50 << 100 << 102 << 10 << left << 50 << 50;
+    QTest::newRow("lower left of widget") << 50 << 100 << 52 << -40 << left << 0 << 100;
+    QTest::newRow("upper right of widget") << 50 << 100 << 102 << 400 << left << 50 << 255;
+    QTest::newRow("no handle") << 50 << 100 << 150 << 20 << left << 50 << 100;
+    QTest::newRow("button not held") << 50 << 100 << 52 << 70 << Qt::MouseButtons() << 50 << 100;
+    QTest::newRow("right button held") << 50 << 100 << 52 << 70 << Qt::MouseButtons(Qt::RightButton)
+                                       << 50 << 100;
+    QTest::newRow("both at 0") << 0 << 0 << 200 << 90 << left << 0 << 90;
+    QTest::newRow("both at 255") << 255 << 255 << 20 << 90 << left << 90 << 255;
+}
+
+void TestDoubleSlider::drag()
+{
+    QFETCH(int, minValue);
+    QFETCH(int, maxValue);
+    QFETCH(int, pressX);
+    QFETCH(int, moveX);
+    QFETCH(Qt::MouseButtons, buttons);
+    QFETCH(int, expectedMin);
+    QFETCH(int, expectedMax);
+
+    DoubleSlider slider(nullptr, Qt::red);
+    prepare(slider, minValue, maxValue);
+    QStringList log;
+    recordSignals(&slider, &log);
+
+    sendMouse(&slider, QEvent::MouseButtonPress, pressX, Qt::LeftButton);
+    sendMouse(&slider, QEvent::MouseMove, moveX, buttons);
+
+    QCOMPARE(slider.minValue(), expectedMin);
+    QCOMPARE(slider.maxValue(), expectedMax);
+    QStringList expectedLog;
+    if (expectedMin != minValue)
+        expectedLog << QString("min %1").arg(expectedMin);
+    if (expectedMax != maxValue)
+        expectedLog << QString("max %1").arg(expectedMax);
+    if (!expectedLog.isEmpty())
+        expectedLog << QString("range %1 %2").arg(expectedMin).arg(expectedMax);
+    QCOMPARE(log, expectedLog);
+}
+
+void TestDoubleSlider::setters_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("expectedMin");
+    QTest::addColumn<int>("expectedMax");
+    QTest::addColumn<QStringList>("expectedLog");
+
+    // The slider starts at 10..200.
+    QTest::newRow("min equal") << int(SetMin) << 10 << 10 << 200 << QStringList();
+    QTest::newRow("min changed") << int(SetMin) << 30 << 30 << 200
+                                 << QStringList { "min 30", "range 30 200" };
+    QTest::newRow("max equal") << int(SetMax) << 200 << 10 << 200 << QStringList();
+    QTest::newRow("max changed") << int(SetMax) << 99 << 10 << 99
+                                 << QStringList { "max 99", "range 10 99" };
+    QTest::newRow("min and update") << int(SetMinAndUpdate) << 0 << 0 << 200
+                                    << QStringList { "min 0", "range 0 200" };
+    QTest::newRow("max and update") << int(SetMaxAndUpdate) << 255 << 10 << 255
+                                    << QStringList { "max 255", "range 10 255" };
+    QTest::newRow("min silent") << int(SetMinNosignal) << 7 << 7 << 200 << QStringList();
+    QTest::newRow("max silent") << int(SetMaxNosignal) << 7 << 10 << 7 << QStringList();
+    QTest::newRow("min silent and update") << int(SetMinNosignalAndUpdate) << 40 << 40 << 200
+                                           << QStringList();
+    QTest::newRow("max silent and update") << int(SetMaxNosignalAndUpdate) << 40 << 10 << 40
+                                           << QStringList();
+}
+
+void TestDoubleSlider::setters()
+{
+    QFETCH(int, setter);
+    QFETCH(int, value);
+    QFETCH(int, expectedMin);
+    QFETCH(int, expectedMax);
+    QFETCH(QStringList, expectedLog);
+
+    DoubleSlider slider(nullptr, Qt::green);
+    slider.setMinValueNosignal(10);
+    slider.setMaxValueNosignal(200);
+    QStringList log;
+    recordSignals(&slider, &log);
+
+    callSetter(slider, setter, value);
+
+    QCOMPARE(slider.minValue(), expectedMin);
+    QCOMPARE(slider.maxValue(), expectedMax);
+    QCOMPARE(log, expectedLog);
+}
+
+void TestDoubleSlider::repaints_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::addColumn<bool>("repaints");
+
+    QTest::newRow("setMinValue") << int(SetMin) << false;
+    QTest::newRow("setMaxValue") << int(SetMax) << false;
+    QTest::newRow("setMinValueNosignal") << int(SetMinNosignal) << false;
+    QTest::newRow("setMaxValueNosignal") << int(SetMaxNosignal) << false;
+    QTest::newRow("setMinValueAndUpdate") << int(SetMinAndUpdate) << true;
+    QTest::newRow("setMaxValueAndUpdate") << int(SetMaxAndUpdate) << true;
+    QTest::newRow("setMinValueNosignalAndUpdate") << int(SetMinNosignalAndUpdate) << true;
+    QTest::newRow("setMaxValueNosignalAndUpdate") << int(SetMaxNosignalAndUpdate) << true;
+    QTest::newRow("setLabel") << int(SetLabel) << true;
+}
+
+void TestDoubleSlider::repaints()
+{
+    QFETCH(int, setter);
+    QFETCH(bool, repaints);
+
+    DoubleSlider slider(nullptr, Qt::blue);
+    slider.resize(SliderWidth, 24);
+    PaintCounter counter;
+    slider.installEventFilter(&counter);
+    slider.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&slider));
+    QTRY_VERIFY(counter.paints > 0);
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+
+    callSetter(slider, setter, 77);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(counter.paints > 0, repaints);
+}
+
+void TestDoubleSlider::arrowKeys_data()
+{
+    QTest::addColumn<int>("pressX"); // -1: no press
+    QTest::addColumn<bool>("leave");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expectedMin");
+    QTest::addColumn<int>("expectedMax");
+
+    // The slider starts at 50..100; the lower handle spans 50..59, the upper 100..109.
+    QTest::newRow("no press") << -1 << false << int(Qt::Key_Right) << 50 << 100;
+    QTest::newRow("lower right") << 52 << false << int(Qt::Key_Right) << 51 << 100;
+    QTest::newRow("lower up") << 52 << false << int(Qt::Key_Up) << 51 << 100;
+    QTest::newRow("lower left") << 52 << false << int(Qt::Key_Left) << 49 << 100;
+    QTest::newRow("lower down") << 52 << false << int(Qt::Key_Down) << 49 << 100;
+    QTest::newRow("upper right") << 102 << false << int(Qt::Key_Right) << 50 << 101;
+    QTest::newRow("upper down") << 102 << false << int(Qt::Key_Down) << 50 << 99;
+    QTest::newRow("other key") << 52 << false << int(Qt::Key_PageUp) << 50 << 100;
+    QTest::newRow("press off the handles") << 150 << false << int(Qt::Key_Right) << 50 << 100;
+    QTest::newRow("after leaving") << 52 << true << int(Qt::Key_Right) << 50 << 100;
+}
+
+void TestDoubleSlider::arrowKeys()
+{
+    QFETCH(int, pressX);
+    QFETCH(bool, leave);
+    QFETCH(int, key);
+    QFETCH(int, expectedMin);
+    QFETCH(int, expectedMax);
+
+    DoubleSlider slider(nullptr, Qt::red);
+    prepare(slider, 50, 100);
+    if (pressX >= 0)
+        sendMouse(&slider, QEvent::MouseButtonPress, pressX, Qt::LeftButton);
+    if (leave) {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(&slider, &event);
+    }
+    QTest::keyClick(&slider, Qt::Key(key));
+
+    QCOMPARE(slider.minValue(), expectedMin);
+    QCOMPARE(slider.maxValue(), expectedMax);
+}
+
+void TestDoubleSlider::painting()
+{
+    const QColor colour(0, 0, 255);
+    DoubleSlider slider(nullptr, colour);
+    prepare(slider, 0, 255);
+    QImage idle = slider.grab().toImage();
+
+    // Handle centres at 4 + 5 and W - 10 + 5, the groove's rows 9 to 12.
+    QCOMPARE(idle.pixelColor(9, 11), QColor(Qt::darkGray));
+    QCOMPARE(idle.pixelColor(SliderWidth - 5, 11), QColor(Qt::darkGray));
+    QCOMPARE(idle.pixelColor(128, 10), colour);
+    QVERIFY(idle.pixelColor(128, 7) != colour);
+    QVERIFY(idle.pixelColor(128, 14) != colour);
+
+    // A narrower interval shows the plain groove outside it; a press colours its handle.
+    slider.setMinValueNosignal(100);
+    sendMouse(&slider, QEvent::MouseButtonPress, SliderWidth - 5, Qt::LeftButton);
+    QImage active = slider.grab().toImage();
+    QCOMPARE(active.pixelColor(50, 10), QColor(Qt::gray));
+    QCOMPARE(active.pixelColor(105, 11), QColor(Qt::darkGray));
+    QCOMPARE(active.pixelColor(SliderWidth - 5, 11), colour);
+}
+
+QTEST_MAIN(TestDoubleSlider)
+#include "tst_doubleslider.moc"

@@ -1,0 +1,49 @@
+#pragma once
+
+// Read access to the main window's state for tests (the window names this class its friend).
+
+#include "shell/layerdesk.h"
+
+#include "canvas/osditem.h"
+#include "tablewidgetex.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+
+class LayerDeskTestAccess
+{
+public:
+    explicit LayerDeskTestAccess(LayerDesk &desk)
+        : d(desk)
+    {
+    }
+
+    TableWidgetEx *tabs() const { return d.layerTabs; }
+    QGraphicsView *view(int index) const
+    {
+        return qobject_cast<QGraphicsView *>(d.layerTabs->widget(index));
+    }
+    QGraphicsView *currentView() const { return d.currentView(); }
+    QList<OSDItem *> items(int index) const { return LayerDesk::layerItems(view(index)); }
+    QMap<int, QImage> &unkeyedImages() const { return d.unkeyedImages; }
+    std::bitset<256> usedNumbers() const { return d.usedNumbers; }
+    QFrame *propertyPanel() const { return d.propertyPanel; }
+    QFrame *colorTip() const { return d.colorTip; }
+    QLabel *colorTipText() const { return d.colorTipText; }
+    QLabel *colorTipSwatch() const { return d.colorTipSwatch; }
+    QHBoxLayout *toolbarRow() const { return d.toolbarRow; }
+    QPushButton *holder(int i) const
+    {
+        QPushButton *holders[] = {d.newHolder, d.importHolder, d.exportHolder, d.pictureHolder,
+                                  d.textHolder};
+        return holders[i];
+    }
+    Utils::FramelessHelper *framelessHelper() const { return d.framelessHelper; }
+    LayerDesk &desk() const { return d; }
+
+    // Puts an item into the scene of the tab at index, as a layer would be.
+    void addItemToTab(int index, OSDItem *item) const { view(index)->scene()->addItem(item); }
+
+private:
+    LayerDesk &d;
+};

@@ -1,0 +1,247 @@
+#include "lzmalib.h"
+#include "xzreference.h"
+
+#include <QtTest>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr unsigned defaultDict = 1u << 24;
+
+// Deterministic bytes: a small linear congruential generator.
+QByteArray randomBytes(int length, quint32 seed)
+{
+    QByteArray bytes(length, '\0');
+    for (int i = 0; i < length; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes[i] = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+QByteArray textBytes(int length)
+{
+    QByteArray text;
+    for (int i = 0; text.size() < length; ++i)
+        text += "{\"FileType\":\"Type" + QByteArray::number(i % 17) + "\",\"Addr\":"
+            + QByteArray::number(83894272 + i * 37) + "},";
+    return text.left(length);
+}
+
+struct Stream
+{
+    int result = -1;
+    QByteArray data;
+    QByteArray props;
+};
+
+Stream compress(const QByteArray &input, unsigned dictSize = defaultDict, int lc = 3, int lp = 0,
+                int pb = 2, int fb = 32, int level = 5)
+{
+    Stream stream;
+    size_t capacity = static_cast<size_t>(input.size() + input.size() / 3 + 128);
+    stream.data.resize(static_cast<int>(capacity));
+    unsigned char props[LZMALIB_PROPS_SIZE] = {};
+    size_t propsSize = sizeof props;
+    stream.result = LzmaCompress(reinterpret_cast<unsigned char *>(stream.data.data()), &capacity,
+                                 reinterpret_cast<const unsigned char *>(input.constData()),
+                                 static_cast<size_t>(input.size()), props, &propsSize, level,
+                                 dictSize, lc, lp, pb, fb, 2);
+    stream.data.resize(stream.result == LZMALIB_OK ? static_cast<int>(capacity) : 0);
+    stream.props = QByteArray(reinterpret_cast<const char *>(props), static_cast<int>(propsSize));
+    return stream;
+}
+
+int uncompress(const QByteArray &stream, const QByteArray &props, int length, QByteArray &out,
+               size_t *consumed = nullptr)
+{
+    out = QByteArray(length, '\0');
+    size_t outLength = static_cast<size_t>(length);
+    size_t inLength = static_cast<size_t>(stream.size());
+    const int result = LzmaUncompress(reinterpret_cast<unsigned char *>(out.data()), &outLength,
+                                      reinterpret_cast<const unsigned char *>(stream.constData()),
+                                      &inLength,
+                                      reinterpret_cast<const unsigned char *>(props.constData()),
+                                      static_cast<size_t>(props.size()));
+    out.resize(static_cast<int>(outLength));
+    if (consumed)
+        *consumed = inLength;
+    return result;
+}
+
+} // namespace
+
+class TestLzmaLib : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void declaredProperties_data();
+    void declaredProperties();
+    void windowCoversWholeInput();
+    void compressErrors();
+    void damagedStreams();
+    void concurrentCalls();
+};
+
+void TestLzmaLib::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("1 byte") << QByteArray("x");
+    QTest::newRow("3 bytes") << QByteArray("abc");
+    QTest::newRow("text 4 KiB") << textBytes(4096);
+    QTest::newRow("text one past a window") << textBytes(4097);
+    QTest::newRow("random 64 KiB") << randomBytes(65536, 7);
+    QTest::newRow("zeros 1 MiB") << QByteArray(1 << 20, '\0');
+}
+
+// Our decoder and xz's give back the input; the stream declares the caller's dictionary.
+void TestLzmaLib::roundTrip()
+{
+    QFETCH(QByteArray, input);
+    const Stream stream = compress(input);
+    QCOMPARE(stream.result, LZMALIB_OK);
+    QCOMPARE(stream.props, QByteArray::fromHex("5D00000001"));
+
+    QByteArray ours;
+    size_t consumed = 0;
+    QCOMPARE(uncompress(stream.data, stream.props, input.size(), ours, &consumed), LZMALIB_OK);
+    QCOMPARE(ours, input);
+    QCOMPARE(consumed, static_cast<size_t>(stream.data.size()));
+
+    QByteArray xz;
+    QVERIFY(XzReference::decodeRaw(stream.props, stream.data, input.size(), xz));
+    QCOMPARE(xz, input);
+}
+
+void TestLzmaLib::declaredProperties_data()
+{
+    QTest::addColumn<unsigned>("dictSize");
+    QTest::addColumn<int>("lc");
+    QTest::addColumn<int>("lp");
+    QTest::addColumn<int>("pb");
+    QTest::addColumn<QByteArray>("props");
+    QTest::newRow("64 KiB, lc 0 lp 2 pb 0") << 65536u << 0 << 2 << 0 << QByteArray::fromHex("1200000100");
+    QTest::newRow("3 MiB") << 3u * 1024 * 1024 << 3 << 0 << 2 << QByteArray::fromHex("5D00003000");
+    QTest::newRow("5000 rounds to 3 * 2^11") << 5000u << 3 << 0 << 2 << QByteArray::fromHex("5D00180000");
+    QTest::newRow("16 MiB + 1 rounds to 24 MiB") << 0x1000001u << 3 << 0 << 2 << QByteArray::fromHex("5D00008001");
+    QTest::newRow("lc 1 lp 3 pb 4") << defaultDict << 1 << 3 << 4 << QByteArray::fromHex("D000000001");
+}
+
+void TestLzmaLib::declaredProperties()
+{
+    QFETCH(unsigned, dictSize);
+    QFETCH(int, lc);
+    QFETCH(int, lp);
+    QFETCH(int, pb);
+    QFETCH(QByteArray, props);
+    const QByteArray input = textBytes(20000);
+    const Stream stream = compress(input, dictSize, lc, lp, pb, 273, 9);
+    QCOMPARE(stream.result, LZMALIB_OK);
+    QCOMPARE(stream.props.toHex(), props.toHex());
+    QByteArray xz;
+    QVERIFY(XzReference::decodeRaw(stream.props, stream.data, input.size(), xz));
+    QCOMPARE(xz, input);
+}
+
+// A window fitted to the input must still reach back over all of it: the second
+// half of this input repeats the first and must cost next to nothing.
+void TestLzmaLib::windowCoversWholeInput()
+{
+    const QByteArray half = randomBytes(300000, 11);
+    const Stream stream = compress(half + half);
+    QCOMPARE(stream.result, LZMALIB_OK);
+    // Random bytes do not compress: the first half costs about its length, the second next to nothing.
+    QVERIFY2(stream.data.size() < half.size() * 21 / 20,
+             qPrintable(QString::number(stream.data.size())));
+}
+
+void TestLzmaLib::compressErrors()
+{
+    const QByteArray input = randomBytes(1000, 3);
+    unsigned char dest[64];
+    size_t destLength = sizeof dest;
+    unsigned char props[5];
+    size_t propsSize = sizeof props;
+    const auto *src = reinterpret_cast<const unsigned char *>(input.constData());
+
+    QCOMPARE(LzmaCompress(dest, &destLength, src, input.size(), props, &propsSize, 5, defaultDict,
+                          3, 0, 2, 32, 2),
+             LZMALIB_ERROR_OUTPUT_EOF);
+    QVERIFY(destLength <= sizeof dest);
+
+    destLength = sizeof dest;
+    QCOMPARE(LzmaCompress(dest, &destLength, src, 4, props, &propsSize, 5, defaultDict, 9, 0, 2,
+                          32, 2),
+             LZMALIB_ERROR_PARAM);
+    size_t shortProps = 4;
+    QCOMPARE(LzmaCompress(dest, &destLength, src, 4, props, &shortProps, 5, defaultDict, 3, 0, 2,
+                          32, 2),
+             LZMALIB_ERROR_PARAM);
+    QCOMPARE(LzmaCompress(nullptr, &destLength, src, 4, props, &propsSize, 5, defaultDict, 3, 0,
+                          2, 32, 2),
+             LZMALIB_ERROR_PARAM);
+}
+
+// Damaged streams and properties fail, or decode to something, but never read or
+// write out of bounds (the sanitiser build checks the latter).
+void TestLzmaLib::damagedStreams()
+{
+    const QByteArray input = textBytes(3000);
+    const Stream stream = compress(input);
+    QCOMPARE(stream.result, LZMALIB_OK);
+    QByteArray out;
+
+    QVERIFY(uncompress(stream.data.left(stream.data.size() / 2), stream.props, input.size(), out)
+            != LZMALIB_OK);
+    QCOMPARE(uncompress(stream.data, stream.props.left(4), input.size(), out),
+             LZMALIB_ERROR_UNSUPPORTED);
+    QCOMPARE(uncompress(stream.data, QByteArray::fromHex("E100000001"), input.size(), out),
+             LZMALIB_ERROR_UNSUPPORTED);
+
+    int failures = 0;
+    for (int i = 0; i < stream.data.size(); i += 7) {
+        QByteArray damaged = stream.data;
+        damaged[i] = static_cast<char>(damaged.at(i) ^ 0x5A);
+        const int result = uncompress(damaged, stream.props, input.size(), out);
+        QVERIFY(out.size() <= input.size());
+        if (result != LZMALIB_OK || out != input)
+            ++failures;
+    }
+    QVERIFY(failures > 0);
+}
+
+// Every call keeps its own state: threads compressing at once give what one thread gives.
+void TestLzmaLib::concurrentCalls()
+{
+    std::vector<QByteArray> inputs;
+    std::vector<Stream> expected;
+    for (int i = 0; i < 6; ++i) {
+        inputs.push_back(i % 2 ? textBytes(30000 + i * 1000) : randomBytes(20000, i));
+        expected.push_back(compress(inputs.back()));
+    }
+    std::vector<int> mismatches(inputs.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < inputs.size(); ++t) {
+        threads.emplace_back([&, t]() {
+            for (int round = 0; round < 5; ++round) {
+                const Stream stream = compress(inputs[t]);
+                QByteArray back;
+                if (stream.data != expected[t].data
+                    || uncompress(stream.data, stream.props, inputs[t].size(), back) != LZMALIB_OK
+                    || back != inputs[t])
+                    ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(std::vector<int>(inputs.size(), 0), mismatches);
+}
+
+QTEST_GUILESS_MAIN(TestLzmaLib)
+#include "tst_lzmalib.moc"
