@@ -1,5 +1,7 @@
 #include "canvas/osditem.h"
 
+#include "crop/osdimagecutdll.h"
+
 #include <QAction>
 #include <QCursor>
 #include <QGraphicsScene>
@@ -19,7 +21,11 @@ OSDItem::OSDItem()
     setAcceptHoverEvents(true);
 }
 
-OSDItem::~OSDItem() = default;
+OSDItem::~OSDItem()
+{
+    // The crop dialog has no parent; it goes with the item that opened it.
+    delete m_cutDialog;
+}
 
 void OSDItem::setLayerImage(const QImage &image, bool isPicture)
 {
@@ -81,7 +87,15 @@ void OSDItem::slot_readBackOsdInfo()
 
 void OSDItem::slot_osdCutout()
 {
-    // The crop dialog is opened here once it exists.
+    if (!m_cutDialog) {
+        m_cutDialog = new OSDImageCutDLL(nullptr);
+        connect(m_cutDialog, SIGNAL(applyCutImage(QImage, QRect)), this,
+                SLOT(slot_applyCutImage(QImage, QRect)));
+    }
+    // Every opening starts again from the picture as loaded.
+    m_cutDialog->setSourcePixmap(m_loadedSize, QPixmap::fromImage(m_loadedImage));
+    m_cutDialog->setWindowModality(Qt::ApplicationModal);
+    m_cutDialog->show();
 }
 
 void OSDItem::slot_selectShowArea()

@@ -21,8 +21,7 @@ struct ChannelRanges {
 
 // The fill value exactly as setPixelColor stores it in the given format,
 // read back from a one-pixel image of that format.
-template<typename T>
-T storedFill(QImage::Format format, const QColor &fill)
+template<typename T> T storedFill(QImage::Format format, const QColor &fill)
 {
     QImage one(1, 1, format);
     one.fill(0);
@@ -70,11 +69,10 @@ template<int RS, int GS, int BS>
 int keySpan32Sse2(quint32 *line, int count, const ChannelRanges &r, quint32 fill)
 {
     constexpr int AS = 48 - RS - GS - BS;
-    const Key32Sse2 key = {
-        _mm_set1_epi32(int((r.lowR << RS) | (r.lowG << GS) | (r.lowB << BS))),
-        _mm_set1_epi32(int((r.widthR << RS) | (r.widthG << GS) | (r.widthB << BS) | (0xffu << AS))),
-        _mm_set1_epi32(int(fill)), _mm_set1_epi32(-1)
-    };
+    const Key32Sse2 key = { _mm_set1_epi32(int((r.lowR << RS) | (r.lowG << GS) | (r.lowB << BS))),
+                            _mm_set1_epi32(int((r.widthR << RS) | (r.widthG << GS)
+                                               | (r.widthB << BS) | (0xffu << AS))),
+                            _mm_set1_epi32(int(fill)), _mm_set1_epi32(-1) };
     __m128i *at = reinterpret_cast<__m128i *>(line);
     int x = 0;
     for (; x + 16 <= count; x += 16, at += 4) {
@@ -88,13 +86,12 @@ int keySpan32Sse2(quint32 *line, int count, const ChannelRanges &r, quint32 fill
         _mm_storeu_si128(at + 3, key(p3));
     }
     for (; x + 4 <= count; x += 4, ++at)
-        
+        _mm_storeu_si128(at, key(_mm_loadu_si128(at)));
     return x;
 }
 #endif
 
-template<int RS, int GS, int BS>
-void keyRows32(QImage &image, const ChannelRanges &r, quint32 fill)
+template<int RS, int GS, int BS> void keyRows32(QImage &image, const ChannelRanges &r, quint32 fill)
 {
     const int width = image.width();
     const int height = image.height();
@@ -110,7 +107,8 @@ void keyRows32(QImage &image, const ChannelRanges &r, quint32 fill)
 
 // 24-bit pixels with the channels at byte offsets RO, GO, BO.
 template<int RO, int GO, int BO>
-void keySpan24(uchar *line, int count, const ChannelRanges &ranges, const std::array<uchar, 3> &fills)
+void keySpan24(uchar *line, int count, const ChannelRanges &ranges,
+               const std::array<uchar, 3> &fills)
 {
     const ChannelRanges r = ranges;
     const uchar f0 = fills[0], f1 = fills[1], f2 = fills[2];
@@ -157,11 +155,11 @@ int keySpan24Sse2(uchar *line, int count, const ChannelRanges &r, const std::arr
     const auto key = [&](__m128i p) {
         const __m128i t = _mm_sub_epi8(p, lows);
         const __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(t, widths), t);
-        const __m128i all = _mm_and_si128(_mm_and_si128(in, _mm_srli_si128(in, 1)),
-                                          _mm_srli_si128(in, 2));
+        const __m128i all
+            = _mm_and_si128(_mm_and_si128(in, _mm_srli_si128(in, 1)), _mm_srli_si128(in, 2));
         const __m128i first = _mm_and_si128(all, startBytes);
-        const __m128i mask = _mm_or_si128(_mm_or_si128(first, _mm_slli_si128(first, 1)),
-                                          _mm_slli_si128(first, 2));
+        const __m128i mask
+            = _mm_or_si128(_mm_or_si128(first, _mm_slli_si128(first, 1)), _mm_slli_si128(first, 2));
         return _mm_or_si128(_mm_and_si128(mask, fillBytes), _mm_andnot_si128(mask, p));
     };
     int x = 0;

@@ -98,8 +98,8 @@ void DoubleSlider::setMinValueNosignal(int val)
 
 void DoubleSlider::mousePressEvent(QMouseEvent *event)
 {
-    activeHandle = pressedHandle(event->pos(), minHandleRect, maxHandleRect, m_minValue,
-                                 m_maxValue, minimum, maximum);
+    activeHandle = pressedHandle(event->pos(), minHandleRect, maxHandleRect, m_minValue, m_maxValue,
+                                 minimum, maximum);
     update();
 }
 

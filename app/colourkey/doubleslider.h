@@ -11,8 +11,7 @@ class QPaintEvent;
 
 // A horizontal slider with two handles selecting the interval [minValue, maxValue]
 // inside [minimum, maximum]. It draws itself and reports every change of either end.
-class DoubleSlider : public QWidget
-{
+class DoubleSlider : public QWidget {
     Q_OBJECT
 
 public:

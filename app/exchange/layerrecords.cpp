@@ -26,8 +26,8 @@ VideoControlOSD *newPictureRecord(const QImage &image, bool cutEnabled)
     return record;
 }
 
-VideoControlOSD *newTextRecord(const QImage &image, const QSize &sentSize,
-                               const QColor &textColor, bool cutEnabled)
+VideoControlOSD *newTextRecord(const QImage &image, const QSize &sentSize, const QColor &textColor,
+                               bool cutEnabled)
 {
     auto *record = new VideoControlOSD;
     setImageFields(record, image);

@@ -21,8 +21,8 @@ VideoControlOSD *newPictureRecord(const QImage &image, bool cutEnabled);
 // A text just rendered: image fields from the rendered image, the size the editor sent,
 // the crop switch flag, available, and the background colour (255 minus each component
 // of the text colour).
-VideoControlOSD *newTextRecord(const QImage &image, const QSize &sentSize,
-                               const QColor &textColor, bool cutEnabled);
+VideoControlOSD *newTextRecord(const QImage &image, const QSize &sentSize, const QColor &textColor,
+                               bool cutEnabled);
 
 // An accepted crop: a fresh record of the loaded picture with the crop rectangle.
 VideoControlOSD *newCropRecord(const QImage &loadedImage, const QRect &cropRect, bool cutEnabled);

@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <memory>
+
 using Utils::FramelessHelper;
 
 namespace {
@@ -346,10 +348,10 @@ void TestFramelessHelper::widgetDestroyedFirst()
     delete widget;
     QCOMPARE(rubberBands().size(), 0);
 
-    // A new widget, even at the old address, is tracked afresh.
-    QWidget other;
-    helper.attachTo(&other);
-    QVERIFY(other.testAttribute(Qt::WA_Hover));
+    // No stale entry is left behind: a new widget, often at the same address, is tracked.
+    std::unique_ptr<QWidget> again(new QWidget);
+    helper.attachTo(again.get());
+    QVERIFY(again->testAttribute(Qt::WA_Hover));
 }
 
 void TestFramelessHelper::sizesIgnoreZero()

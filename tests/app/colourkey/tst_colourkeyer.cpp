@@ -11,8 +11,8 @@ namespace {
 // turned into the 32-bit image of the same colours, since they cannot hold the fill.
 QImage referenceKey(QImage image, const QColor &lo, const QColor &hi, const QColor &fill)
 {
-    const bool anyRange = lo.red() <= hi.red() && lo.green() <= hi.green()
-        && lo.blue() <= hi.blue();
+    const bool anyRange
+        = lo.red() <= hi.red() && lo.green() <= hi.green() && lo.blue() <= hi.blue();
     if (image.format() == QImage::Format_Indexed8 && anyRange && fill.isValid())
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                               : QImage::Format_RGB32);
@@ -30,7 +30,8 @@ QImage referenceKey(QImage image, const QColor &lo, const QColor &hi, const QCol
 // Component values that sit on or next to the range ends used below, mixed with noise.
 uchar sampleByte(QRandomGenerator &random)
 {
-    static const uchar edges[] = { 0, 1, 9, 10, 11, 63, 64, 65, 127, 128, 129, 190, 191, 192, 253, 254, 255 };
+    static const uchar edges[]
+        = { 0, 1, 9, 10, 11, 63, 64, 65, 127, 128, 129, 190, 191, 192, 253, 254, 255 };
     if (random.bounded(2))
         return edges[random.bounded(int(sizeof(edges)))];
     return uchar(random.bounded(256));
@@ -119,8 +120,7 @@ const FormatCase formatCases[] = {
 
 } // namespace
 
-class TestColourKeyer : public QObject
-{
+class TestColourKeyer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -144,14 +144,10 @@ void TestColourKeyer::rangeEndsAreIncluded_data()
         QColor pixel;
         bool keyed;
     } rows[] = {
-        { "all low ends", QColor(10, 20, 30), true },
-        { "all high ends", QColor(40, 50, 60), true },
-        { "mixed ends", QColor(10, 50, 30), true },
-        { "red below", QColor(9, 20, 30), false },
-        { "red above", QColor(41, 50, 60), false },
-        { "green below", QColor(10, 19, 30), false },
-        { "green above", QColor(40, 51, 60), false },
-        { "blue below", QColor(10, 20, 29), false },
+        { "all low ends", QColor(10, 20, 30), true }, { "all high ends", QColor(40, 50, 60), true },
+        { "mixed ends", QColor(10, 50, 30), true },   { "red below", QColor(9, 20, 30), false },
+        { "red above", QColor(41, 50, 60), false },   { "green below", QColor(10, 19, 30), false },
+        { "green above", QColor(40, 51, 60), false }, { "blue below", QColor(10, 20, 29), false },
         { "blue above", QColor(40, 50, 61), false },
     };
     const struct {
@@ -250,18 +246,18 @@ void TestColourKeyer::matchesPerPixelDefinition()
     };
     quint32 seed = 1;
     for (const auto &c : cases) {
-        const QImage source = makeImage(QImage::Format(format), alphaPalette, size.width(),
-                                        size.height(), seed++);
+        const QImage source
+            = makeImage(QImage::Format(format), alphaPalette, size.width(), size.height(), seed++);
         QImage keyed = source;
         keyImageInRanges(keyed, c.lo, c.hi, c.fill);
         QString why;
         if (!sameImage(keyed, referenceKey(source, c.lo, c.hi, c.fill), &why))
             QFAIL(qPrintable(QString("%1: %2").arg(c.name, why)));
         // The caller's other copies share nothing with the keyed image.
-        QVERIFY(sameImage(source,
-                          makeImage(QImage::Format(format), alphaPalette, size.width(),
-                                    size.height(), seed - 1),
-                          &why));
+        QVERIFY(sameImage(
+            source,
+            makeImage(QImage::Format(format), alphaPalette, size.width(), size.height(), seed - 1),
+            &why));
     }
 }
 

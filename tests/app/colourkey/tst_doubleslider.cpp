@@ -22,8 +22,7 @@ void sendMouse(QWidget *w, QEvent::Type type, int x, Qt::MouseButtons buttons)
 }
 
 // Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
+class PaintCounter : public QObject {
 public:
     int paints = 0;
     bool eventFilter(QObject *, QEvent *event) override
@@ -56,28 +55,54 @@ void prepare(DoubleSlider &slider, int minValue, int maxValue)
     slider.grab();
 }
 
-enum Setter { SetMin, SetMax, SetMinNosignal, SetMaxNosignal, SetMinAndUpdate, SetMaxAndUpdate,
-              SetMinNosignalAndUpdate, SetMaxNosignalAndUpdate, SetLabel };
+enum Setter {
+    SetMin,
+    SetMax,
+    SetMinNosignal,
+    SetMaxNosignal,
+    SetMinAndUpdate,
+    SetMaxAndUpdate,
+    SetMinNosignalAndUpdate,
+    SetMaxNosignalAndUpdate,
+    SetLabel
+};
 
 void callSetter(DoubleSlider &slider, int setter, int value)
 {
     switch (setter) {
-    case SetMin: slider.setMinValue(value); break;
-    case SetMax: slider.setMaxValue(value); break;
-    case SetMinNosignal: slider.setMinValueNosignal(value); break;
-    case SetMaxNosignal: slider.setMaxValueNosignal(value); break;
-    case SetMinAndUpdate: slider.setMinValueAndUpdate(value); break;
-    case SetMaxAndUpdate: slider.setMaxValueAndUpdate(value); break;
-    case SetMinNosignalAndUpdate: slider.setMinValueNosignalAndUpdate(value); break;
-    case SetMaxNosignalAndUpdate: slider.setMaxValueNosignalAndUpdate(value); break;
-    case SetLabel: slider.setLabel(QString::number(value)); break;
+    case SetMin:
+        slider.setMinValue(value);
+        break;
+    case SetMax:
+        slider.setMaxValue(value);
+        break;
+    case SetMinNosignal:
+        slider.setMinValueNosignal(value);
+        break;
+    case SetMaxNosignal:
+        slider.setMaxValueNosignal(value);
+        break;
+    case SetMinAndUpdate:
+        slider.setMinValueAndUpdate(value);
+        break;
+    case SetMaxAndUpdate:
+        slider.setMaxValueAndUpdate(value);
+        break;
+    case SetMinNosignalAndUpdate:
+        slider.setMinValueNosignalAndUpdate(value);
+        break;
+    case SetMaxNosignalAndUpdate:
+        slider.setMaxValueNosignalAndUpdate(value);
+        break;
+    case SetLabel:
+        slider.setLabel(QString::number(value));
+        break;
     }
 }
 
 } // namespace
 
-class TestDoubleSlider : public QObject
-{
+class TestDoubleSlider : public QObject {
     Q_OBJECT
 
 private slots:
@@ -177,8 +202,8 @@ void TestDoubleSlider::drag_data()
     QTest::newRow("upper right of widget") << 50 << 100 << 102 << 400 << left << 50 << 255;
     QTest::newRow("no handle") << 50 << 100 << 150 << 20 << left << 50 << 100;
     QTest::newRow("button not held") << 50 << 100 << 52 << 70 << Qt::MouseButtons() << 50 << 100;
-    QTest::newRow("right button held") << 50 << 100 << 52 << 70 << Qt::MouseButtons(Qt::RightButton)
-                                       << 50 << 100;
+    QTest::newRow("right button held")
+        << 50 << 100 << 52 << 70 << Qt::MouseButtons(Qt::RightButton) << 50 << 100;
     QTest::newRow("both at 0") << 0 << 0 << 200 << 90 << left << 0 << 90;
     QTest::newRow("both at 255") << 255 << 255 << 20 << 90 << left << 90 << 255;
 }
@@ -228,16 +253,16 @@ void TestDoubleSlider::setters_data()
     QTest::newRow("max equal") << int(SetMax) << 200 << 10 << 200 << QStringList();
     QTest::newRow("max changed") << int(SetMax) << 99 << 10 << 99
                                  << QStringList { "max 99", "range 10 99" };
-    QTest::newRow("min and update") << int(SetMinAndUpdate) << 0 << 0 << 200
-                                    << QStringList { "min 0", "range 0 200" };
-    QTest::newRow("max and update") << int(SetMaxAndUpdate) << 255 << 10 << 255
-                                    << QStringList { "max 255", "range 10 255" };
+    QTest::newRow("min and update")
+        << int(SetMinAndUpdate) << 0 << 0 << 200 << QStringList { "min 0", "range 0 200" };
+    QTest::newRow("max and update")
+        << int(SetMaxAndUpdate) << 255 << 10 << 255 << QStringList { "max 255", "range 10 255" };
     QTest::newRow("min silent") << int(SetMinNosignal) << 7 << 7 << 200 << QStringList();
     QTest::newRow("max silent") << int(SetMaxNosignal) << 7 << 10 << 7 << QStringList();
-    QTest::newRow("min silent and update") << int(SetMinNosignalAndUpdate) << 40 << 40 << 200
-                                           << QStringList();
-    QTest::newRow("max silent and update") << int(SetMaxNosignalAndUpdate) << 40 << 10 << 40
-                                           << QStringList();
+    QTest::newRow("min silent and update")
+        << int(SetMinNosignalAndUpdate) << 40 << 40 << 200 << QStringList();
+    QTest::newRow("max silent and update")
+        << int(SetMaxNosignalAndUpdate) << 40 << 10 << 40 << QStringList();
 }
 
 void TestDoubleSlider::setters()

@@ -243,7 +243,8 @@ void TestExportTextImage::spacesOnly()
 void TestExportTextImage::glyphOverTopLeftCorner()
 {
     const QString block = QString::fromUtf8("\xE2\x96\x88");
-    QTest::keyClicks(editor(), block + "  ");
+    QTest::sendKeyEvent(QTest::Click, editor(), Qt::Key_unknown, block, Qt::NoModifier);
+    QTest::keyClicks(editor(), "  ");
     send();
 
     QCOMPARE(receiver->count, 1);

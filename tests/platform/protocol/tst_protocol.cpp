@@ -202,7 +202,7 @@ void TestProtocol::failedRequest()
     QCOMPARE(device.peek(100, 10), QByteArray(10, '\0'));
     QCOMPARE(device.peek(200, 10), pattern(10, 3));
 
-    // A failed length mismatch: the stated length must match the bytes.
+    // A write whose stated length differs from its bytes fails as well.
     Receiver mismatch;
     PackageBase *package = TGProtocolParser::writeTRELSoftwareSpace(
         devKey, devIndex, 1000, QStringLiteral("writeTag"), false, 0, 5, pattern(10));

@@ -1,0 +1,343 @@
+// The section table: records, addresses, the shared data entries, the table's JSON,
+// and an independent decoder (xz-utils' liblzma) reading back a whole image.
+#include "stashhandler.h"
+#include "stashtestdata.h"
+#include "xzreference.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QtTest>
+
+using namespace StashTestData;
+
+namespace {
+
+const QString typeA = QStringLiteral("A");
+const QString typeB = QStringLiteral("B");
+constexpr int firstAddress = 83894272; // 0x5002000
+
+SectionFormat *record(const StashHandler &handler, int index)
+{
+    return handler.sectionList().value(index);
+}
+
+QByteArray propsOf(const SectionFormat *record)
+{
+    return record->getDecompressProps().toLatin1();
+}
+
+// What a reader of the image sees: every record matches the stored data of its type
+// and decodes, with xz, to `expected`.
+void verifyRecordDescribesData(const StashHandler &handler, const SectionFormat *record,
+                               const QByteArray &expected)
+{
+    const QByteArray *stored = handler.compressedSection(record->getFileType());
+    QVERIFY(stored);
+    QCOMPARE(record->getSrcLength(), expected.size());
+    QCOMPARE(record->getDestLength(), stored->size());
+    QCOMPARE(record->getCheckSum(), static_cast<int>(sum16(*stored)));
+    QByteArray decoded;
+    QVERIFY(XzReference::decodeRaw(propsOf(record), *stored,
+                                   static_cast<quint64>(record->getSrcLength()), decoded));
+    QCOMPARE(decoded, expected);
+}
+
+SectionFormat *makeRecord(const QString &type, const QString &version, int addr, int src,
+                          int dest, int check, const QString &props)
+{
+    auto *record = new SectionFormat;
+    record->setFileType(type);
+    record->setVersion(version);
+    record->setAddr(addr);
+    record->setSrcLength(src);
+    record->setDestLength(dest);
+    record->setCheckSum(check);
+    record->setDecompressProps(props);
+    return record;
+}
+
+QString values(const SectionFormat *r)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(r->getFileType(), r->getVersion())
+        .arg(r->getAddr())
+        .arg(r->getSrcLength())
+        .arg(r->getDestLength())
+        .arg(r->getCheckSum())
+        .arg(QString::fromLatin1(r->getDecompressProps().toLatin1().toHex()));
+}
+
+} // namespace
+
+class TestSectionTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordDefaults();
+    void firstSection();
+    void addressesFollowTableOrder();
+    void secondVersionSharesTheEntry();
+    void emptyDataRefused();
+    void updateOfMissingRecordRefused();
+    void getSpecFileInfo();
+    void packedRecord_data();
+    void packedRecord();
+    void tableRoundTrip();
+    void tableFromGarbage_data();
+    void tableFromGarbage();
+    void wholeImageDecodesWithXz();
+};
+
+void TestSectionTable::recordDefaults()
+{
+    const SectionFormat record;
+    QCOMPARE(record.objectName(), QStringLiteral("SectionFormat"));
+    QCOMPARE(values(&record), QStringLiteral("Type|1000|0|0|0|21930|3030303030"));
+    SectionFormat wide;
+    wide.setCheckSum(0x12345);
+    QCOMPARE(wide.getCheckSum(), 0x2345);
+    QCOMPARE(wide.property("CheckSum").toInt(), 0x2345);
+}
+
+void TestSectionTable::firstSection()
+{
+    StashHandler handler;
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("7"), textBytes(1000)));
+    QCOMPARE(handler.sectionList().size(), 1);
+    const SectionFormat *a = record(handler, 0);
+    QCOMPARE(a->getFileType(), typeA);
+    QCOMPARE(a->getVersion(), QStringLiteral("7"));
+    QCOMPARE(a->getAddr(), firstAddress);
+    QCOMPARE(propsOf(a).toHex(), QByteArray("5d00000001"));
+    verifyRecordDescribesData(handler, a, textBytes(1000));
+    QCOMPARE(handler.builtHeader()->mid(6, 2).toHex(), QByteArray("0700"));
+}
+
+void TestSectionTable::addressesFollowTableOrder()
+{
+    StashHandler handler;
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("1"), textBytes(1000)));
+    QVERIFY(handler.AddNewFileInfo(typeB, QStringLiteral("1"), randomBytes(500, 3)));
+    const int firstLength = record(handler, 0)->getDestLength();
+    QCOMPARE(record(handler, 1)->getAddr(), firstAddress + firstLength);
+
+    // New data for A compresses to another length: B moves by the difference.
+    const QByteArray newData = randomBytes(2000, 4);
+    QVERIFY(handler.UpdateFileInfo(typeA, QStringLiteral("1"), newData));
+    const int newLength = record(handler, 0)->getDestLength();
+    QVERIFY(newLength != firstLength);
+    QCOMPARE(record(handler, 0)->getAddr(), firstAddress);
+    QCOMPARE(record(handler, 1)->getAddr(), firstAddress + newLength);
+    QCOMPARE(handler.sectionList().size(), 2);
+    verifyRecordDescribesData(handler, record(handler, 0), newData);
+    verifyRecordDescribesData(handler, record(handler, 1), randomBytes(500, 3));
+}
+
+// Records of one type share its one data entry; after a second version (or an update of
+// either), every record of the type describes the stored data, so the image reads back.
+void TestSectionTable::secondVersionSharesTheEntry()
+{
+    StashHandler handler;
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("1"), textBytes(1000)));
+    QVERIFY(handler.AddNewFileInfo(typeB, QStringLiteral("1"), textBytes(300, 2)));
+    const QByteArray second = randomBytes(1500, 8);
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("2"), second));
+
+    QCOMPARE(handler.sectionList().size(), 3);
+    const int entryLength = handler.compressedSection(typeA)->size();
+    const int lengthB = handler.compressedSection(typeB)->size();
+    QCOMPARE(record(handler, 0)->getAddr(), firstAddress);
+    QCOMPARE(record(handler, 1)->getAddr(), firstAddress + entryLength);
+    QCOMPARE(record(handler, 2)->getAddr(), firstAddress + entryLength + lengthB);
+    QCOMPARE(record(handler, 2)->getVersion(), QStringLiteral("2"));
+    verifyRecordDescribesData(handler, record(handler, 0), second);
+    verifyRecordDescribesData(handler, record(handler, 2), second);
+
+    const QByteArray third = textBytes(700, 5);
+    QVERIFY(handler.UpdateFileInfo(typeA, QStringLiteral("1"), third));
+    QCOMPARE(record(handler, 0)->getVersion(), QStringLiteral("1"));
+    QCOMPARE(record(handler, 2)->getVersion(), QStringLiteral("2"));
+    verifyRecordDescribesData(handler, record(handler, 0), third);
+    verifyRecordDescribesData(handler, record(handler, 2), third);
+    verifyRecordDescribesData(handler, record(handler, 1), textBytes(300, 2));
+}
+
+void TestSectionTable::emptyDataRefused()
+{
+    StashHandler handler;
+    QVERIFY(!handler.AddNewFileInfo(typeA, QStringLiteral("1"), QByteArray()));
+    QVERIFY(!handler.builtHeader());
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("1"), textBytes(100)));
+    const QByteArray header = *handler.builtHeader();
+    QVERIFY(!handler.AddNewFileInfo(typeB, QStringLiteral("9"), QByteArray()));
+    QVERIFY(!handler.UpdateFileInfo(typeA, QStringLiteral("1"), QByteArray()));
+    QVERIFY(!handler.ConstractData(typeA, QStringLiteral("1"), nullptr, true));
+    QCOMPARE(*handler.builtHeader(), header);
+    QCOMPARE(handler.sectionList().size(), 1);
+    verifyRecordDescribesData(handler, record(handler, 0), textBytes(100));
+}
+
+// No record of that type and version: nothing is replaced, so the records of the
+// type keep describing the stored data.
+void TestSectionTable::updateOfMissingRecordRefused()
+{
+    StashHandler handler;
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("1"), textBytes(100)));
+    const QByteArray header = *handler.builtHeader();
+    const QByteArray stored = *handler.compressedSection(typeA);
+    QVERIFY(!handler.UpdateFileInfo(typeA, QStringLiteral("2"), textBytes(900)));
+    QVERIFY(!handler.UpdateFileInfo(typeB, QStringLiteral("1"), textBytes(900)));
+    QCOMPARE(*handler.builtHeader(), header);
+    QCOMPARE(*handler.compressedSection(typeA), stored);
+    QCOMPARE(handler.sectionList().size(), 1);
+    QVERIFY(!handler.compressedSection(typeB));
+}
+
+void TestSectionTable::getSpecFileInfo()
+{
+    StashHandler handler;
+    QVERIFY(handler.AddNewFileInfo(QStringLiteral("类型"), QStringLiteral("3"), textBytes(100)));
+    QByteArray out("unchanged");
+    QVERIFY(!handler.GetSpecFileInfo(QStringLiteral("类型"), QStringLiteral("4"), out));
+    QVERIFY(!handler.GetSpecFileInfo(typeA, QStringLiteral("3"), out));
+    QCOMPARE(out, QByteArray("unchanged"));
+
+    // No data was read: the packed record.
+    QVERIFY(handler.GetSpecFileInfo(QStringLiteral("类型"), QStringLiteral("3"), out));
+    QCOMPARE(out, StashHandler::GetByteArrayFromSectionFormat(record(handler, 0)));
+    QVERIFY(out.startsWith(QStringLiteral("类型").toUtf8()));
+}
+
+void TestSectionTable::packedRecord_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("props");
+    QTest::addColumn<QByteArray>("packed");
+    QTest::newRow("plain") << QStringLiteral("A") << QStringLiteral("7")
+                           << QString::fromLatin1("\x5D\0\0\0\x01", 5)
+                           << QByteArray::fromHex("41" "00200005" "e8030000" "2c010000" "37" "cdab"
+                                                  "5d00000001");
+    QTest::newRow("texts end at a zero character")
+        << QString::fromLatin1("Ab\0c", 4) << QString::fromLatin1("1\0002", 3) << QStringLiteral("xy")
+        << QByteArray::fromHex("4162" "00200005" "e8030000" "2c010000" "31" "cdab" "7879");
+    QTest::newRow("character above U+00FF packs as 0")
+        << QStringLiteral("é") << QStringLiteral("1") << QString::fromUtf8("\xC3\xBF\xC4\x80z")
+        << QByteArray::fromHex("c3a9" "00200005" "e8030000" "2c010000" "31" "cdab" "ff007a");
+}
+
+void TestSectionTable::packedRecord()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, version);
+    QFETCH(QString, props);
+    QFETCH(QByteArray, packed);
+    SectionFormat *r = makeRecord(type, version, 0x5002000, 1000, 300, 0xABCD, props);
+    QCOMPARE(StashHandler::GetByteArrayFromSectionFormat(r).toHex(), packed.toHex());
+    delete r;
+    QVERIFY(StashHandler::GetByteArrayFromSectionFormat(nullptr).isEmpty());
+}
+
+// Equal values in equal order; the target's old records are deleted.
+void TestSectionTable::tableRoundTrip()
+{
+    QList<SectionFormat *> source {
+        makeRecord(QStringLiteral("TrelDataType"), QStringLiteral("1001"), firstAddress, 5000, 321,
+                   0xFFFF, QString::fromLatin1("\x5D\0\0\0\x01", 5)),
+        makeRecord(QStringLiteral("类型 \"quoted\""), QStringLiteral("v2"), firstAddress + 321, 1,
+                   9, 0, QString::fromLatin1("\xFF\x7F\x80\x00\x20", 5)),
+        makeRecord(QStringLiteral("A"), QString(), -1, 0, 0, 21930, QString()),
+    };
+    QByteArray text("replaced");
+    StashHandler::SerializeFileInfoData(source, &text);
+    QVERIFY(!text.contains('\n'));
+
+    // The seven fields: texts for FileType, Version and DecompressProps, integers otherwise.
+    const QString json = QString::fromUtf8(text);
+    for (const char *name : { "FileType", "Addr", "SrcLength", "DestLength", "CheckSum",
+                              "Version", "DecompressProps" })
+        QVERIFY2(json.contains(QLatin1Char('"') + QLatin1String(name) + QLatin1String("\":")), name);
+    QVERIFY(json.contains(QStringLiteral("\"Addr\":83894272")));
+
+    QList<SectionFormat *> target { new SectionFormat, new SectionFormat };
+    const QPointer<SectionFormat> old0 = target.at(0), old1 = target.at(1);
+    StashHandler::DeserializeFileInfoData(&text, target);
+    QVERIFY(old0.isNull() && old1.isNull());
+    QCOMPARE(target.size(), source.size());
+    for (int i = 0; i < source.size(); ++i)
+        QCOMPARE(values(target.at(i)), values(source.at(i)));
+    StashHandler::DeleteSectionFormatList(target);
+    StashHandler::DeleteSectionFormatList(source);
+}
+
+void TestSectionTable::tableFromGarbage_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("\x5D\x00\x00garbage", 10);
+    QTest::newRow("unknown classes only")
+        << QByteArray(R"({"format":"SerializeToJson","version":1,"root":{"class":"QObject",)"
+                      R"("children":[{"class":"QTimer","name":"SectionFormat"}]}})");
+    QTest::newRow("wrong value kinds keep defaults")
+        << QByteArray(R"({"format":"SerializeToJson","version":1,"root":{"class":"QObject",)"
+                      R"("children":[{"class":"SectionFormat","name":"SectionFormat",)"
+                      R"("properties":{"Addr":"x","SrcLength":1e12,"FileType":7}}]}})");
+}
+
+void TestSectionTable::tableFromGarbage()
+{
+    QFETCH(QByteArray, text);
+    QList<SectionFormat *> records { new SectionFormat };
+    const QPointer<SectionFormat> old = records.first();
+    StashHandler::DeserializeFileInfoData(&text, records);
+    QVERIFY(old.isNull());
+    const bool oneDefault = QTest::currentDataTag() == QByteArray("wrong value kinds keep defaults");
+    QCOMPARE(records.size(), oneDefault ? 1 : 0);
+    if (oneDefault)
+        QCOMPARE(values(records.first()), values(old.isNull() ? &SectionFormat() : old.data()));
+    StashHandler::DeleteSectionFormatList(records);
+    StashHandler::DeserializeFileInfoData(nullptr, records = {});
+    QVERIFY(records.isEmpty());
+}
+
+// What we store is standard LZMA: the table and every section, given their property
+// bytes and lengths from the image itself, decode with xz to exactly what was stored.
+void TestSectionTable::wholeImageDecodesWithXz()
+{
+    StashHandler handler;
+    const QMap<QString, QByteArray> data {
+        { QStringLiteral("TrelDataType"), textBytes(6000, 1) },
+        { QStringLiteral("Picture"), randomBytes(3000, 2) + QByteArray(5000, '\x10') },
+        { QStringLiteral("Tiny"), QByteArray("\x07", 1) },
+    };
+    for (auto it = data.constBegin(); it != data.constEnd(); ++it)
+        QVERIFY(handler.AddNewFileInfo(it.key(), QStringLiteral("1001"), it.value()));
+    QVERIFY(handler.UpdateFileInfo(QStringLiteral("Tiny"), QStringLiteral("1001"), QByteArray("ab")));
+
+    const QByteArray header = *handler.builtHeader();
+    const QByteArray uncompressed = *handler.builtUncompressSection();
+    const QByteArray table = *handler.builtFileInfo();
+    const int propsCount = static_cast<int>(readLittleEndian(uncompressed, 0, 2));
+    QCOMPARE(propsCount, 5);
+    QByteArray text;
+    QVERIFY(XzReference::decodeRaw(uncompressed.mid(2, propsCount), table,
+                                   readLittleEndian(header, 16, 4), text));
+
+    QList<SectionFormat *> records;
+    StashHandler::DeserializeFileInfoData(&text, records);
+    QCOMPARE(records.size(), 3);
+    for (const SectionFormat *r : qAsConst(records)) {
+        const QByteArray expected
+            = r->getFileType() == QStringLiteral("Tiny") ? QByteArray("ab") : data.value(r->getFileType());
+        verifyRecordDescribesData(handler, r, expected);
+    }
+    QCOMPARE(records.at(2)->getAddr(),
+             records.at(1)->getAddr() + records.at(1)->getDestLength());
+    StashHandler::DeleteSectionFormatList(records);
+}
+
+QTEST_GUILESS_MAIN(TestSectionTable)
+#include "tst_sectiontable.moc"
