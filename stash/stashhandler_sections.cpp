@@ -95,7 +95,9 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     currentRecord.setSrcLength(data->size());
     currentRecord.setDestLength(compressed->size());
     currentRecord.setCheckSum(static_cast<int>(CalculateCheck(*compressed)));
-    currentRecord.setDecompressProps(QString::fromLatin1(compressProps()));
+    // One character per property byte; the sized form keeps the zero bytes.
+    const QByteArray propsNow = compressProps();
+    currentRecord.setDecompressProps(QString::fromLatin1(propsNow.constData(), propsNow.size()));
 
     delete mapFileDataCompress.value(type, nullptr);
     mapFileDataCompress.insert(type, compressed.release());

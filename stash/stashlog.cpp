@@ -1,3 +1,3 @@
 #include "stashlog.h"
 
-Q_LOGGING_CATEGORY(lcStash, "lumivane.stashhandle")
+Q_LOGGING_CATEGORY(lcStash, "lumivane.stashhandle", QtInfoMsg)

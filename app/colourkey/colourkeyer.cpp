@@ -48,18 +48,17 @@ void keySpan32(quint32 *line, int count, const ChannelRanges &ranges, quint32 fi
 }
 
 #if KEY_WITH_SSE2
-// Four pixels per vector, on bytes: a byte b is in its range when min(b - low, width)
-// equals b - low (unsigned, wrapping); the unused byte has the range 0..255, so a
-// pixel is keyed when all four of its bytes are in range.
+// Four pixels per vector, on bytes: a byte b is in its range when b - low (wrapping)
+// minus width, saturated at 0, is 0; the unused byte has the range 0..255, so a pixel
+// is keyed when its whole 32-bit lane comes out 0.
 struct Key32Sse2 {
-    __m128i low, width, fill, ones;
+    __m128i low, width, fill;
 
     __m128i operator()(__m128i p) const
     {
-        const __m128i t = _mm_sub_epi8(p, low);
-        const __m128i inBytes = _mm_cmpeq_epi8(_mm_min_epu8(t, width), t);
-        const __m128i mask = _mm_cmpeq_epi32(inBytes, ones);
-        return _mm_or_si128(_mm_and_si128(mask, fill), _mm_andnot_si128(mask, p));
+        const __m128i over = _mm_subs_epu8(_mm_sub_epi8(p, low), width);
+        const __m128i mask = _mm_cmpeq_epi32(over, _mm_setzero_si128());
+        return _mm_xor_si128(p, _mm_and_si128(mask, _mm_xor_si128(p, fill)));
     }
 };
 
@@ -72,7 +71,7 @@ int keySpan32Sse2(quint32 *line, int count, const ChannelRanges &r, quint32 fill
     const Key32Sse2 key = { _mm_set1_epi32(int((r.lowR << RS) | (r.lowG << GS) | (r.lowB << BS))),
                             _mm_set1_epi32(int((r.widthR << RS) | (r.widthG << GS)
                                                | (r.widthB << BS) | (0xffu << AS))),
-                            _mm_set1_epi32(int(fill)), _mm_set1_epi32(-1) };
+                            _mm_set1_epi32(int(fill)) };
     __m128i *at = reinterpret_cast<__m128i *>(line);
     int x = 0;
     for (; x + 16 <= count; x += 16, at += 4) {
@@ -153,14 +152,14 @@ int keySpan24Sse2(uchar *line, int count, const ChannelRanges &r, const std::arr
     const __m128i fillBytes = _mm_load_si128(reinterpret_cast<const __m128i *>(fill));
     const __m128i startBytes = _mm_load_si128(reinterpret_cast<const __m128i *>(starts));
     const auto key = [&](__m128i p) {
-        const __m128i t = _mm_sub_epi8(p, lows);
-        const __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(t, widths), t);
+        const __m128i over = _mm_subs_epu8(_mm_sub_epi8(p, lows), widths);
+        const __m128i in = _mm_cmpeq_epi8(over, _mm_setzero_si128());
         const __m128i all
             = _mm_and_si128(_mm_and_si128(in, _mm_srli_si128(in, 1)), _mm_srli_si128(in, 2));
         const __m128i first = _mm_and_si128(all, startBytes);
         const __m128i mask
             = _mm_or_si128(_mm_or_si128(first, _mm_slli_si128(first, 1)), _mm_slli_si128(first, 2));
-        return _mm_or_si128(_mm_and_si128(mask, fillBytes), _mm_andnot_si128(mask, p));
+        return _mm_xor_si128(p, _mm_and_si128(mask, _mm_xor_si128(p, fillBytes)));
     };
     int x = 0;
     for (; x + 18 <= count; x += 16) {

@@ -1,22 +1,31 @@
 // The colour-key panel, the keying of the current layer and the colour read-out.
 #include "shell/layerdesk.h"
 
+#include "canvas/osditem.h"
+#include "colourkey/colourkeyer.h"
 #include "colourkey/doubleslider.h"
+#include "exchange/layerrecords.h"
 
 #include "checkboxex.h"
+#include "custommegbox.h"
 #include "labelex.h"
 #include "pushbuttonex.h"
+#include "tablewidgetex.h"
 
+#include <QColorDialog>
 #include <QFrame>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
-const QString kCaptionStyle =
-    QStringLiteral("text-align:center;font:SimSun Arial;color:rgb(210,210,210);");
+const QString kCaptionStyle
+    = QStringLiteral("text-align:center;font:SimSun Arial;color:rgb(210,210,210);");
 const QString kSwatchTail = QStringLiteral(
     "border-width: 1px;border-color: rgb(22,22,22);border-style: solid;border-radius: 3px;");
 const QString kResetStyle = QStringLiteral(
@@ -25,6 +34,39 @@ const QString kResetStyle = QStringLiteral(
     "height:28px;min-width:46px;padding-left:12px; padding-right:12px;}"
     "PushButtonEx:hover{background-color: #303238;border-color:rgb(222,89,15);color:#fdfdfd;}"
     "PushButtonEx:pressed{background-color: #1a1a1a;border-color:rgb(222,89,15);color:#fdfdfd;}");
+
+// The colour tip sits this far below the pointer.
+const int kTipDrop = 122;
+
+QString fillSwatchStyle(const QColor &colour)
+{
+    return QStringLiteral("background-color:") + colour.name(QColor::HexRgb) + QLatin1Char(';')
+        + kSwatchTail;
+}
+
+void showRange(QLabel *minLabel, QLabel *maxLabel, int low, int high)
+{
+    minLabel->setText(QString::number(low));
+    maxLabel->setText(QString::number(high));
+}
+
+// Puts image on the layer and its canvas. The pixmap shares the image's pixels in the
+// formats a layer normally has (RGB32, ARGB32_Premultiplied).
+void showLayerImage(OSDItem *item, const QImage &image)
+{
+    item->setLayerImage(image, item->isPicture());
+    item->setPixmap(QPixmap::fromImage(image));
+}
+
+// A view coordinate truncated toward zero, kept inside the range of int.
+int truncated(double value)
+{
+    if (!(value > double(std::numeric_limits<int>::min())))
+        return std::numeric_limits<int>::min();
+    if (!(value < double(std::numeric_limits<int>::max())))
+        return std::numeric_limits<int>::max();
+    return int(value);
+}
 
 QString channelStyle(const char *rgb)
 {
@@ -85,7 +127,7 @@ void LayerDesk::buildPropertyPanel()
     enableRow->addWidget(keyEnableCheck);
     enableRow->addStretch();
     resetButton = new PushButtonEx(panel, BtnType(0));
-    resetButton->setText(QStringLiteral("重置"));
+    resetButton->setText(tr("重置"));
     resetButton->setFixedSize(60, 28);
     resetButton->setStyleSheet(kResetStyle);
     connect(resetButton, SIGNAL(clicked()), this, SLOT(slot_Resetbutton()));
@@ -104,7 +146,8 @@ void LayerDesk::buildPropertyPanel()
                                     QStringLiteral("background-color:rgb(0,0,0);") + kSwatchTail);
     currentRow->addWidget(currentColorSwatch);
     currentRow->addSpacing(2);
-    currentColorText = fixedLabel(panel, QStringLiteral("(--,--,--)"), QSize(100, 23), kCaptionStyle);
+    currentColorText
+        = fixedLabel(panel, QStringLiteral("(--,--,--)"), QSize(100, 23), kCaptionStyle);
     currentColorText->setAlignment(Qt::AlignCenter);
     currentRow->addWidget(currentColorText);
     column->addLayout(currentRow);
@@ -123,22 +166,21 @@ void LayerDesk::buildPropertyPanel()
     auto *sliderRow = new QHBoxLayout;
     sliderRow->setSpacing(2);
     sliderRow->setContentsMargins(8, 0, 8, 0);
-    const char *channels[] = {"255,0,0", "0,255,0", "0,0,255"};
-    const char *letters[] = {"R", "G", "B"};
-    const QColor sliderColours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
-    DoubleSlider **sliders[] = {&sliderRed, &sliderGreen, &sliderBlue};
-    QLabel **minLabels[] = {&minLabelRed, &minLabelGreen, &minLabelBlue};
-    QLabel **maxLabels[] = {&maxLabelRed, &maxLabelGreen, &maxLabelBlue};
-    const char *rangeSlots[] = {SLOT(slot_setColorR(int, int)), SLOT(slot_setColorG(int, int)),
-                                SLOT(slot_setColorB(int, int))};
+    const char *channels[] = { "255,0,0", "0,255,0", "0,0,255" };
+    const char *letters[] = { "R", "G", "B" };
+    const QColor sliderColours[] = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255) };
+    DoubleSlider **sliders[] = { &sliderRed, &sliderGreen, &sliderBlue };
+    QLabel **minLabels[] = { &minLabelRed, &minLabelGreen, &minLabelBlue };
+    QLabel **maxLabels[] = { &maxLabelRed, &maxLabelGreen, &maxLabelBlue };
+    const char *rangeSlots[] = { SLOT(slot_setColorR(int, int)), SLOT(slot_setColorG(int, int)),
+                                 SLOT(slot_setColorB(int, int)) };
     QVBoxLayout *letterColumn = sliderColumn();
     QVBoxLayout *sliderCol = sliderColumn();
     QVBoxLayout *minColumn = sliderColumn();
     QVBoxLayout *maxColumn = sliderColumn();
     for (int c = 0; c < 3; ++c) {
         const QString style = channelStyle(channels[c]);
-        letterColumn->addWidget(
-            fixedLabel(panel, QLatin1String(letters[c]), QSize(10, 22), style));
+        letterColumn->addWidget(fixedLabel(panel, QLatin1String(letters[c]), QSize(10, 22), style));
         *sliders[c] = new DoubleSlider(panel, sliderColours[c]);
         connect(*sliders[c], SIGNAL(signal_valueChanged(int, int)), this, rangeSlots[c]);
         sliderCol->addWidget(*sliders[c]);
@@ -197,16 +239,179 @@ void LayerDesk::buildColorTip(QGraphicsView *view)
     layout->addWidget(colorTipText);
 }
 
-void LayerDesk::keyImage(QImage &) {}
-void LayerDesk::slot_displayColorFormColorDialog() {}
-void LayerDesk::slot_displayColorFormColorDialogBegin() {}
-void LayerDesk::slot_displayColorFormColorDialogEnd() {}
-void LayerDesk::slot_applyDataForDataModel() {}
-void LayerDesk::slot_Resetbutton() {}
-void LayerDesk::slot_setColorOfMouse(double, double, double, double) {}
-void LayerDesk::slot_setColorR(int, int) {}
-void LayerDesk::slot_setColorG(int, int) {}
-void LayerDesk::slot_setColorB(int, int) {}
-void LayerDesk::slot_itemHoverLeave() {}
-void LayerDesk::slot_itemHoverEnter(QPointF) {}
-void LayerDesk::slot_mouseClicked() {}
+void LayerDesk::keyImage(QImage &image)
+{
+    keyImageInRanges(image, keyRangeMin, keyRangeMax, fillColor);
+}
+
+void LayerDesk::slot_applyDataForDataModel()
+{
+    const int tab = layerTabs->currentIndex();
+    for (OSDItem *item : layerItems(currentView())) {
+        if (!unkeyedImages.contains(tab))
+            unkeyedImages.insert(tab, item->currentImage());
+        // Shares the unkeyed pixels until keying writes them: one copy per keying.
+        QImage keyed = unkeyedImages.value(tab);
+        keyImage(keyed);
+        showLayerImage(item, keyed);
+        if (VideoControlOSD *record = item->osdRecord())
+            LayerRecords::applyKeyedImage(record, keyed, fillColor, keyEnableCheck->isChecked());
+    }
+}
+
+void LayerDesk::slot_setColorR(int x, int y)
+{
+    showRange(minLabelRed, maxLabelRed, x, y);
+    keyRangeMin.setRed(x);
+    keyRangeMax.setRed(y);
+    slot_applyDataForDataModel();
+}
+
+void LayerDesk::slot_setColorG(int x, int y)
+{
+    showRange(minLabelGreen, maxLabelGreen, x, y);
+    keyRangeMin.setGreen(x);
+    keyRangeMax.setGreen(y);
+    slot_applyDataForDataModel();
+}
+
+void LayerDesk::slot_setColorB(int x, int y)
+{
+    showRange(minLabelBlue, maxLabelBlue, x, y);
+    keyRangeMin.setBlue(x);
+    keyRangeMax.setBlue(y);
+    slot_applyDataForDataModel();
+}
+
+void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double PicY)
+{
+    for (OSDItem *item : layerItems(currentView())) {
+        const QImage image = item->currentImage();
+        // Positions off the image (its edge, an empty layer) have no colour to show.
+        if (!(PicX > -1.0 && PicX < image.width() && PicY > -1.0 && PicY < image.height()))
+            continue;
+        const QColor colour(image.pixel(int(PicX), int(PicY)));
+        const QString text
+            = QStringLiteral("(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+        const QString style
+            = QStringLiteral("background-color:rgb") + text + QLatin1Char(';') + kSwatchTail;
+
+        if (colorPickArmed) {
+            currentColorSwatch->setStyleSheet(style);
+            currentColorText->setText(text);
+            const struct {
+                DoubleSlider *slider;
+                QLabel *minLabel;
+                QLabel *maxLabel;
+                int value;
+            } channels[] = {
+                { sliderRed, minLabelRed, maxLabelRed, colour.red() },
+                { sliderGreen, minLabelGreen, maxLabelGreen, colour.green() },
+                { sliderBlue, minLabelBlue, maxLabelBlue, colour.blue() },
+            };
+            for (const auto &channel : channels) {
+                channel.slider->setMaxValueNosignalAndUpdate(channel.value);
+                channel.minLabel->setText(QString::number(channel.value));
+                channel.slider->setMinValueNosignalAndUpdate(channel.value);
+                channel.maxLabel->setText(QString::number(channel.value));
+            }
+            keyRangeMin = colour;
+            keyRangeMax = colour;
+            slot_applyDataForDataModel();
+            colorPickArmed = false;
+        }
+
+        if (colorTip) {
+            const QPoint pointer(truncated(x), truncated(y));
+            colorTip->move(mapToParent(pointer) + QPoint(0, kTipDrop));
+            colorTipText->setText(text);
+            colorTipSwatch->setStyleSheet(style);
+        }
+    }
+}
+
+void LayerDesk::slot_displayColorFormColorDialog()
+{
+    const QColor colour
+        = QColorDialog::getColor(fillColor, this, QString(), QColorDialog::ColorDialogOptions());
+    if (!colour.isValid())
+        return;
+    // Shown at once; the layer takes the new colour at its next keying.
+    fillColor = colour;
+    fillSwatch->setStyleSheet(fillSwatchStyle(colour));
+}
+
+void LayerDesk::slot_displayColorFormColorDialogBegin()
+{
+    const QColor colour
+        = QColorDialog::getColor(keyRangeMin, this, QString(), QColorDialog::ColorDialogOptions());
+    if (colour.isValid())
+        keyRangeMin = colour;
+}
+
+void LayerDesk::slot_displayColorFormColorDialogEnd()
+{
+    const QColor colour
+        = QColorDialog::getColor(keyRangeMax, this, QString(), QColorDialog::ColorDialogOptions());
+    if (colour.isValid())
+        keyRangeMax = colour;
+}
+
+void LayerDesk::slot_Resetbutton()
+{
+    // The signalling setters key the current layer on the way when a value changes.
+    const struct {
+        DoubleSlider *slider;
+        QLabel *minLabel;
+        QLabel *maxLabel;
+    } channels[] = {
+        { sliderRed, minLabelRed, maxLabelRed },
+        { sliderGreen, minLabelGreen, maxLabelGreen },
+        { sliderBlue, minLabelBlue, maxLabelBlue },
+    };
+    for (const auto &channel : channels) {
+        channel.slider->setMaxValueAndUpdate(255);
+        channel.minLabel->setText(QStringLiteral("0"));
+        channel.slider->setMinValueAndUpdate(0);
+        channel.maxLabel->setText(QStringLiteral("255"));
+    }
+    currentColorSwatch->setStyleSheet(QStringLiteral("background-color:rgb(0,0,0);") + kSwatchTail);
+    currentColorText->setText(QStringLiteral("(--,--,--)"));
+    const QColor black(0, 0, 0, 255);
+    fillSwatch->setStyleSheet(fillSwatchStyle(black));
+    fillColor = black;
+    keyRangeMin = black;
+    keyRangeMax = QColor(255, 255, 255, 255);
+
+    const int tab = layerTabs->currentIndex();
+    const auto entry = unkeyedImages.constFind(tab);
+    if (entry != unkeyedImages.constEnd()) {
+        for (OSDItem *item : layerItems(currentView())) {
+            showLayerImage(item, entry.value());
+            if (VideoControlOSD *record = item->osdRecord())
+                LayerRecords::applyKeyedImage(record, entry.value(), fillColor,
+                                              keyEnableCheck->isChecked());
+        }
+    }
+
+    CustomMegBox::informationMessageBox(
+        this, tr("提示"), QStringLiteral("OSD") + QString::number(tab + 1) + tr(" 已经复位成功。"),
+        tr("OK"));
+}
+
+void LayerDesk::slot_itemHoverEnter(QPointF)
+{
+    if (colorTip)
+        colorTip->show();
+}
+
+void LayerDesk::slot_itemHoverLeave()
+{
+    if (colorTip)
+        colorTip->hide();
+}
+
+void LayerDesk::slot_mouseClicked()
+{
+    colorPickArmed = true;
+}

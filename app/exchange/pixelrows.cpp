@@ -2,9 +2,16 @@
 
 #include <QtEndian>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define LD_PIXELROWS_SSE2
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+#define LD_PIXELROWS_X86
+#include <tmmintrin.h>
+#if defined(__GNUC__) || defined(__clang__)
+#include <cpuid.h>
+#define LD_TARGET_SSSE3 __attribute__((target("ssse3")))
+#else
+#include <intrin.h>
+#define LD_TARGET_SSSE3
+#endif
 #endif
 
 namespace PixelRows {
@@ -48,49 +55,41 @@ quint32 fetchRgba8888(const uchar *src, int x)
     return (quint32(p[0]) << 16) | (quint32(p[1]) << 8) | p[2];
 }
 
-#ifdef LD_PIXELROWS_SSE2
-// Four 0xAARRGGBB pixels to twelve packed bytes in the low bytes of the result, top four zero.
-inline __m128i compactFour(__m128i v)
+#ifdef LD_PIXELROWS_X86
+bool detectSsse3()
 {
-    const __m128i low24 = _mm_set_epi32(0, 0xffffff, 0, 0xffffff);
-    const __m128i high24 = _mm_set_epi32(0xffff, int(0xff000000), 0xffff, int(0xff000000));
-    // In each 64-bit half: the low pixel's three bytes, then the high pixel's.
-    const __m128i halves
-        = _mm_or_si128(_mm_and_si128(v, low24), _mm_and_si128(_mm_srli_epi64(v, 8), high24));
-    const __m128i lowHalf = _mm_set_epi32(0, 0, -1, -1);
-    const __m128i highHalf = _mm_set_epi32(-1, -1, 0, 0);
-    return _mm_or_si128(_mm_and_si128(halves, lowHalf),
-                        _mm_srli_si128(_mm_and_si128(halves, highHalf), 2));
+    // CPUID leaf 1, ECX bit 9.
+#if defined(__GNUC__) || defined(__clang__)
+    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 9));
+#else
+    int info[4] = {};
+    __cpuid(info, 1);
+    return (info[2] & (1 << 9)) != 0;
+#endif
 }
 
-// Bytes R, G, B, A read as a little-endian word, turned into 0xAARRGGBB.
-inline __m128i swapRedBlue(__m128i v)
-{
-    const __m128i greenAlpha = _mm_set1_epi32(int(0xff00ff00));
-    const __m128i lowByte = _mm_set1_epi32(0xff);
-    return _mm_or_si128(_mm_and_si128(v, greenAlpha),
-                        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, lowByte), 16),
-                                     _mm_and_si128(_mm_srli_epi32(v, 16), lowByte)));
-}
+const bool s_hasSsse3 = detectSsse3();
 
-// Packs sixteen 32-bit pixels at a time with three 16-byte stores; returns the pixels done.
-template<bool SwapRedBlue> int packSse2(const uchar *src, uchar *dst, int width)
+// Packs sixteen 32-bit pixels at a time: one byte shuffle per four pixels picks their blue,
+// green and red bytes (in the order the shuffle gives), three 16-byte stores write them.
+// Returns the pixels done.
+template<bool SwapRedBlue> LD_TARGET_SSSE3 int packSsse3(const uchar *src, uchar *dst, int width)
 {
+    const __m128i pick = SwapRedBlue
+        ? _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1)
+        : _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     int x = 0;
     for (; x + 16 <= width; x += 16, src += 64, dst += 48) {
-        __m128i v[4];
-        for (int i = 0; i < 4; ++i) {
-            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src) + i);
-            if (SwapRedBlue)
-                v[i] = swapRedBlue(v[i]);
-            v[i] = compactFour(v[i]);
-        }
-        const __m128i out0 = _mm_or_si128(v[0], _mm_slli_si128(v[1], 12));
-        const __m128i out1 = _mm_or_si128(_mm_srli_si128(v[1], 4), _mm_slli_si128(v[2], 8));
-        const __m128i out2 = _mm_or_si128(_mm_srli_si128(v[2], 8), _mm_slli_si128(v[3], 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), out0);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst) + 1, out1);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst) + 2, out2);
+        const auto *in = reinterpret_cast<const __m128i *>(src);
+        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(in), pick);
+        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), pick);
+        const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), pick);
+        const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), pick);
+        auto *out = reinterpret_cast<__m128i *>(dst);
+        _mm_storeu_si128(out, _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
     }
     return x;
 }
@@ -101,8 +100,9 @@ template<bool SwapRedBlue> int packSse2(const uchar *src, uchar *dst, int width)
 void packRgb32(const uchar *src, uchar *dst, int width)
 {
     int done = 0;
-#if defined(LD_PIXELROWS_SSE2) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    done = packSse2<false>(src, dst, width);
+#ifdef LD_PIXELROWS_X86
+    if (s_hasSsse3)
+        done = packSsse3<false>(src, dst, width);
 #endif
     packFrom(done, src, dst, width, fetchRgb32);
 }
@@ -110,8 +110,9 @@ void packRgb32(const uchar *src, uchar *dst, int width)
 void packRgba8888(const uchar *src, uchar *dst, int width)
 {
     int done = 0;
-#if defined(LD_PIXELROWS_SSE2) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    done = packSse2<true>(src, dst, width);
+#ifdef LD_PIXELROWS_X86
+    if (s_hasSsse3)
+        done = packSsse3<true>(src, dst, width);
 #endif
     packFrom(done, src, dst, width, fetchRgba8888);
 }

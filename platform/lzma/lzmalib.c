@@ -73,6 +73,11 @@ int LZMALIB_CALL LzmaCompress(unsigned char *dest, size_t *destLen, const unsign
         result = LzmaEnc_WriteProperties(encoder, outProps, &propsSize);
     if (result == SZ_OK) {
         props.dictSize = encoderWindow(props.dictSize, srcLen);
+        /* Clearing the hash tables dominates the cost of a small input; a 3-byte
+         * hash has half the entries of the 4-byte one and finds the same matches
+         * in a few kilobytes. */
+        if (srcLen <= LZMALIB_MIN_WINDOW)
+            props.numHashBytes = 3;
         result = LzmaEnc_SetProps(encoder, &props);
     }
     if (result == SZ_OK) {

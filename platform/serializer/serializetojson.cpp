@@ -8,7 +8,7 @@
 #include <QMetaProperty>
 #include <QObject>
 
-Q_LOGGING_CATEGORY(lcSerializer, "lumivane.serializer")
+Q_LOGGING_CATEGORY(lcSerializer, "lumivane.serializer", QtInfoMsg)
 
 namespace {
 

@@ -5,13 +5,14 @@
 #include "shell/layerdesk.h"
 
 #include "canvas/osditem.h"
+#include "chrome/customtoolbutton.h"
 #include "tablewidgetex.h"
+#include "texteditor/exporttextimage.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
 
-class LayerDeskTestAccess
-{
+class LayerDeskTestAccess {
 public:
     explicit LayerDeskTestAccess(LayerDesk &desk)
         : d(desk)
@@ -34,11 +35,15 @@ public:
     QHBoxLayout *toolbarRow() const { return d.toolbarRow; }
     QPushButton *holder(int i) const
     {
-        QPushButton *holders[] = {d.newHolder, d.importHolder, d.exportHolder, d.pictureHolder,
-                                  d.textHolder};
+        QPushButton *holders[]
+            = { d.newHolder, d.importHolder, d.exportHolder, d.pictureHolder, d.textHolder };
         return holders[i];
     }
     Utils::FramelessHelper *framelessHelper() const { return d.framelessHelper; }
+    ExportTextImage *textEditor() const { return d.textEditor; }
+    bool showCutImage() const { return d.showCutImage; }
+    CustomToolButton *pictureButton() const { return d.pictureButton; }
+    CustomToolButton *textButton() const { return d.textButton; }
     LayerDesk &desk() const { return d; }
 
     // Puts an item into the scene of the tab at index, as a layer would be.

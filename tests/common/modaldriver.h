@@ -4,8 +4,12 @@
 // then the test's action clicks or types into it.
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +62,39 @@ inline void clickInModal(const QString &buttonName, QString *seenText = nullptr)
         }
         if (auto *button = modal->findChild<QAbstractButton *>(buttonName))
             QTest::mouseClick(button, Qt::LeftButton);
+    });
+}
+
+// Presses the button of the given role in the button box of a Qt file dialog; a widget
+// that is no such dialog is closed, so that the code under test returns and its checks fail.
+inline void pressFileDialogButton(QWidget *modal, QDialogButtonBox::StandardButton which)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    auto *box = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+    QAbstractButton *button = box ? box->button(which) : nullptr;
+    if (!button || !button->isEnabled()) {
+        modal->close();
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Types path into the file name field of the next modal file dialog and presses "Open".
+// then, if given, runs right after the press (to wait for a dialog that follows).
+inline void chooseFileInModal(const QString &path, std::function<void()> then = {})
+{
+    whenModal([path, then](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *edit
+            = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (edit) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, path);
+        }
+        pressFileDialogButton(modal, QDialogButtonBox::Open);
+        if (then)
+            then();
     });
 }
 

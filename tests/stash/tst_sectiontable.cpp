@@ -276,31 +276,38 @@ void TestSectionTable::tableRoundTrip()
 void TestSectionTable::tableFromGarbage_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not JSON") << QByteArray("\x5D\x00\x00garbage", 10);
+    QTest::addColumn<int>("records");
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("not JSON") << QByteArray("\x5D\x00\x00garbage", 10) << 0;
     QTest::newRow("unknown classes only")
         << QByteArray(R"({"format":"SerializeToJson","version":1,"root":{"class":"QObject",)"
-                      R"("children":[{"class":"QTimer","name":"SectionFormat"}]}})");
+                      R"("children":[{"class":"QTimer","name":"SectionFormat"}]}})")
+        << 0;
     QTest::newRow("wrong value kinds keep defaults")
         << QByteArray(R"({"format":"SerializeToJson","version":1,"root":{"class":"QObject",)"
                       R"("children":[{"class":"SectionFormat","name":"SectionFormat",)"
-                      R"("properties":{"Addr":"x","SrcLength":1e12,"FileType":7}}]}})");
+                      R"("properties":{"Addr":"x","SrcLength":1e12,"FileType":7}}]}})")
+        << 1;
 }
 
+// The old records are deleted whatever the text holds; bad values never reach a record.
 void TestSectionTable::tableFromGarbage()
 {
     QFETCH(QByteArray, text);
-    QList<SectionFormat *> records { new SectionFormat };
-    const QPointer<SectionFormat> old = records.first();
-    StashHandler::DeserializeFileInfoData(&text, records);
+    QFETCH(int, records);
+    QList<SectionFormat *> list { new SectionFormat };
+    const QPointer<SectionFormat> old = list.first();
+    StashHandler::DeserializeFileInfoData(&text, list);
     QVERIFY(old.isNull());
-    const bool oneDefault = QTest::currentDataTag() == QByteArray("wrong value kinds keep defaults");
-    QCOMPARE(records.size(), oneDefault ? 1 : 0);
-    if (oneDefault)
-        QCOMPARE(values(records.first()), values(old.isNull() ? &SectionFormat() : old.data()));
-    StashHandler::DeleteSectionFormatList(records);
-    StashHandler::DeserializeFileInfoData(nullptr, records = {});
-    QVERIFY(records.isEmpty());
+    QCOMPARE(list.size(), records);
+    const SectionFormat defaults;
+    for (const SectionFormat *r : qAsConst(list))
+        QCOMPARE(values(r), values(&defaults));
+    StashHandler::DeleteSectionFormatList(list);
+
+    list = { new SectionFormat };
+    StashHandler::DeserializeFileInfoData(nullptr, list);
+    QVERIFY(list.isEmpty());
 }
 
 // What we store is standard LZMA: the table and every section, given their property

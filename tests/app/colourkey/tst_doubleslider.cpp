@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace DoubleSliderGeometry;
@@ -34,7 +33,7 @@ public:
 };
 
 // Records every signal of a slider as text, in the order of emission.
-QStringList *recordSignals(DoubleSlider *slider, QStringList *log)
+void recordSignals(DoubleSlider *slider, QStringList *log)
 {
     QObject::connect(slider, &DoubleSlider::minValueChanged, slider,
                      [log](int v) { log->append(QString("min %1").arg(v)); });
@@ -42,7 +41,6 @@ QStringList *recordSignals(DoubleSlider *slider, QStringList *log)
                      [log](int v) { log->append(QString("max %1").arg(v)); });
     QObject::connect(slider, &DoubleSlider::signal_valueChanged, slider,
                      [log](int a, int b) { log->append(QString("range %1 %2").arg(a).arg(b)); });
-    return log;
 }
 
 // A slider of width 255 with the given interval, painted once so that its handles

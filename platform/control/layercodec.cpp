@@ -1,0 +1,164 @@
+#include "layercodec.h"
+
+#include "bytereader.h"
+#include "bytewriter.h"
+#include "fieldcodec.h"
+#include "projectformat.h"
+
+#include "sourcedata.h"
+#include "videocontrolosd.h"
+
+using namespace ProjectFormat;
+
+namespace LayerCodec {
+
+namespace {
+
+constexpr int kBytesPerPixel = 3;
+
+bool fail(QString *reason, const QString &text)
+{
+    *reason = text;
+    return false;
+}
+
+} // namespace
+
+QString checkGeometry(int width, int height, int completionWidth, qint64 fileLength,
+                      qint64 pixelBytes)
+{
+    const auto inRange = [](int side) { return side >= 0 && side <= kMaxSide; };
+    if (!inRange(width) || !inRange(height) || !inRange(completionWidth)) {
+        return QStringLiteral("size %1 x %2 with completion width %3 is outside 0 to %4")
+            .arg(width)
+            .arg(height)
+            .arg(completionWidth)
+            .arg(kMaxSide);
+    }
+    const qint64 expected = qint64(completionWidth) * height * kBytesPerPixel;
+    if (pixelBytes != expected) {
+        return QStringLiteral("%1 bytes of pixels, but completion width %2 x height %3 x 3 is %4")
+            .arg(pixelBytes)
+            .arg(completionWidth)
+            .arg(height)
+            .arg(expected);
+    }
+    if (fileLength != expected) {
+        return QStringLiteral("file length %1 disagrees with the %2 bytes of pixels")
+            .arg(fileLength)
+            .arg(expected);
+    }
+    return {};
+}
+
+int write(ByteWriter &out, const VideoControlOSD &record, const SourceData *source)
+{
+    const int start = out.position();
+    quint8 flags = 0;
+    flags |= record.IsAvailable() ? Available : 0;
+    flags |= record.IsCanEnableCut() ? CanEnableCut : 0;
+    flags |= record.IsEnableCutImage() ? EnableCutImage : 0;
+    flags |= record.IsSelectColor() ? SelectColor : 0;
+    out.u8(quint8(source ? LayerKind::Text : LayerKind::Picture));
+    out.u8(flags);
+    out.u16(0);
+    out.i32(record.location().x());
+    out.i32(record.location().y());
+    out.i32(record.size().width());
+    out.i32(record.size().height());
+    out.i32(record.completionImageWidth());
+    out.i32(record.OSDFileLength());
+    const QRect cut = record.CutImageSize();
+    out.i32(cut.left());
+    out.i32(cut.top());
+    out.i32(cut.right());
+    out.i32(cut.bottom());
+    out.i32(record.red());
+    out.i32(record.green());
+    out.i32(record.blue());
+    FieldCodec::writeColour(out, record.selectColor());
+    out.u32(quint32(record.image().size()));
+    out.u32(0); // stored length, patched
+    out.u64(0); // pixel checksum, patched
+    Q_ASSERT(out.position() - start == kEntryFixedBytes);
+    if (source) {
+        out.string(source->getContent());
+        FieldCodec::writeColour(out, source->getTextColor());
+        FieldCodec::writeFont(out, source->getTextFont());
+    }
+    return start;
+}
+
+bool read(ByteReader &in, Entry *entry, QString *reason)
+{
+    const quint8 kind = in.u8();
+    const quint8 flags = in.u8();
+    const quint16 reserved = in.u16();
+    const int x = in.i32();
+    const int y = in.i32();
+    const int width = in.i32();
+    const int height = in.i32();
+    const int completionWidth = in.i32();
+    const int fileLength = in.i32();
+    const int left = in.i32();
+    const int top = in.i32();
+    const int right = in.i32();
+    const int bottom = in.i32();
+    const int red = in.i32();
+    const int green = in.i32();
+    const int blue = in.i32();
+    QColor selectColor;
+    if (!FieldCodec::readColour(in, &selectColor, reason))
+        return false;
+    entry->rawLength = in.u32();
+    entry->storedLength = in.u32();
+    entry->pixelChecksum = in.u64();
+    if (!in.ok())
+        return fail(reason, QStringLiteral("the entry is cut short"));
+    if (kind != quint8(LayerKind::Picture) && kind != quint8(LayerKind::Text))
+        return fail(reason, QStringLiteral("unknown layer kind %1").arg(kind));
+    if ((flags & ~AllLayerFlags) || reserved != 0)
+        return fail(reason, QStringLiteral("unknown flags are set"));
+    const QString geometry
+        = checkGeometry(width, height, completionWidth, fileLength, entry->rawLength);
+    if (!geometry.isEmpty())
+        return fail(reason, geometry);
+    if ((entry->rawLength == 0) != (entry->storedLength == 0))
+        return fail(reason, QStringLiteral("pixel lengths disagree"));
+
+    auto record = std::make_unique<VideoControlOSD>();
+    record->setLocation(QPoint(x, y));
+    record->setSize(QSize(width, height));
+    record->setCompletionImageWidth(completionWidth);
+    record->setOSDFileLength(fileLength);
+    record->setIsAvailable(flags & Available);
+    record->setIsCanEnableCut(flags & CanEnableCut);
+    record->setIsEnableCutImage(flags & EnableCutImage);
+    record->setIsSelectColor(flags & SelectColor);
+    record->setCutImageSize(QRect(QPoint(left, top), QPoint(right, bottom)));
+    record->setRed(red);
+    record->setGreen(green);
+    record->setBlue(blue);
+    record->setSelectColor(selectColor);
+
+    if (kind == quint8(LayerKind::Text)) {
+        const QString content = in.string();
+        QColor textColour;
+        QFont font;
+        if (!in.ok())
+            return fail(reason, QStringLiteral("the text is cut short"));
+        if (!FieldCodec::readColour(in, &textColour, reason)
+            || !FieldCodec::readFont(in, &font, reason))
+            return false;
+        // Default construction names the object "SourceData".
+        auto source = std::make_unique<SourceData>();
+        source->setContent(content);
+        source->setTextColor(textColour);
+        source->setTextFont(font);
+        entry->source = std::move(source);
+    }
+    entry->record = std::move(record);
+    return true;
+}
+
+} // namespace LayerCodec

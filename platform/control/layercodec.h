@@ -1,0 +1,38 @@
+#pragma once
+
+#include "sourcedata.h"
+#include "videocontrolosd.h"
+
+#include <QString>
+
+#include <memory>
+
+class ByteReader;
+class ByteWriter;
+
+// One entry of the layer table: the record's fields, where its pixel data lies, and for a
+// text layer its source. Pixel lengths and checksum are patched in once the data is written.
+namespace LayerCodec {
+
+struct Entry {
+    std::unique_ptr<VideoControlOSD> record;
+    std::unique_ptr<SourceData> source; // null for a picture layer
+    quint32 rawLength = 0;
+    quint32 storedLength = 0;
+    quint64 pixelChecksum = 0;
+};
+
+// Empty when the record's geometry is one the format can hold: width, height and completion
+// width from 0 to the side limit, packed bytes of completion width x height x 3, and an
+// OSDFileLength equal to that length. Otherwise the reason.
+QString checkGeometry(int width, int height, int completionWidth, qint64 fileLength,
+                      qint64 pixelBytes);
+
+// Appends the entry of record (and of source, null for a picture layer); returns the
+// entry's offset in the table, to which the ProjectFormat entry offsets are relative.
+int write(ByteWriter &out, const VideoControlOSD &record, const SourceData *source);
+
+// Reads one entry into new records; false with a reason for anything inconsistent.
+bool read(ByteReader &in, Entry *entry, QString *reason);
+
+} // namespace LayerCodec

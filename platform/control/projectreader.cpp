@@ -1,0 +1,149 @@
+#include "projectreader.h"
+
+#include "bytereader.h"
+#include "pixelcodec.h"
+#include "projectformat.h"
+#include "xxhash64.h"
+
+#include "videocontrolosd.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace ProjectFormat;
+
+namespace {
+
+bool readExactly(QFile &file, char *data, qint64 length)
+{
+    return file.read(data, length) == length;
+}
+
+} // namespace
+
+bool ProjectReader::fail(const QString &reason)
+{
+    m_error = reason;
+    return false;
+}
+
+bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry> *layers)
+{
+    m_error.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot open the file: %1").arg(file.errorString()));
+    const qint64 fileSize = file.size();
+    if (fileSize == 0)
+        return fail(QStringLiteral("the file is empty"));
+
+    char head[kHeaderBytes];
+    const qint64 headBytes = file.read(head, std::min<qint64>(fileSize, kHeaderBytes));
+    if (headBytes < 0)
+        return fail(QStringLiteral("cannot read the file: %1").arg(file.errorString()));
+    if (std::memcmp(head, kMagic, size_t(std::min<qint64>(headBytes, kMagicBytes))) != 0)
+        return fail(QStringLiteral("not a layer project file (wrong magic)"));
+    if (headBytes < kHeaderBytes) {
+        return fail(QStringLiteral("the file is truncated: %1 bytes, shorter than its header")
+                        .arg(headBytes));
+    }
+    ByteReader header(head, kHeaderBytes);
+    header.u64(); // magic
+    const quint16 version = header.u16();
+    const quint16 kind = header.u16();
+    const quint32 flags = header.u32();
+    const quint32 layerCount = header.u32();
+    const quint32 tableLength = header.u32();
+    const quint64 dataLength = header.u64();
+    const quint64 headerChecksum = header.u64();
+    if (version != kVersion) {
+        return fail(version > kVersion
+                        ? QStringLiteral("the file has format version %1, newer than this "
+                                         "program reads (%2)")
+                              .arg(version)
+                              .arg(kVersion)
+                        : QStringLiteral("unknown format version %1").arg(version));
+    }
+    if (xxhash64(head, kHeaderChecksumOffset) != headerChecksum)
+        return fail(QStringLiteral("the header is damaged (checksum mismatch)"));
+    if (kind != quint16(FileKind::Picture) && kind != quint16(FileKind::Logo))
+        return fail(QStringLiteral("unknown kind of project file %1").arg(kind));
+    if (flags != 0)
+        return fail(QStringLiteral("the header has unknown flags %1").arg(flags));
+    if (tableLength > kMaxTableBytes)
+        return fail(QStringLiteral("the layer table is too large (%1 bytes)").arg(tableLength));
+
+    // The header says how long the file is; any difference means it was cut or extended.
+    const qint64 prefix = kHeaderBytes + qint64(tableLength) + kChecksumBytes;
+    if (dataLength > quint64(fileSize) || prefix + qint64(dataLength) > fileSize) {
+        return fail(QStringLiteral("the file is truncated: %1 bytes, its header promises %2")
+                        .arg(fileSize)
+                        .arg(dataLength > quint64(fileSize)
+                                 ? QString::number(dataLength)
+                                 : QString::number(prefix + qint64(dataLength))));
+    }
+    if (prefix + qint64(dataLength) < fileSize) {
+        return fail(QStringLiteral("the file has %1 bytes after its end")
+                        .arg(fileSize - prefix - qint64(dataLength)));
+    }
+    if (qint64(layerCount) * kEntryFixedBytes > qint64(tableLength)) {
+        return fail(QStringLiteral("the header promises %1 layers, but the layer table has "
+                                   "room for %2 at most")
+                        .arg(layerCount)
+                        .arg(tableLength / kEntryFixedBytes));
+    }
+
+    QByteArray table(int(tableLength + kChecksumBytes), Qt::Uninitialized);
+    if (!readExactly(file, table.data(), table.size()))
+        return fail(QStringLiteral("cannot read the layer table: %1").arg(file.errorString()));
+    ByteReader tableSum(table.constData() + tableLength, kChecksumBytes);
+    if (xxhash64(table.constData(), tableLength) != tableSum.u64())
+        return fail(QStringLiteral("the layer table is damaged (checksum mismatch)"));
+
+    std::vector<LayerCodec::Entry> entries(layerCount);
+    ByteReader in(table.constData(), tableLength);
+    quint64 storedTotal = 0;
+    quint64 rawTotal = 0;
+    for (quint32 i = 0; i < layerCount; ++i) {
+        LayerCodec::Entry &entry = entries[i];
+        QString reason;
+        if (!LayerCodec::read(in, &entry, &reason))
+            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(reason));
+        if (entry.storedLength > PixelCodec::bound(entry.rawLength))
+            return fail(
+                QStringLiteral("layer %1: the compressed pixel data is too long").arg(i + 1));
+        storedTotal += entry.storedLength;
+        rawTotal += entry.rawLength;
+    }
+    if (in.remaining() != 0)
+        return fail(QStringLiteral("the layer table has %1 bytes after its last layer")
+                        .arg(in.remaining()));
+    if (storedTotal != dataLength)
+        return fail(QStringLiteral("the layers' pixel data lengths disagree with the header"));
+    if (rawTotal > quint64(kMaxTotalPixelBytes))
+        return fail(QStringLiteral("the layers hold more pixel data than a project file takes"));
+
+    PixelCodec codec;
+    QByteArray stored;
+    for (quint32 i = 0; i < layerCount; ++i) {
+        LayerCodec::Entry &entry = entries[i];
+        stored.resize(int(entry.storedLength));
+        if (!readExactly(file, stored.data(), stored.size()))
+            return fail(QStringLiteral("cannot read the pixel data: %1").arg(file.errorString()));
+        if (xxhash64(stored.constData(), size_t(stored.size())) != entry.pixelChecksum)
+            return fail(QStringLiteral("layer %1: the pixel data is damaged (checksum mismatch)")
+                            .arg(i + 1));
+        if (entry.rawLength == 0)
+            continue;
+        QByteArray raw;
+        QString reason;
+        if (!codec.decompress(stored.constData(), stored.size(), int(entry.rawLength), &raw,
+                              &reason))
+            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(reason));
+        entry.record->setImage(raw);
+    }
+    *layers = std::move(entries);
+    return true;
+}

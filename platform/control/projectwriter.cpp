@@ -1,0 +1,123 @@
+#include "projectwriter.h"
+
+#include "bytewriter.h"
+#include "layercodec.h"
+#include "pixelcodec.h"
+#include "projectformat.h"
+#include "xxhash64.h"
+
+#include "videocontrolosd.h"
+
+#include <QSaveFile>
+
+#include <vector>
+
+using namespace ProjectFormat;
+
+namespace {
+
+FileKind kindOf(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".logo"), Qt::CaseInsensitive) ? FileKind::Logo
+                                                                          : FileKind::Picture;
+}
+
+QByteArray header(FileKind kind, int layerCount, qint64 tableLength, qint64 dataLength)
+{
+    QByteArray bytes;
+    ByteWriter out(bytes);
+    bytes.append(kMagic, kMagicBytes);
+    out.u16(kVersion);
+    out.u16(quint16(kind));
+    out.u32(0); // flags
+    out.u32(quint32(layerCount));
+    out.u32(quint32(tableLength));
+    out.u64(quint64(dataLength));
+    out.u64(xxhash64(bytes.constData(), size_t(bytes.size())));
+    Q_ASSERT(bytes.size() == kHeaderBytes);
+    return bytes;
+}
+
+QByteArray checksumBytes(const QByteArray &bytes)
+{
+    QByteArray sum;
+    ByteWriter(sum).u64(xxhash64(bytes.constData(), size_t(bytes.size())));
+    return sum;
+}
+
+} // namespace
+
+bool ProjectWriter::fail(const QString &reason)
+{
+    m_error = reason;
+    return false;
+}
+
+bool ProjectWriter::write(const QString &fileName, const QList<VideoControlOSD *> &records,
+                          const QList<SourceData *> &sources)
+{
+    m_error.clear();
+    if (fileName.isEmpty())
+        return fail(QStringLiteral("no file name was given"));
+    if (records.size() != sources.size()) {
+        return fail(QStringLiteral("the data model holds %1 records but %2 sources")
+                        .arg(records.size())
+                        .arg(sources.size()));
+    }
+
+    // Everything that could be refused is checked before the file is touched.
+    QByteArray table;
+    ByteWriter tableOut(table);
+    std::vector<int> entryOffsets;
+    qint64 totalPixelBytes = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        const VideoControlOSD *record = records.at(i);
+        if (!record)
+            return fail(QStringLiteral("layer %1 has no record").arg(i + 1));
+        const QString geometry = LayerCodec::checkGeometry(
+            record->size().width(), record->size().height(), record->completionImageWidth(),
+            record->OSDFileLength(), record->image().size());
+        if (!geometry.isEmpty())
+            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(geometry));
+        totalPixelBytes += record->image().size();
+        entryOffsets.push_back(LayerCodec::write(tableOut, *record, sources.at(i)));
+    }
+    if (totalPixelBytes > kMaxTotalPixelBytes)
+        return fail(QStringLiteral("the layers hold more pixel data than a project file takes"));
+    if (table.size() > kMaxTableBytes)
+        return fail(QStringLiteral("the layer texts are too long for a project file"));
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("cannot write the file: %1").arg(file.errorString()));
+    // Header and table are written again with the real lengths and checksums at the end.
+    const QByteArray placeholder(kHeaderBytes + table.size() + kChecksumBytes, '\0');
+    if (file.write(placeholder) != placeholder.size())
+        return fail(QStringLiteral("writing failed: %1").arg(file.errorString()));
+
+    PixelCodec codec;
+    QByteArray stored;
+    qint64 dataLength = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        const QByteArray raw = records.at(i)->image();
+        stored.clear();
+        QString reason;
+        if (!raw.isEmpty() && !codec.compress(raw, &stored, &reason))
+            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(reason));
+        if (file.write(stored) != stored.size())
+            return fail(QStringLiteral("writing failed: %1").arg(file.errorString()));
+        const int entry = entryOffsets[size_t(i)];
+        tableOut.patchU32(entry + kEntryStoredLengthOffset, quint32(stored.size()));
+        tableOut.patchU64(entry + kEntryPixelChecksumOffset,
+                          xxhash64(stored.constData(), size_t(stored.size())));
+        dataLength += stored.size();
+    }
+
+    const QByteArray head = header(kindOf(fileName), records.size(), table.size(), dataLength);
+    if (!file.seek(0) || file.write(head) != head.size() || file.write(table) != table.size()
+        || file.write(checksumBytes(table)) != kChecksumBytes)
+        return fail(QStringLiteral("writing failed: %1").arg(file.errorString()));
+    if (!file.commit())
+        return fail(QStringLiteral("saving failed: %1").arg(file.errorString()));
+    return true;
+}

@@ -1,0 +1,474 @@
+// Layer creation in the main window: pictures from the file dialog, text layers from the
+// editor window, loading a text layer back, the crop switch and crop results, and the
+// failures that must leave the current layer alone.
+#include "layerdesktestaccess.h"
+#include "modaldriver.h"
+#include "resources/resources.h"
+
+#include "exchange/pixelpacking.h"
+#include "sourcedata.h"
+#include "videocontrolosd.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// The editor's controls, found by the names a user sees them under.
+struct EditorControls {
+    QPlainTextEdit *edit = nullptr;
+    QFontComboBox *font = nullptr;
+    QComboBox *size = nullptr;
+    QComboBox *colour = nullptr;
+    QToolButton *send = nullptr;
+
+    explicit EditorControls(ExportTextImage *editor)
+    {
+        if (!editor)
+            return;
+        if (auto *tabs = editor->findChild<QTabWidget *>(QStringLiteral("tabWidget")))
+            edit = qobject_cast<QPlainTextEdit *>(tabs->currentWidget());
+        font = editor->findChild<QFontComboBox *>(QStringLiteral("comboFont"));
+        size = editor->findChild<QComboBox *>(QStringLiteral("comboSize"));
+        colour = editor->findChild<QComboBox *>(QStringLiteral("comboColor"));
+        auto *exportAction = editor->findChild<QAction *>(QStringLiteral("actionExport"));
+        for (QToolBar *bar : editor->findChildren<QToolBar *>()) {
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(exportAction)))
+                send = button;
+        }
+    }
+    bool complete() const { return edit && font && size && colour && send; }
+};
+
+// Opens the list's popup, moves to the entry and presses Return, as a user picks one.
+void pickEntry(QComboBox *combo, int index)
+{
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    view->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+// Replaces the text of the size field and confirms it with Return.
+void typeSize(QComboBox *combo, const QString &size)
+{
+    QLineEdit *edit = combo->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, size);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Runs the entry of the item's context menu that carries text.
+bool chooseMenuEntry(OSDItem *item, const QString &text)
+{
+    std::unique_ptr<QMenu> menu(item->buildContextMenu());
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+QImage asRgb32(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class LayerCreationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pictureReplacesLayer();
+    void newLayerCannotBeDragged_data();
+    void newLayerCannotBeDragged();
+    void editorPlacement();
+    void secondEditorDeletesFirst();
+    void textLayerFromEditor();
+    void loadingTextIntoEditor();
+    void cropResultFollowsSwitch();
+    void undecodableFileShowsError();
+    void cancelledDialogChangesNothing();
+
+private:
+    QString writePicture(const QString &name, const QSize &size, int seed);
+    static OSDItem *onlyItem(const LayerDeskTestAccess &access);
+    static void showDesk(LayerDesk &desk);
+    static void loadPicture(const LayerDeskTestAccess &access, const QString &path);
+
+    QTemporaryDir dir;
+};
+
+void LayerCreationTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    initLayerdeskResources();
+}
+
+// A picture whose pixels all differ, so that any shift or mix-up shows.
+QString LayerCreationTest::writePicture(const QString &name, const QSize &size, int seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb((x * 5 + seed) & 0xff, (y * 7 + seed) & 0xff, (x + y + seed) & 0xff);
+    }
+    const QString path = dir.filePath(name);
+    return image.save(path, "PNG") ? path : QString();
+}
+
+OSDItem *LayerCreationTest::onlyItem(const LayerDeskTestAccess &access)
+{
+    const QList<OSDItem *> items = access.items(access.tabs()->currentIndex());
+    return items.size() == 1 ? items.first() : nullptr;
+}
+
+void LayerCreationTest::showDesk(LayerDesk &desk)
+{
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desk));
+}
+
+// Presses "图片" and chooses path in the file dialog.
+void LayerCreationTest::loadPicture(const LayerDeskTestAccess &access, const QString &path)
+{
+    ModalDriver::chooseFileInModal(path);
+    QTest::mouseClick(access.pictureButton(), Qt::LeftButton);
+}
+
+void LayerCreationTest::pictureReplacesLayer()
+{
+    const QString first = writePicture(QStringLiteral("first.png"), QSize(6, 4), 10);
+    const QString second = writePicture(QStringLiteral("second.png"), QSize(5, 3), 90);
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+
+    loadPicture(access, first);
+    OSDItem *old = onlyItem(access);
+    QVERIFY(old);
+    access.unkeyedImages().insert(0, QImage(6, 4, QImage::Format_RGB32));
+
+    loadPicture(access, second);
+    OSDItem *item = onlyItem(access);
+    QVERIFY(item);
+    QVERIFY(item != old);
+    QVERIFY(!old->scene());
+    QVERIFY(!access.unkeyedImages().contains(0));
+
+    const QImage expected(second);
+    QVERIFY(item->isPicture());
+    QCOMPARE(asRgb32(item->pixmap().toImage()), asRgb32(expected));
+    QCOMPARE(asRgb32(item->loadedImage()), asRgb32(expected));
+    VideoControlOSD *record = item->osdRecord();
+    QVERIFY(record);
+    QCOMPARE(record->size(), QSize(5, 3));
+    int completion = 0;
+    QCOMPARE(record->image(), packPixels(expected, &completion));
+    QVERIFY(!item->sourceData());
+    delete old;
+}
+
+void LayerCreationTest::newLayerCannotBeDragged_data()
+{
+    QTest::addColumn<bool>("makeMovable");
+    QTest::addColumn<QPointF>("expected");
+    QTest::newRow("layer as created stays") << false << QPointF(0, 0);
+    // The same gesture on a movable item moves it: the drag really reaches the item.
+    QTest::newRow("movable item follows") << true << QPointF(15, 10);
+}
+
+void LayerCreationTest::newLayerCannotBeDragged()
+{
+    QFETCH(bool, makeMovable);
+    QFETCH(QPointF, expected);
+    const QString path = writePicture(QStringLiteral("drag.png"), QSize(60, 40), 3);
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, path);
+    OSDItem *item = onlyItem(access);
+    QVERIFY(item);
+    QCOMPARE(item->pos(), QPointF(0, 0));
+    QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
+    if (makeMovable)
+        item->setFlag(QGraphicsItem::ItemIsMovable, true);
+
+    QGraphicsView *view = access.view(0);
+    QWidget *viewport = view->viewport();
+    const QPoint start = view->mapFromScene(QPointF(30, 20));
+    const QPoint end = start + QPoint(15, 10);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = start + (end - start) * step / 5;
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(item->pos(), expected);
+}
+
+void LayerCreationTest::editorPlacement()
+{
+    LayerDesk desk;
+    showDesk(desk);
+    desk.move(37, 41);
+    QCOMPARE(desk.size(), QSize(850, 620));
+    LayerDeskTestAccess access(desk);
+
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    ExportTextImage *editor = access.textEditor();
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->parentWidget(), &desk);
+    QCOMPARE(editor->geometry(),
+             QRect(desk.mapToGlobal(QPoint(0, 0)) + QPoint(125, 155), QSize(600, 350)));
+    QVERIFY(editor->testAttribute(Qt::WA_ShowModal));
+    QCOMPARE(editor->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(editor->windowFlags() & Qt::WindowCloseButtonHint);
+
+    // The largest text image is the layer area less 20 in width and 50 in height.
+    EditorControls controls(editor);
+    QVERIFY(controls.complete());
+    QString longText;
+    for (int line = 0; line < 40; ++line)
+        longText += QString(60, QLatin1Char('W')) + QLatin1Char('\n');
+    controls.edit->setPlainText(longText);
+    QTest::mouseClick(controls.send, Qt::LeftButton);
+    OSDItem *item = onlyItem(access);
+    QVERIFY(item);
+    QCOMPARE(item->loadedImage().size(), access.tabs()->size() - QSize(20, 50));
+}
+
+void LayerCreationTest::secondEditorDeletesFirst()
+{
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    QPointer<ExportTextImage> first = access.textEditor();
+    QVERIFY(first);
+    // The first window is closed (hidden) before the next opening, as the user must do.
+    first->close();
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    QVERIFY(first.isNull());
+    QVERIFY(access.textEditor());
+    QCOMPARE(desk.findChildren<ExportTextImage *>().size(), 1);
+}
+
+void LayerCreationTest::textLayerFromEditor()
+{
+    const QString path = writePicture(QStringLiteral("under.png"), QSize(8, 8), 40);
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, path);
+    OSDItem *picture = onlyItem(access);
+    QVERIFY(picture);
+
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    EditorControls controls(access.textEditor());
+    QVERIFY(controls.complete());
+    QTest::keyClicks(controls.edit, QStringLiteral("AB"));
+    QTest::keyClick(controls.edit, Qt::Key_Return);
+    QTest::keyClicks(controls.edit, QStringLiteral("CD"));
+    pickEntry(controls.colour, QColor::colorNames().indexOf(QStringLiteral("red")));
+    typeSize(controls.size, QStringLiteral("30"));
+    QTest::mouseClick(controls.send, Qt::LeftButton);
+
+    OSDItem *item = onlyItem(access);
+    QVERIFY(item);
+    QVERIFY(item != picture);
+    QVERIFY(!item->isPicture());
+    QCOMPARE(item->pos(), QPointF(0, 0));
+    QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
+    const QImage image = item->loadedImage();
+    QVERIFY(!image.isNull());
+    QCOMPARE(asRgb32(item->pixmap().toImage()), asRgb32(image));
+    QCOMPARE(image.pixel(0, 0), qRgb(0, 255, 255));
+
+    VideoControlOSD *record = item->osdRecord();
+    QVERIFY(record);
+    QCOMPARE(record->size(), image.size());
+    QCOMPARE(record->red(), 0);
+    QCOMPARE(record->green(), 255);
+    QCOMPARE(record->blue(), 255);
+    QVERIFY(!record->IsEnableCutImage());
+
+    SourceData *source = item->sourceData();
+    QVERIFY(source);
+    QCOMPARE(source->getContent(), QStringLiteral("AB\nCD"));
+    QCOMPARE(source->getTextColor(), QColor(255, 0, 0));
+    QCOMPARE(source->getTextFont().pointSize(), 30);
+    QCOMPARE(source->getTextFont().family(), controls.font->currentText());
+    // The editor stays open for further sends.
+    QVERIFY(access.textEditor()->isVisible());
+    delete picture;
+}
+
+void LayerCreationTest::loadingTextIntoEditor()
+{
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    QPointer<ExportTextImage> first = access.textEditor();
+    EditorControls controls(first);
+    QVERIFY(controls.complete());
+    QTest::keyClicks(controls.edit, QStringLiteral("Hello"));
+    pickEntry(controls.font, (controls.font->currentIndex() + 1) % controls.font->count());
+    pickEntry(controls.colour, QColor::colorNames().indexOf(QStringLiteral("blue")));
+    typeSize(controls.size, QStringLiteral("36"));
+    QTest::mouseClick(controls.send, Qt::LeftButton);
+    OSDItem *sent = onlyItem(access);
+    QVERIFY(sent && sent->sourceData());
+    const QString family = sent->sourceData()->getTextFont().family();
+    first->close();
+
+    QVERIFY(chooseMenuEntry(sent, QStringLiteral("载入")));
+    QVERIFY(first.isNull());
+    EditorControls loaded(access.textEditor());
+    QVERIFY(loaded.complete());
+    QVERIFY(loaded.edit->isVisible());
+    QCOMPARE(loaded.edit->toPlainText(), QStringLiteral("Hello"));
+    QCOMPARE(loaded.font->currentFont().family(), family);
+
+    loaded.edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(loaded.edit, QStringLiteral(" again"));
+    QTest::mouseClick(loaded.send, Qt::LeftButton);
+    OSDItem *resent = onlyItem(access);
+    QVERIFY(resent && resent != sent);
+    QVERIFY(!sent->scene());
+    SourceData *source = resent->sourceData();
+    QVERIFY(source);
+    QCOMPARE(source->getContent(), QStringLiteral("Hello again"));
+    QCOMPARE(source->getTextColor(), QColor(0, 0, 255));
+    QCOMPARE(source->getTextFont().pointSize(), 36);
+    QCOMPARE(source->getTextFont().family(), family);
+    QCOMPARE(resent->osdRecord()->red(), 255);
+    QCOMPARE(resent->osdRecord()->blue(), 0);
+    delete sent;
+}
+
+void LayerCreationTest::cropResultFollowsSwitch()
+{
+    const QString path = writePicture(QStringLiteral("crop.png"), QSize(6, 5), 20);
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, path);
+    OSDItem *item = onlyItem(access);
+    QVERIFY(item);
+    const QImage full = asRgb32(item->loadedImage());
+    const QRect rect(1, 1, 3, 2);
+    const QImage cropped = full.copy(rect);
+    VideoControlOSD *before = item->osdRecord();
+
+    // What the crop dialog hands the item when the user accepts a selection.
+    item->slot_applyCutImage(cropped, rect);
+    QCOMPARE(asRgb32(item->pixmap().toImage()), full);
+    QVERIFY(item->osdRecord() != before);
+    QCOMPARE(item->osdRecord()->CutImageSize(), rect);
+    QCOMPARE(item->osdRecord()->size(), full.size());
+    QCOMPARE(asRgb32(item->cutImage()), cropped);
+
+    QVERIFY(chooseMenuEntry(item, QStringLiteral("OSD截取开关")));
+    QVERIFY(access.showCutImage());
+    QCOMPARE(asRgb32(item->pixmap().toImage()), cropped);
+    QVERIFY(chooseMenuEntry(item, QStringLiteral("OSD截取开关")));
+    QVERIFY(!access.showCutImage());
+    QCOMPARE(asRgb32(item->pixmap().toImage()), full);
+}
+
+void LayerCreationTest::undecodableFileShowsError()
+{
+    const QString good = writePicture(QStringLiteral("kept.png"), QSize(4, 4), 60);
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    {
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is no picture");
+    }
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, good);
+    OSDItem *item = onlyItem(access);
+    QVERIFY(item);
+    VideoControlOSD *record = item->osdRecord();
+    const QImage shown = item->pixmap().toImage();
+
+    QString title;
+    QString message;
+    QString button;
+    ModalDriver::chooseFileInModal(broken, [&]() {
+        ModalDriver::whenModal([&](QWidget *box) {
+            title = box->windowTitle();
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("textLabel")))
+                message = label->text();
+            auto *ok = box->findChild<QAbstractButton *>(QStringLiteral("okButton"));
+            if (!ok) {
+                box->close();
+                return;
+            }
+            button = ok->text();
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+    });
+    QTest::mouseClick(access.pictureButton(), Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("错误提示"));
+    QVERIFY2(message.contains(QStringLiteral("broken.png")), qPrintable(message));
+    QCOMPARE(button, QStringLiteral("OK"));
+    QCOMPARE(onlyItem(access), item);
+    QCOMPARE(item->osdRecord(), record);
+    QCOMPARE(item->pixmap().toImage(), shown);
+}
+
+void LayerCreationTest::cancelledDialogChangesNothing()
+{
+    const QString good = writePicture(QStringLiteral("stays.png"), QSize(3, 2), 70);
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, good);
+    OSDItem *item = onlyItem(access);
+    QVERIFY(item);
+    VideoControlOSD *record = item->osdRecord();
+
+    bool asked = false;
+    ModalDriver::whenModal([&asked](QWidget *modal) {
+        asked = qobject_cast<QFileDialog *>(modal) != nullptr;
+        ModalDriver::pressFileDialogButton(modal, QDialogButtonBox::Cancel);
+    });
+    QTest::mouseClick(access.pictureButton(), Qt::LeftButton);
+    QVERIFY(asked);
+    QCOMPARE(onlyItem(access), item);
+    QCOMPARE(item->osdRecord(), record);
+}
+
+QTEST_MAIN(LayerCreationTest)
+#include "tst_layercreation.moc"
