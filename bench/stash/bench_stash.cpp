@@ -4,7 +4,7 @@
 // SDK's one-call encoder given the full 16 MiB dictionary, which is what the LZMA
 // library did before it fitted the window to the input.
 // Figures: time per call, "bytes_out" (compressed size) and "peak_rss" (growth of
-// the resident set during one call).
+// the resident set during one call, measured in a fresh process).
 #include "benchdata.h"
 #include "peakmemory.h"
 #include "stashhandler.h"
@@ -13,7 +13,10 @@
 #include <benchmark/benchmark.h>
 #include <lzma.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,41 +45,31 @@ void report(benchmark::State &state, int length, size_t compressed, long long pe
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
 }
 
-void constractData(benchmark::State &state, Kind kind, int length)
+const QString sectionType = QStringLiteral("Section");
+const QString sectionVersion = QStringLiteral("1001");
+
+// Each variant: one call on `data`, returning the compressed size (0 on failure).
+// The handler of the StashHandler variants is made by the caller, so that loading
+// the LZMA library is not part of the call.
+size_t constractData(StashHandler &handler, QByteArray &data)
 {
-    QByteArray data = sample(kind, length);
-    const QString type = QStringLiteral("Section");
-    const QString version = QStringLiteral("1001");
-    StashHandler handler;
-    if (!handler.AddNewFileInfo(type, version, data)) {
-        state.SkipWithError("AddNewFileInfo failed (LZMA library not found?)");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(handler.ConstractData(type, version, &data, true));
-    const long long peak
-        = PeakMemory::ofCall([&]() { handler.ConstractData(type, version, &data, true); });
-    report(state, length, static_cast<size_t>(handler.compressedSection(type)->size()), peak);
+    const bool built = handler.sectionList().isEmpty()
+        ? handler.AddNewFileInfo(sectionType, sectionVersion, data)
+        : handler.ConstractData(sectionType, sectionVersion, &data, true);
+    return built ? static_cast<size_t>(handler.compressedSection(sectionType)->size()) : 0;
 }
 
-void compressData(benchmark::State &state, Kind kind, int length)
+size_t compressData(StashHandler &handler, QByteArray &data)
 {
-    const QByteArray data = sample(kind, length);
-    StashHandler handler;
     QByteArray out;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(handler.CompressData(data, &out));
-    const long long peak = PeakMemory::ofCall([&]() { handler.CompressData(data, &out); });
-    if (out.isEmpty())
-        state.SkipWithError("CompressData failed");
-    report(state, length, static_cast<size_t>(out.size()), peak);
+    return handler.CompressData(data, &out) ? static_cast<size_t>(out.size()) : 0;
 }
 
-bool liblzmaEncode(const QByteArray &data, std::vector<uint8_t> &out, size_t &written)
+size_t liblzmaEncode(StashHandler &, QByteArray &data)
 {
     lzma_options_lzma options;
     if (lzma_lzma_preset(&options, 5))
-        return false;
+        return 0;
     options.dict_size = dictionary;
     options.lc = 3;
     options.lp = 0;
@@ -86,38 +79,20 @@ bool liblzmaEncode(const QByteArray &data, std::vector<uint8_t> &out, size_t &wr
     options.mf = LZMA_MF_BT4;
     const lzma_filter filters[] = { { LZMA_FILTER_LZMA1, &options },
                                     { LZMA_VLI_UNKNOWN, nullptr } };
-    written = 0;
-    return lzma_raw_buffer_encode(filters, nullptr,
-                                  reinterpret_cast<const uint8_t *>(data.constData()),
-                                  static_cast<size_t>(data.size()), out.data(), &written,
-                                  out.size())
-        == LZMA_OK;
-}
-
-void liblzma(benchmark::State &state, Kind kind, int length)
-{
-    const QByteArray data = sample(kind, length);
+    std::vector<uint8_t> out(capacityFor(data.size()));
     size_t written = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        std::vector<uint8_t> out(capacityFor(length));
-        ok = liblzmaEncode(data, out, written) && ok;
-    }
-    const long long peak = PeakMemory::ofCall([&]() {
-        std::vector<uint8_t> out(capacityFor(length));
-        liblzmaEncode(data, out, written);
-    });
-    if (!ok)
-        state.SkipWithError("lzma_raw_buffer_encode failed");
-    report(state, length, written, peak);
+    const lzma_ret result = lzma_raw_buffer_encode(
+        filters, nullptr, reinterpret_cast<const uint8_t *>(data.constData()),
+        static_cast<size_t>(data.size()), out.data(), &written, out.size());
+    return result == LZMA_OK ? written : 0;
 }
 
 void *sdkAlloc(void *, size_t size) { return size ? std::malloc(size) : nullptr; }
 void sdkFree(void *, void *address) { std::free(address); }
 ISzAlloc sdkAllocator = { sdkAlloc, sdkFree };
 
-// LzmaEncode with the caller's settings as they are, as the SDK's LzmaLib does.
-bool sdkEncode(const QByteArray &data, std::vector<Byte> &out, SizeT &written)
+// LzmaEncode with the caller's settings as they are, as the SDK's own LzmaLib does.
+size_t sdkFullDictionary(StashHandler &, QByteArray &data)
 {
     CLzmaEncProps props;
     LzmaEncProps_Init(&props);
@@ -130,51 +105,83 @@ bool sdkEncode(const QByteArray &data, std::vector<Byte> &out, SizeT &written)
     props.numThreads = 2;
     Byte header[LZMA_PROPS_SIZE];
     SizeT headerSize = LZMA_PROPS_SIZE;
-    written = out.size();
-    return LzmaEncode(out.data(), &written, reinterpret_cast<const Byte *>(data.constData()),
-                      static_cast<SizeT>(data.size()), &props, header, &headerSize, 0, nullptr,
-                      &sdkAllocator, &sdkAllocator)
-        == SZ_OK;
+    std::vector<Byte> out(capacityFor(data.size()));
+    SizeT written = out.size();
+    const SRes result = LzmaEncode(out.data(), &written,
+                                   reinterpret_cast<const Byte *>(data.constData()),
+                                   static_cast<SizeT>(data.size()), &props, header, &headerSize,
+                                   0, nullptr, &sdkAllocator, &sdkAllocator);
+    return result == SZ_OK ? written : 0;
 }
 
-void sdkFullDictionary(benchmark::State &state, Kind kind, int length)
+using Variant = size_t (*)(StashHandler &, QByteArray &);
+
+struct Named
 {
-    const QByteArray data = sample(kind, length);
-    SizeT written = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        std::vector<Byte> out(capacityFor(length));
-        ok = sdkEncode(data, out, written) && ok;
+    const char *name;
+    Variant variant;
+};
+const Named variants[] = { { "ConstractData", constractData },
+                           { "CompressData", compressData },
+                           { "liblzma", liblzmaEncode },
+                           { "SdkFullDictionary", sdkFullDictionary } };
+const char peakArgument[] = "--peak-of=";
+
+const char *kindName(Kind kind)
+{
+    return kind == Kind::Json ? "json" : "image";
+}
+
+void run(benchmark::State &state, const std::string &name, Variant variant, Kind kind, int length)
+{
+    QByteArray data = sample(kind, length);
+    StashHandler handler;
+    size_t compressed = variant(handler, data);
+    if (compressed == 0) {
+        state.SkipWithError("compression failed (LZMA library not found?)");
+        return;
     }
-    const long long peak = PeakMemory::ofCall([&]() {
-        std::vector<Byte> out(capacityFor(length));
-        sdkEncode(data, out, written);
-    });
-    if (!ok)
-        state.SkipWithError("LzmaEncode failed");
-    report(state, length, written, peak);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compressed = variant(handler, data));
+    report(state, length, compressed, PeakMemory::inFreshProcess(peakArgument + name));
+}
+
+// The child side of PeakMemory::inFreshProcess: prints the peak of one call of `name`.
+int printPeak(const std::string &name)
+{
+    for (const Named &named : variants) {
+        for (const Kind kind : { Kind::Json, Kind::Image }) {
+            const std::string prefix = std::string(named.name) + '/' + kindName(kind) + '/';
+            if (name.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            const int length = std::stoi(name.substr(prefix.size()));
+            const long long peak = PeakMemory::measure([&](const std::function<void()> &start) {
+                QByteArray data = sample(kind, length);
+                StashHandler handler;
+                start();
+                named.variant(handler, data);
+            });
+            std::printf("%lld\n", peak);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    struct Variant
-    {
-        const char *name;
-        void (*run)(benchmark::State &, Kind, int);
-    };
-    const Variant variants[] = { { "ConstractData", constractData },
-                                 { "CompressData", compressData },
-                                 { "liblzma", liblzma },
-                                 { "SdkFullDictionary", sdkFullDictionary } };
-    const int lengths[] = { 8, 4096, 1 << 20, 8 << 20 };
+    if (argc == 2 && std::strncmp(argv[1], peakArgument, sizeof peakArgument - 1) == 0)
+        return printPeak(argv[1] + sizeof peakArgument - 1);
+
+    const int lengths[] = { 8, 4096, 65536, 1 << 20, 8 << 20 };
     for (const Kind kind : { Kind::Json, Kind::Image }) {
         for (const int length : lengths) {
-            for (const Variant &variant : variants) {
-                const std::string name = std::string(variant.name) + '/'
-                    + (kind == Kind::Json ? "json" : "image") + '/' + std::to_string(length);
-                benchmark::RegisterBenchmark(name.c_str(), variant.run, kind, length)
+            for (const Named &named : variants) {
+                const std::string name
+                    = std::string(named.name) + '/' + kindName(kind) + '/' + std::to_string(length);
+                benchmark::RegisterBenchmark(name.c_str(), run, name, named.variant, kind, length)
                     ->Unit(benchmark::kMillisecond);
             }
         }

@@ -45,6 +45,14 @@ QByteArray checksumBytes(const QByteArray &bytes)
     return sum;
 }
 
+QString writeFailure(const QSaveFile &file)
+{
+    // A write cut short by a full disk or a size limit may leave no error of its own.
+    return file.error() == QFileDevice::NoError
+        ? QStringLiteral("writing stopped short (the disk may be full)")
+        : QStringLiteral("writing failed (error %1): %2").arg(file.error()).arg(file.errorString());
+}
+
 } // namespace
 
 bool ProjectWriter::fail(const QString &reason)
@@ -93,30 +101,32 @@ bool ProjectWriter::write(const QString &fileName, const QList<VideoControlOSD *
     // Header and table are written again with the real lengths and checksums at the end.
     const QByteArray placeholder(kHeaderBytes + table.size() + kChecksumBytes, '\0');
     if (file.write(placeholder) != placeholder.size())
-        return fail(QStringLiteral("writing failed: %1").arg(file.errorString()));
+        return fail(writeFailure(file));
 
+    // One compression buffer serves every layer.
     PixelCodec codec;
-    QByteArray stored;
+    QByteArray buffer;
     qint64 dataLength = 0;
     for (int i = 0; i < records.size(); ++i) {
         const QByteArray raw = records.at(i)->image();
-        stored.clear();
         QString reason;
-        if (!raw.isEmpty() && !codec.compress(raw, &stored, &reason))
+        if (!raw.isEmpty() && !codec.compress(raw, &buffer, &reason))
             return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(reason));
-        if (file.write(stored) != stored.size())
-            return fail(QStringLiteral("writing failed: %1").arg(file.errorString()));
+        const char *stored = raw.isEmpty() ? nullptr : buffer.constData();
+        const qint64 storedLength = raw.isEmpty() ? 0 : buffer.size();
+        if (storedLength > 0 && file.write(stored, storedLength) != storedLength)
+            return fail(writeFailure(file));
         const int entry = entryOffsets[size_t(i)];
-        tableOut.patchU32(entry + kEntryStoredLengthOffset, quint32(stored.size()));
+        tableOut.patchU32(entry + kEntryStoredLengthOffset, quint32(storedLength));
         tableOut.patchU64(entry + kEntryPixelChecksumOffset,
-                          xxhash64(stored.constData(), size_t(stored.size())));
-        dataLength += stored.size();
+                          xxhash64(stored, size_t(storedLength)));
+        dataLength += storedLength;
     }
 
     const QByteArray head = header(kindOf(fileName), records.size(), table.size(), dataLength);
     if (!file.seek(0) || file.write(head) != head.size() || file.write(table) != table.size()
         || file.write(checksumBytes(table)) != kChecksumBytes)
-        return fail(QStringLiteral("writing failed: %1").arg(file.errorString()));
+        return fail(writeFailure(file));
     if (!file.commit())
         return fail(QStringLiteral("saving failed: %1").arg(file.errorString()));
     return true;

@@ -6,8 +6,20 @@
 
 #include <stdlib.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <pthread.h>
+#endif
+
 /* The smallest match window handed to the encoder. */
 #define LZMALIB_MIN_WINDOW ((size_t)1 << 12)
+
+/* Encoders of small windows are kept for reuse: setting one up allocates some
+ * 600 KB, which many allocators map afresh and fault in on every call. At most
+ * LZMALIB_POOL_SIZE are kept, each about 1 MB at most. */
+#define LZMALIB_POOL_SIZE 4
+#define LZMALIB_POOL_MAX_WINDOW ((UInt32)1 << 16)
 
 static void *lzmaAlloc(void *unused, size_t size)
 {
@@ -23,6 +35,55 @@ static void lzmaFree(void *unused, void *address)
 
 /* The allocator holds no state, so sharing it between threads is safe. */
 static ISzAlloc lzmaAllocator = { lzmaAlloc, lzmaFree };
+
+static CLzmaEncHandle encoderPool[LZMALIB_POOL_SIZE];
+static int encoderPoolCount;
+#if defined(_WIN32)
+static SRWLOCK encoderPoolLock = SRWLOCK_INIT;
+static void lockPool(void) { AcquireSRWLockExclusive(&encoderPoolLock); }
+static void unlockPool(void) { ReleaseSRWLockExclusive(&encoderPoolLock); }
+#else
+static pthread_mutex_t encoderPoolLock = PTHREAD_MUTEX_INITIALIZER;
+static void lockPool(void) { pthread_mutex_lock(&encoderPoolLock); }
+static void unlockPool(void) { pthread_mutex_unlock(&encoderPoolLock); }
+#endif
+
+static CLzmaEncHandle takeEncoder(void)
+{
+    CLzmaEncHandle encoder = NULL;
+    lockPool();
+    if (encoderPoolCount > 0)
+        encoder = encoderPool[--encoderPoolCount];
+    unlockPool();
+    return encoder != NULL ? encoder : LzmaEnc_Create(&lzmaAllocator);
+}
+
+/* An encoder that finished a stream is set up afresh by the next LzmaEnc_SetProps
+ * and LzmaEnc_MemEncode, so it can serve any later call. */
+static void releaseEncoder(CLzmaEncHandle encoder, UInt32 window, SRes result)
+{
+    if (result == SZ_OK && window <= LZMALIB_POOL_MAX_WINDOW) {
+        lockPool();
+        if (encoderPoolCount < LZMALIB_POOL_SIZE) {
+            encoderPool[encoderPoolCount++] = encoder;
+            encoder = NULL;
+        }
+        unlockPool();
+    }
+    if (encoder != NULL)
+        LzmaEnc_Destroy(encoder, &lzmaAllocator, &lzmaAllocator);
+}
+
+#if defined(__GNUC__)
+/* Frees the kept encoders when the library is unloaded. */
+__attribute__((destructor)) static void freeEncoderPool(void)
+{
+    lockPool();
+    while (encoderPoolCount > 0)
+        LzmaEnc_Destroy(encoderPool[--encoderPoolCount], &lzmaAllocator, &lzmaAllocator);
+    unlockPool();
+}
+#endif
 
 /* The window the encoder needs: no larger than the dictionary asked for, no
  * larger than the input rounded up to a power of two, at least 4 KiB. Setting
@@ -60,7 +121,7 @@ int LZMALIB_CALL LzmaCompress(unsigned char *dest, size_t *destLen, const unsign
     props.numThreads = numThreads;
     LzmaEncProps_Normalize(&props);
 
-    encoder = LzmaEnc_Create(&lzmaAllocator);
+    encoder = takeEncoder();
     if (encoder == NULL)
         return LZMALIB_ERROR_MEM;
 
@@ -87,7 +148,7 @@ int LZMALIB_CALL LzmaCompress(unsigned char *dest, size_t *destLen, const unsign
         *destLen = written;
         *outPropsSize = propsSize;
     }
-    LzmaEnc_Destroy(encoder, &lzmaAllocator, &lzmaAllocator);
+    releaseEncoder(encoder, props.dictSize, result);
     return result;
 }
 

@@ -46,6 +46,38 @@ public:
     CustomToolButton *textButton() const { return d.textButton; }
     LayerDesk &desk() const { return d; }
 
+    // The colour-key panel; channel 0 red, 1 green, 2 blue.
+    DoubleSlider *slider(int channel) const
+    {
+        DoubleSlider *sliders[] = { d.sliderRed, d.sliderGreen, d.sliderBlue };
+        return sliders[channel];
+    }
+    QLabel *minLabel(int channel) const
+    {
+        QLabel *labels[] = { d.minLabelRed, d.minLabelGreen, d.minLabelBlue };
+        return labels[channel];
+    }
+    QLabel *maxLabel(int channel) const
+    {
+        QLabel *labels[] = { d.maxLabelRed, d.maxLabelGreen, d.maxLabelBlue };
+        return labels[channel];
+    }
+    QLabel *currentColorSwatch() const { return d.currentColorSwatch; }
+    QLabel *currentColorText() const { return d.currentColorText; }
+    LabelEx *fillSwatch() const { return d.fillSwatch; }
+    CheckBoxEx *keyEnableCheck() const { return d.keyEnableCheck; }
+    PushButtonEx *resetButton() const { return d.resetButton; }
+    QColor fillColor() const { return d.fillColor; }
+    QColor keyRangeMin() const { return d.keyRangeMin; }
+    QColor keyRangeMax() const { return d.keyRangeMax; }
+    bool colorPickArmed() const { return d.colorPickArmed; }
+
+    // Connects the item's signals to the window as a new picture layer's are.
+    void connectPictureLayer(OSDItem *item) const
+    {
+        d.connectLayerItem(item, LayerDesk::LayerOrigin::Picture);
+    }
+
     // Puts an item into the scene of the tab at index, as a layer would be.
     void addItemToTab(int index, OSDItem *item) const { view(index)->scene()->addItem(item); }
 

@@ -92,6 +92,45 @@ QImage asRgb32(const QImage &image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// The window frees neither the records of its layers nor the items it takes off a canvas;
+// the test frees them, with the items it was handed, before the window goes.
+class Leftovers {
+public:
+    explicit Leftovers(const LayerDeskTestAccess &access)
+        : access(access)
+    {
+    }
+    ~Leftovers()
+    {
+        for (int tab = 0; tab < access.tabs()->count(); ++tab) {
+            for (OSDItem *item : access.items(tab))
+                releaseRecords(item);
+        }
+        for (OSDItem *item : items) {
+            releaseRecords(item);
+            delete item;
+        }
+        qDeleteAll(records);
+    }
+    // An item taken off its canvas.
+    void adopt(OSDItem *item) { items << item; }
+    // A record an item no longer carries.
+    void adopt(VideoControlOSD *record) { records << record; }
+
+private:
+    static void releaseRecords(OSDItem *item)
+    {
+        delete item->osdRecord();
+        item->setOsdRecord(nullptr);
+        delete item->sourceData();
+        item->setSourceData(nullptr);
+    }
+
+    const LayerDeskTestAccess &access;
+    QList<OSDItem *> items;
+    QList<VideoControlOSD *> records;
+};
+
 } // namespace
 
 class LayerCreationTest : public QObject {
@@ -165,10 +204,12 @@ void LayerCreationTest::pictureReplacesLayer()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
+    Leftovers leftovers(access);
 
     loadPicture(access, first);
     OSDItem *old = onlyItem(access);
     QVERIFY(old);
+    leftovers.adopt(old);
     access.unkeyedImages().insert(0, QImage(6, 4, QImage::Format_RGB32));
 
     loadPicture(access, second);
@@ -188,7 +229,6 @@ void LayerCreationTest::pictureReplacesLayer()
     int completion = 0;
     QCOMPARE(record->image(), packPixels(expected, &completion));
     QVERIFY(!item->sourceData());
-    delete old;
 }
 
 void LayerCreationTest::newLayerCannotBeDragged_data()
@@ -208,6 +248,7 @@ void LayerCreationTest::newLayerCannotBeDragged()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
+    Leftovers leftovers(access);
     loadPicture(access, path);
     OSDItem *item = onlyItem(access);
     QVERIFY(item);
@@ -238,6 +279,7 @@ void LayerCreationTest::editorPlacement()
     desk.move(37, 41);
     QCOMPARE(desk.size(), QSize(850, 620));
     LayerDeskTestAccess access(desk);
+    Leftovers leftovers(access);
 
     QTest::mouseClick(access.textButton(), Qt::LeftButton);
     ExportTextImage *editor = access.textEditor();
@@ -268,6 +310,7 @@ void LayerCreationTest::secondEditorDeletesFirst()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
+    Leftovers leftovers(access);
     QTest::mouseClick(access.textButton(), Qt::LeftButton);
     QPointer<ExportTextImage> first = access.textEditor();
     QVERIFY(first);
@@ -285,9 +328,11 @@ void LayerCreationTest::textLayerFromEditor()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
+    Leftovers leftovers(access);
     loadPicture(access, path);
     OSDItem *picture = onlyItem(access);
     QVERIFY(picture);
+    leftovers.adopt(picture);
 
     QTest::mouseClick(access.textButton(), Qt::LeftButton);
     EditorControls controls(access.textEditor());
@@ -326,7 +371,6 @@ void LayerCreationTest::textLayerFromEditor()
     QCOMPARE(source->getTextFont().family(), controls.font->currentText());
     // The editor stays open for further sends.
     QVERIFY(access.textEditor()->isVisible());
-    delete picture;
 }
 
 void LayerCreationTest::loadingTextIntoEditor()
@@ -334,6 +378,7 @@ void LayerCreationTest::loadingTextIntoEditor()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
+    Leftovers leftovers(access);
     QTest::mouseClick(access.textButton(), Qt::LeftButton);
     QPointer<ExportTextImage> first = access.textEditor();
     EditorControls controls(first);
@@ -345,6 +390,7 @@ void LayerCreationTest::loadingTextIntoEditor()
     QTest::mouseClick(controls.send, Qt::LeftButton);
     OSDItem *sent = onlyItem(access);
     QVERIFY(sent && sent->sourceData());
+    leftovers.adopt(sent);
     const QString family = sent->sourceData()->getTextFont().family();
     first->close();
 
@@ -370,7 +416,6 @@ void LayerCreationTest::loadingTextIntoEditor()
     QCOMPARE(source->getTextFont().family(), family);
     QCOMPARE(resent->osdRecord()->red(), 255);
     QCOMPARE(resent->osdRecord()->blue(), 0);
-    delete sent;
 }
 
 void LayerCreationTest::cropResultFollowsSwitch()
@@ -379,6 +424,7 @@ void LayerCreationTest::cropResultFollowsSwitch()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
+    Leftovers leftovers(access);
     loadPicture(access, path);
     OSDItem *item = onlyItem(access);
     QVERIFY(item);
@@ -386,6 +432,7 @@ void LayerCreationTest::cropResultFollowsSwitch()
     const QRect rect(1, 1, 3, 2);
     const QImage cropped = full.copy(rect);
     VideoControlOSD *before = item->osdRecord();
+    leftovers.adopt(before);
 
     // What the crop dialog hands the item when the user accepts a selection.
     item->slot_applyCutImage(cropped, rect);
@@ -415,6 +462,7 @@ void LayerCreationTest::undecodableFileShowsError()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
+    Leftovers leftovers(access);
     loadPicture(access, good);
     OSDItem *item = onlyItem(access);
     QVERIFY(item);
@@ -454,6 +502,7 @@ void LayerCreationTest::cancelledDialogChangesNothing()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
+    Leftovers leftovers(access);
     loadPicture(access, good);
     OSDItem *item = onlyItem(access);
     QVERIFY(item);

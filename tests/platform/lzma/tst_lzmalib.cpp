@@ -85,6 +85,7 @@ private slots:
     void windowCoversWholeInput();
     void compressErrors();
     void damagedStreams();
+    void laterCallsForgetEarlierOnes();
     void concurrentCalls();
 };
 
@@ -213,6 +214,33 @@ void TestLzmaLib::damagedStreams()
             ++failures;
     }
     QVERIFY(failures > 0);
+}
+
+// Encoders are reused between calls: what a call gives must not depend on the calls
+// before it (other settings, a large window, a failed call).
+void TestLzmaLib::laterCallsForgetEarlierOnes()
+{
+    const QByteArray small = textBytes(3000);
+    const QByteArray medium = randomBytes(50000, 21) + textBytes(20000);
+    const Stream firstSmall = compress(small);
+    const Stream firstMedium = compress(medium, 65536, 0, 2, 0, 273, 9);
+
+    compress(randomBytes(300000, 4), defaultDict, 4, 0, 4, 5, 3);
+    compress(textBytes(100), 1u << 30, 1, 3, 1, 64, 1);
+    unsigned char tooSmall[8];
+    size_t tooSmallLength = sizeof tooSmall;
+    unsigned char props[5];
+    size_t propsSize = sizeof props;
+    QCOMPARE(LzmaCompress(tooSmall, &tooSmallLength,
+                          reinterpret_cast<const unsigned char *>(medium.constData()),
+                          medium.size(), props, &propsSize, 5, defaultDict, 3, 0, 2, 32, 2),
+             LZMALIB_ERROR_OUTPUT_EOF);
+
+    QCOMPARE(compress(medium, 65536, 0, 2, 0, 273, 9).data, firstMedium.data);
+    QCOMPARE(compress(small).data, firstSmall.data);
+    QByteArray xz;
+    QVERIFY(XzReference::decodeRaw(firstMedium.props, firstMedium.data, medium.size(), xz));
+    QCOMPARE(xz, medium);
 }
 
 // Every call keeps its own state: threads compressing at once give what one thread gives.

@@ -299,5 +299,5 @@ void TestSerializeToJson::refusesTreesTooDeep()
     QVERIFY(!SerializeToJson::saveJson(nullptr, text, QJsonDocument::Compact));
 }
 
-QTEST_MAIN(TestSerializeToJson)
+QTEST_GUILESS_MAIN(TestSerializeToJson)
 #include "tst_serializetojson.moc"

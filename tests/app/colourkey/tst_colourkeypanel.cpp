@@ -1,0 +1,516 @@
+// The colour-key panel of the main window: keying the current layer from its unkeyed
+// image, the record after keying, the reset, the colour dialogs and the colour read-out.
+#include "layerdesktestaccess.h"
+#include "modaldriver.h"
+#include "resources/resources.h"
+
+#include "colourkey/doubleslider.h"
+#include "exchange/layerrecords.h"
+
+#include "checkboxex.h"
+#include "labelex.h"
+#include "pushbuttonex.h"
+#include "videocontrolosd.h"
+
+#include <QColorDialog>
+#include <QLabel>
+#include <QPixmap>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kSwatchTail = QStringLiteral(
+    "border-width: 1px;border-color: rgb(22,22,22);border-style: solid;border-radius: 3px;");
+const QString kNoColour = QStringLiteral("(--,--,--)");
+const QColor kBlack(0, 0, 0);
+
+// A window with layers put into its tabs as the picture command puts them.
+struct Fixture {
+    std::vector<std::unique_ptr<VideoControlOSD>> records; // the window never frees them
+    LayerDesk desk;
+    LayerDeskTestAccess access { desk };
+
+    OSDItem *addLayer(int tab, const QImage &image)
+    {
+        auto *item = new OSDItem;
+        item->setPixmap(QPixmap::fromImage(image));
+        item->setLayerImage(image, true);
+        records.emplace_back(LayerRecords::newPictureRecord(image, false));
+        item->setOsdRecord(records.back().get());
+        access.connectPictureLayer(item);
+        access.addItemToTab(tab, item);
+        return item;
+    }
+
+    // Moves both ends of a channel as dragging does, in the order that keeps low <= high;
+    // each end that changes keys the layer once.
+    void setRange(int channel, int low, int high) const
+    {
+        DoubleSlider *slider = access.slider(channel);
+        if (low > slider->maxValue()) {
+            slider->setMaxValueAndUpdate(high);
+            slider->setMinValueAndUpdate(low);
+        } else {
+            slider->setMinValueAndUpdate(low);
+            slider->setMaxValueAndUpdate(high);
+        }
+    }
+
+    // The user picks colour in the dialog that the call opens, or cancels it.
+    static void answerColourDialog(const QColor &colour, bool accept)
+    {
+        ModalDriver::whenModal([colour, accept](QWidget *modal) {
+            auto *dialog = qobject_cast<QColorDialog *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            dialog->setCurrentColor(colour);
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+    }
+
+    // Presses the reset button and returns the texts of the message it shows.
+    QString reset() const
+    {
+        QString shown;
+        ModalDriver::clickInModal(QStringLiteral("okButton"), &shown);
+        access.resetButton()->click();
+        return shown;
+    }
+};
+
+// The keying rule pixel by pixel.
+QImage referenceKey(QImage image, const QColor &lo, const QColor &hi, const QColor &fill)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (lo.red() <= c.red() && c.red() <= hi.red() && lo.green() <= c.green()
+                && c.green() <= hi.green() && lo.blue() <= c.blue() && c.blue() <= hi.blue())
+                image.setPixelColor(x, y, fill);
+        }
+    }
+    return image;
+}
+
+// Red runs 0..255 along a row, green and blue differ per row.
+QImage rampImage()
+{
+    QImage image(256, 2, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x, 50 + y, 60 + y));
+    }
+    return image;
+}
+
+// Blue, green, red per pixel, rows top to bottom.
+QByteArray packedOf(const QImage &image)
+{
+    QByteArray bytes;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            bytes.append(char(qBlue(p))).append(char(qGreen(p))).append(char(qRed(p)));
+        }
+    }
+    return bytes;
+}
+
+// The item's images, and for an opaque layer its pixmap, hold expected.
+bool layerShows(OSDItem *item, const QImage &expected)
+{
+    const bool pixmapShows = expected.hasAlphaChannel()
+        || item->pixmap().toImage().convertToFormat(expected.format()) == expected;
+    return item->currentImage() == expected && item->loadedImage() == expected
+        && item->cutImage() == expected && pixmapShows;
+}
+
+} // namespace
+
+class ColourKeyPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void rangeEndsAreIncluded_data();
+    void rangeEndsAreIncluded();
+    void firstKeyingWithFullRangesFillsAll();
+    void everyKeyingStartsFromUnkeyedImage();
+    void recordAfterKeying_data();
+    void recordAfterKeying();
+    void colourDialogs_data();
+    void colourDialogs();
+
+    void resetRestoresLayerAndPanel();
+    void resetMessageCountsTabPosition();
+    void resetOnNeverKeyedTab();
+
+    void readOut_data();
+    void readOut();
+    void hoverShowsAndHidesTip();
+    void pickKeysExactlyThatColour();
+};
+
+void ColourKeyPanelTest::initTestCase()
+{
+    initLayerdeskResources();
+}
+
+void ColourKeyPanelTest::rangeEndsAreIncluded_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("keyed");
+    // Ranges: red 10..20, green 100..150, blue 200..250.
+    QTest::newRow("all lower ends") << QColor(10, 100, 200) << true;
+    QTest::newRow("all upper ends") << QColor(20, 150, 250) << true;
+    QTest::newRow("red below") << QColor(9, 100, 200) << false;
+    QTest::newRow("red above") << QColor(21, 150, 250) << false;
+    QTest::newRow("green below") << QColor(10, 99, 200) << false;
+    QTest::newRow("green above") << QColor(20, 151, 250) << false;
+    QTest::newRow("blue below") << QColor(10, 100, 199) << false;
+    QTest::newRow("blue above") << QColor(20, 150, 251) << false;
+}
+
+void ColourKeyPanelTest::rangeEndsAreIncluded()
+{
+    QFETCH(QColor, colour);
+    QFETCH(bool, keyed);
+    Fixture f;
+    QImage image(3, 1, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setPixel(2, 0, qRgb(15, 125, 225)); // inside every range
+    OSDItem *item = f.addLayer(0, image);
+
+    f.setRange(0, 10, 20);
+    f.setRange(1, 100, 150);
+    f.setRange(2, 200, 250);
+
+    QImage expected = image;
+    if (keyed)
+        expected.fill(kBlack);
+    expected.setPixel(2, 0, kBlack.rgb());
+    QVERIFY(layerShows(item, expected));
+    QCOMPARE(f.access.minLabel(1)->text(), QStringLiteral("100"));
+    QCOMPARE(f.access.maxLabel(2)->text(), QStringLiteral("250"));
+}
+
+void ColourKeyPanelTest::firstKeyingWithFullRangesFillsAll()
+{
+    Fixture f;
+    const QImage image = rampImage();
+    OSDItem *item = f.addLayer(0, image);
+
+    // What a slider reports when a drag brings its lower end back to 0.
+    emit f.access.slider(0)->signal_valueChanged(0, 255);
+
+    QImage expected = image;
+    expected.fill(kBlack);
+    QVERIFY(layerShows(item, expected));
+    QCOMPARE(f.access.unkeyedImages().keys(), QList<int>({ 0 }));
+    QCOMPARE(f.access.unkeyedImages().value(0), image);
+}
+
+void ColourKeyPanelTest::everyKeyingStartsFromUnkeyedImage()
+{
+    Fixture f;
+    const QImage image = rampImage();
+    OSDItem *item = f.addLayer(0, image);
+    f.setRange(0, 0, 100);
+    QVERIFY(layerShows(item, referenceKey(image, kBlack, QColor(100, 255, 255), kBlack)));
+    f.setRange(0, 0, 200);
+    QVERIFY(layerShows(item, referenceKey(image, kBlack, QColor(200, 255, 255), kBlack)));
+    // Narrowing again gives back the pixels the wider range had replaced.
+    f.setRange(0, 150, 160);
+    QVERIFY(
+        layerShows(item, referenceKey(image, QColor(150, 0, 0), QColor(160, 255, 255), kBlack)));
+    f.setRange(0, 0, 255);
+    f.setRange(1, 51, 51);
+    QVERIFY(layerShows(item, referenceKey(image, QColor(0, 51, 0), QColor(255, 51, 255), kBlack)));
+}
+
+void ColourKeyPanelTest::recordAfterKeying_data()
+{
+    QTest::addColumn<bool>("keyEnabled");
+    QTest::newRow("key enabled") << true;
+    QTest::newRow("key disabled") << false;
+}
+
+void ColourKeyPanelTest::recordAfterKeying()
+{
+    QFETCH(bool, keyEnabled);
+    Fixture f;
+    QImage image(5, 3, QImage::Format_RGB32); // odd width: no row padding in the packing
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(40 * x, 90 * y, 7 * x + 11 * y));
+    }
+    OSDItem *item = f.addLayer(0, image);
+    VideoControlOSD *record = item->osdRecord();
+    f.access.keyEnableCheck()->setChecked(keyEnabled);
+
+    f.setRange(0, 0, 100);
+
+    const QImage keyed = referenceKey(image, kBlack, QColor(100, 255, 255), kBlack);
+    QVERIFY(keyed != image);
+    QCOMPARE(item->osdRecord(), record);
+    QVERIFY(record->PImageValue());
+    QCOMPARE(*record->PImageValue(), keyed);
+    QCOMPARE(record->image(), packedOf(keyed));
+    QCOMPARE(record->completionImageWidth(), 5);
+    QCOMPARE(record->OSDFileLength(), 5 * 3 * 3);
+    QCOMPARE(record->size(), QSize(5, 3));
+    QCOMPARE(record->selectColor(), kBlack);
+    QCOMPARE(record->IsSelectColor(), keyEnabled);
+}
+
+void ColourKeyPanelTest::colourDialogs_data()
+{
+    QTest::addColumn<QString>("slotName");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("rangeMin");
+    QTest::addColumn<QColor>("rangeMax");
+    // The layer is keyed with red 0..100 first.
+    const QColor chosen(10, 200, 30);
+    const QColor upper(100, 255, 255);
+    QTest::newRow("fill chosen") << "" << true << chosen << kBlack << upper;
+    QTest::newRow("fill cancelled") << "" << false << kBlack << kBlack << upper;
+    QTest::newRow("range begin") << "slot_displayColorFormColorDialogBegin" << true << kBlack
+                                 << chosen << upper;
+    QTest::newRow("range end") << "slot_displayColorFormColorDialogEnd" << true << kBlack << kBlack
+                               << chosen;
+}
+
+void ColourKeyPanelTest::colourDialogs()
+{
+    QFETCH(QString, slotName);
+    QFETCH(bool, accept);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, rangeMin);
+    QFETCH(QColor, rangeMax);
+    Fixture f;
+    const QImage image = rampImage();
+    OSDItem *item = f.addLayer(0, image);
+    f.setRange(0, 0, 100);
+    const QImage keyedBefore = item->currentImage();
+
+    Fixture::answerColourDialog(QColor(10, 200, 30), accept);
+    if (slotName.isEmpty())
+        emit f.access.fillSwatch()->signal_mouseclicked();
+    else
+        QVERIFY(QMetaObject::invokeMethod(&f.desk, qPrintable(slotName)));
+
+    QCOMPARE(f.access.fillColor(), fill);
+    QCOMPARE(f.access.keyRangeMin(), rangeMin);
+    QCOMPARE(f.access.keyRangeMax(), rangeMax);
+    QCOMPARE(f.access.fillSwatch()->styleSheet(),
+             (fill == kBlack ? QStringLiteral("background-color:black;")
+                             : "background-color:" + fill.name() + ";")
+                 + kSwatchTail);
+    // Nothing is keyed until a range changes, and the dialogs leave the sliders alone.
+    QVERIFY(layerShows(item, keyedBefore));
+    QCOMPARE(item->osdRecord()->selectColor(), kBlack);
+    QCOMPARE(f.access.slider(0)->maxValue(), 100);
+    QCOMPARE(f.access.slider(1)->minValue(), 0);
+
+    f.setRange(0, 0, 120);
+    QVERIFY(layerShows(item,
+                       referenceKey(image, f.access.keyRangeMin(), f.access.keyRangeMax(), fill)));
+    QCOMPARE(item->osdRecord()->selectColor(), fill);
+}
+
+void ColourKeyPanelTest::resetRestoresLayerAndPanel()
+{
+    Fixture f;
+    const QImage image = rampImage();
+    OSDItem *item = f.addLayer(0, image);
+    Fixture::answerColourDialog(QColor(10, 200, 30), true);
+    emit f.access.fillSwatch()->signal_mouseclicked();
+    emit item->signal_mouseClicked();
+    emit item->signal_imgLocateOnIterm(5, 5, 5.5, 0.5);
+    f.setRange(0, 0, 100);
+    QVERIFY(item->currentImage() != image);
+
+    const QString shown = f.reset();
+
+    QVERIFY2(shown.contains(QStringLiteral("OSD1 已经复位成功。")), qPrintable(shown));
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(f.access.slider(c)->minValue(), 0);
+        QCOMPARE(f.access.slider(c)->maxValue(), 255);
+        QCOMPARE(f.access.minLabel(c)->text(), QStringLiteral("0"));
+        QCOMPARE(f.access.maxLabel(c)->text(), QStringLiteral("255"));
+    }
+    QCOMPARE(f.access.currentColorSwatch()->styleSheet(),
+             "background-color:rgb(0,0,0);" + kSwatchTail);
+    QCOMPARE(f.access.currentColorText()->text(), kNoColour);
+    QCOMPARE(f.access.fillSwatch()->styleSheet(), "background-color:#000000;" + kSwatchTail);
+    QCOMPARE(f.access.fillColor(), kBlack);
+    QCOMPARE(f.access.keyRangeMin(), kBlack);
+    QCOMPARE(f.access.keyRangeMax(), QColor(255, 255, 255));
+
+    QVERIFY(layerShows(item, image));
+    VideoControlOSD *record = item->osdRecord();
+    QCOMPARE(*record->PImageValue(), image);
+    QCOMPARE(record->image(), packedOf(image));
+    QCOMPARE(record->selectColor(), kBlack);
+    QCOMPARE(f.access.unkeyedImages().keys(), QList<int>({ 0 }));
+}
+
+void ColourKeyPanelTest::resetMessageCountsTabPosition()
+{
+    Fixture f;
+    const QImage image = rampImage();
+    OSDItem *first = f.addLayer(0, image);
+    f.setRange(0, 0, 100);
+    const QImage keyed = first->currentImage();
+    emit f.access.tabs()->notifyAddTable(0);
+    QCOMPARE(f.access.tabs()->currentIndex(), 1);
+    f.access.tabs()->setTabText(1, QStringLiteral("OSD7"));
+
+    const QString shown = f.reset();
+
+    QVERIFY2(shown.contains(QStringLiteral("OSD2 已经复位成功。")), qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("OSD7")));
+    QCOMPARE(f.access.slider(0)->maxValue(), 255);
+    // Only the current tab is reset.
+    QVERIFY(layerShows(first, keyed));
+    QCOMPARE(f.access.unkeyedImages().keys(), QList<int>({ 0 }));
+}
+
+void ColourKeyPanelTest::resetOnNeverKeyedTab()
+{
+    Fixture f;
+    const QImage image = rampImage();
+    OSDItem *item = f.addLayer(0, image);
+    Fixture::answerColourDialog(QColor(10, 200, 30), true);
+    emit f.access.fillSwatch()->signal_mouseclicked();
+    QCOMPARE(f.access.fillColor(), QColor(10, 200, 30));
+
+    const QString shown = f.reset();
+
+    QVERIFY2(shown.contains(QStringLiteral("OSD1 已经复位成功。")), qPrintable(shown));
+    QCOMPARE(f.access.fillColor(), kBlack);
+    QCOMPARE(f.access.fillSwatch()->styleSheet(), "background-color:#000000;" + kSwatchTail);
+    QVERIFY(layerShows(item, image));
+    QVERIFY(f.access.unkeyedImages().isEmpty());
+    // The record is not touched: no key settings were ever written to it.
+    QVERIFY(!item->osdRecord()->selectColor().isValid());
+    QCOMPARE(item->osdRecord()->PImageValue()->constBits(), image.constBits());
+}
+
+void ColourKeyPanelTest::readOut_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QRgb>("pixel");
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("opaque, fractions truncated")
+        << QImage::Format_RGB32 << qRgb(12, 34, 56) << QPointF(2.9, 1.5) << "(12,34,56)";
+    QTest::newRow("alpha ignored")
+        << QImage::Format_ARGB32 << qRgba(200, 100, 50, 128) << QPointF(2, 1) << "(200,100,50)";
+    QTest::newRow("right of the image")
+        << QImage::Format_RGB32 << qRgb(12, 34, 56) << QPointF(5, 1) << kNoColour;
+    QTest::newRow("above the image")
+        << QImage::Format_RGB32 << qRgb(12, 34, 56) << QPointF(2, -1) << kNoColour;
+}
+
+void ColourKeyPanelTest::readOut()
+{
+    QFETCH(QImage::Format, format);
+    QFETCH(QRgb, pixel);
+    QFETCH(QPointF, at);
+    QFETCH(QString, text);
+    Fixture f;
+    f.desk.move(100, 50);
+    QImage image(5, 3, format);
+    image.fill(qRgb(1, 2, 3));
+    image.setPixel(2, 1, pixel);
+    OSDItem *item = f.addLayer(0, image);
+    QFrame *tip = f.access.colorTip();
+    const QPoint tipBefore = tip->pos();
+
+    emit item->signal_imgLocateOnIterm(37.8, 21.2, at.x(), at.y());
+
+    QCOMPARE(f.access.colorTipText()->text(), text);
+    if (text == kNoColour) {
+        QCOMPARE(tip->pos(), tipBefore);
+        QCOMPARE(f.access.colorTipSwatch()->styleSheet(),
+                 QStringLiteral("background-color:rgb(0,0,0);"));
+    } else {
+        QCOMPARE(tip->pos(), f.desk.geometry().topLeft() + QPoint(37, 21 + 122));
+        QCOMPARE(f.access.colorTipSwatch()->styleSheet(),
+                 "background-color:rgb" + text + ";" + kSwatchTail);
+    }
+    // A read-out without a click before it picks nothing.
+    QCOMPARE(f.access.currentColorText()->text(), kNoColour);
+    QVERIFY(layerShows(item, image));
+    QVERIFY(f.access.unkeyedImages().isEmpty());
+}
+
+void ColourKeyPanelTest::hoverShowsAndHidesTip()
+{
+    Fixture f;
+    OSDItem *item = f.addLayer(0, rampImage());
+    QFrame *tip = f.access.colorTip();
+    QVERIFY(tip->isWindow());
+    QVERIFY(tip->isHidden());
+    emit item->signal_itemHoverEnter(QPointF(3, 4));
+    QVERIFY(!tip->isHidden());
+    emit item->signal_itemHoverLeave();
+    QVERIFY(tip->isHidden());
+}
+
+void ColourKeyPanelTest::pickKeysExactlyThatColour()
+{
+    Fixture f;
+    const QRgb target = qRgb(30, 40, 50);
+    const QRgb pixels[2][4] = {
+        { target, qRgb(31, 40, 50), qRgb(30, 41, 50), qRgb(30, 40, 49) },
+        { qRgb(29, 40, 50), target, qRgb(30, 39, 50), qRgb(30, 40, 51) },
+    };
+    QImage image(4, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x)
+            image.setPixel(x, y, pixels[y][x]);
+    }
+    OSDItem *item = f.addLayer(0, image);
+
+    emit item->signal_mouseClicked();
+    QVERIFY(f.access.colorPickArmed());
+    emit item->signal_imgLocateOnIterm(10, 10, 1.7, 1.2);
+
+    QVERIFY(!f.access.colorPickArmed());
+    const int components[] = { 30, 40, 50 };
+    for (int c = 0; c < 3; ++c) {
+        const QString v = QString::number(components[c]);
+        QCOMPARE(f.access.slider(c)->minValue(), components[c]);
+        QCOMPARE(f.access.slider(c)->maxValue(), components[c]);
+        QCOMPARE(f.access.minLabel(c)->text(), v);
+        QCOMPARE(f.access.maxLabel(c)->text(), v);
+    }
+    QCOMPARE(f.access.currentColorText()->text(), QStringLiteral("(30,40,50)"));
+    QCOMPARE(f.access.currentColorSwatch()->styleSheet(),
+             "background-color:rgb(30,40,50);" + kSwatchTail);
+    QImage expected = image;
+    expected.setPixel(0, 0, kBlack.rgb());
+    expected.setPixel(1, 1, kBlack.rgb());
+    QVERIFY(layerShows(item, expected));
+
+    // The next read-out only moves the tip: the pick is spent.
+    emit item->signal_imgLocateOnIterm(10, 10, 3, 0);
+    QCOMPARE(f.access.colorTipText()->text(), QStringLiteral("(30,40,49)"));
+    QCOMPARE(f.access.currentColorText()->text(), QStringLiteral("(30,40,50)"));
+    QVERIFY(layerShows(item, expected));
+}
+
+QTEST_MAIN(ColourKeyPanelTest)
+#include "tst_colourkeypanel.moc"

@@ -1,0 +1,54 @@
+#include "xxhash64.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <QtEndian>
+
+#include <zstd.h>
+
+// The checksum against zstd's own XXH64: a zstd frame with a content checksum ends with the
+// low 32 bits of XXH64 (seed 0) of its content.
+class TestXxhash64 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyInput();
+    void matchesZstdFrames_data();
+    void matchesZstdFrames();
+};
+
+void TestXxhash64::emptyInput()
+{
+    QCOMPARE(xxhash64("", 0), Q_UINT64_C(0xEF46DB3751D8E999));
+}
+
+void TestXxhash64::matchesZstdFrames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Lengths around the 4-, 8- and 32-byte steps of the algorithm.
+    for (int length : { 1, 3, 4, 7, 8, 15, 31, 32, 33, 63, 64, 100, 1000, 65537 }) {
+        QByteArray bytes(length, Qt::Uninitialized);
+        QRandomGenerator rng(static_cast<quint32>(length));
+        for (char &b : bytes)
+            b = char(rng.bounded(256));
+        QTest::addRow("%d bytes", length) << bytes;
+    }
+}
+
+void TestXxhash64::matchesZstdFrames()
+{
+    QFETCH(QByteArray, bytes);
+    ZSTD_CCtx *context = ZSTD_createCCtx();
+    QVERIFY(context);
+    ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
+    QByteArray frame(int(ZSTD_compressBound(size_t(bytes.size()))), Qt::Uninitialized);
+    const size_t size = ZSTD_compress2(context, frame.data(), size_t(frame.size()),
+                                       bytes.constData(), size_t(bytes.size()));
+    ZSTD_freeCCtx(context);
+    QVERIFY(!ZSTD_isError(size));
+    const quint32 frameChecksum = qFromLittleEndian<quint32>(frame.constData() + size - 4);
+    QCOMPARE(quint32(xxhash64(bytes.constData(), size_t(bytes.size()))), frameChecksum);
+}
+
+QTEST_GUILESS_MAIN(TestXxhash64)
+#include "tst_xxhash64.moc"
