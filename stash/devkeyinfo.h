@@ -3,8 +3,7 @@
 #include <QString>
 
 // Addresses one device: the first two arguments of every protocol read and write.
-struct DevKeyInfo
-{
+struct DevKeyInfo {
     QString devKey;
     unsigned char devIndex = 0;
 };

@@ -9,8 +9,7 @@
 // compressed data lies and how to decompress and check it. The seven values are
 // Qt properties, which is how the serializer stores the table. The object name
 // is "SectionFormat", by which recreated records are found.
-class STASHHANDLE_EXPORT SectionFormat : public QObject
-{
+class STASHHANDLE_EXPORT SectionFormat : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString FileType READ getFileType WRITE setFileType)
     Q_PROPERTY(int Addr READ getAddr WRITE setAddr)

@@ -121,9 +121,9 @@ void StashHandler::ConstructUncompressData()
     uncompressImage->append(propsBytes);
     uncompressLength = UInt16ToByteArray(static_cast<unsigned short>(uncompressImage->size()),
                                          StashLayout::uncompressLengthWidth);
-    uncompressCheck = UInt16ToByteArray(static_cast<unsigned short>(
-                                            CalculateCheck(*uncompressImage)),
-                                        StashLayout::uncompressCheckWidth);
+    uncompressCheck
+        = UInt16ToByteArray(static_cast<unsigned short>(CalculateCheck(*uncompressImage)),
+                            StashLayout::uncompressCheckWidth);
 }
 
 void StashHandler::ConstructHeader()
@@ -139,8 +139,8 @@ void StashHandler::ConstructHeader()
         + fitted(fileInfoLength, fileInfoLengthWidth)
         + fitted(fileInfoTextLength, fileInfoTextLengthWidth)
         + fitted(fileInfoCheck, fileInfoCheckWidth);
-    headCheck = UInt16ToByteArray(static_cast<unsigned short>(CalculateCheck(checked)),
-                                  headCheckWidth);
+    headCheck
+        = UInt16ToByteArray(static_cast<unsigned short>(CalculateCheck(checked)), headCheckWidth);
 
     if (!headerImage)
         headerImage = std::make_unique<QByteArray>();

@@ -24,8 +24,7 @@ class LVNServerMessageProxy;
 // through the LZMA library ("LZMA": LZMA.dll, libLZMA.so), loaded at run time; when
 // it cannot be loaded every compression and decompression returns false.
 // The handler owns every record and array it creates; pointers it hands out stay its own.
-class STASHHANDLE_EXPORT StashHandler : public QObject
-{
+class STASHHANDLE_EXPORT StashHandler : public QObject {
     Q_OBJECT
 
 public:
@@ -101,6 +100,8 @@ public:
     // of a type and version that no record has.
     bool ConstructFileData(QString type, QString version, QByteArray *data, bool update);
     // ConstructFileData, then the table, the uncompressed section and the header.
+    // False when ConstructFileData refuses (nothing changed) or the table cannot be
+    // compressed (the image is then incomplete).
     bool ConstractData(QString type, QString version, QByteArray *data, bool update);
     // Adds a section, or replaces an existing one's data, and rebuilds the image.
     // False, with nothing changed, when ConstructFileData refuses.

@@ -18,16 +18,14 @@ namespace {
 #else
 #define STASH_LZMA_CALL
 #endif
-using LzmaCompressFunction = int(STASH_LZMA_CALL *)(unsigned char *dest, size_t *destLen,
-                                                    const unsigned char *src, size_t srcLen,
-                                                    unsigned char *outProps,
-                                                    size_t *outPropsSize, int level,
-                                                    unsigned dictSize, int lc, int lp, int pb,
-                                                    int fb, int numThreads);
-using LzmaUncompressFunction = int(STASH_LZMA_CALL *)(unsigned char *dest, size_t *destLen,
-                                                      const unsigned char *src, size_t *srcLen,
-                                                      const unsigned char *props,
-                                                      size_t propsSize);
+using LzmaCompressFunction
+    = int(STASH_LZMA_CALL *)(unsigned char *dest, size_t *destLen, const unsigned char *src,
+                             size_t srcLen, unsigned char *outProps, size_t *outPropsSize,
+                             int level, unsigned dictSize, int lc, int lp, int pb, int fb,
+                             int numThreads);
+using LzmaUncompressFunction
+    = int(STASH_LZMA_CALL *)(unsigned char *dest, size_t *destLen, const unsigned char *src,
+                             size_t *srcLen, const unsigned char *props, size_t propsSize);
 constexpr int lzmaOk = 0;
 
 // Room for the stream of any non-empty input: LZMA never grows data by more than
@@ -59,8 +57,8 @@ bool StashHandler::isLzmaLoaded() const
     return lzmaLibrary && lzmaLibrary->isLoaded();
 }
 
-void StashHandler::SetCompressPara(int level, unsigned int dictSize, int lc, int lp, int pb,
-                                   int fb, int numThreads)
+void StashHandler::SetCompressPara(int level, unsigned int dictSize, int lc, int lp, int pb, int fb,
+                                   int numThreads)
 {
     this->level = level;
     this->dictSize = dictSize;
@@ -95,8 +93,8 @@ bool StashHandler::CompressData(QByteArray source, QByteArray *target)
     size_t newPropsSize = sizeof newProps;
     const int result = compress(reinterpret_cast<unsigned char *>(output.data()), &outputLength,
                                 reinterpret_cast<const unsigned char *>(source.constData()),
-                                static_cast<size_t>(source.size()), newProps, &newPropsSize,
-                                level, dictSize, lc, lp, pb, fb, numThreads);
+                                static_cast<size_t>(source.size()), newProps, &newPropsSize, level,
+                                dictSize, lc, lp, pb, fb, numThreads);
     if (result != lzmaOk || outputLength > static_cast<size_t>(capacity)
         || newPropsSize > sizeof newProps) {
         qCDebug(lcStash) << "LzmaCompress failed with" << result;
@@ -110,9 +108,8 @@ bool StashHandler::CompressData(QByteArray source, QByteArray *target)
     return true;
 }
 
-bool StashHandler::DecompressData(QByteArray *source, QByteArray *target,
-                                  unsigned int targetLength, const unsigned char *properties,
-                                  unsigned int propertiesSize)
+bool StashHandler::DecompressData(QByteArray *source, QByteArray *target, unsigned int targetLength,
+                                  const unsigned char *properties, unsigned int propertiesSize)
 {
     if (!source || !target || !properties || !isLzmaLoaded())
         return false;

@@ -39,7 +39,8 @@ void StashHandler::DeserializeFileInfoData(QByteArray *text, QList<SectionFormat
 {
     SectionFormat root;
     Serializer::ObjectFactory factory;
-    factory.insert(QStringLiteral("SectionFormat"), []() -> QObject * { return new SectionFormat; });
+    factory.insert(QStringLiteral("SectionFormat"),
+                   []() -> QObject * { return new SectionFormat; });
     SerializeToJson::loadJson(&root, text ? *text : QByteArray(), factory);
 
     DeleteSectionFormatList(records);
@@ -65,8 +66,8 @@ bool StashHandler::ConstructFileInfoData()
                                            StashLayout::fileInfoTextLengthWidth);
     const bool compressed = CompressData(text, fileInfoImage.get());
     propsBytes = compressProps();
-    propsSizeBytes = UInt16ToByteArray(static_cast<unsigned short>(propsSize),
-                                       StashLayout::propsSizeWidth);
+    propsSizeBytes
+        = UInt16ToByteArray(static_cast<unsigned short>(propsSize), StashLayout::propsSizeWidth);
     fileInfoLength = UInt32ToByteArray(static_cast<unsigned int>(fileInfoImage->size()),
                                        StashLayout::fileInfoLengthWidth);
     fileInfoCheck = UInt16ToByteArray(static_cast<unsigned short>(CalculateCheck(*fileInfoImage)),

@@ -17,7 +17,9 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
+#ifdef Q_OS_LINUX
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <memory>
@@ -45,9 +47,13 @@ QImage noiseImage(int width, int height)
     return image;
 }
 
-// Resident set size in MiB, from the second field of /proc/self/statm (pages).
+// Resident set size in MiB, from the second field of /proc/self/statm (pages); -1 where
+// there is no such file.
 double residentMiB()
 {
+#ifndef Q_OS_LINUX
+    return -1;
+#else
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
@@ -55,6 +61,7 @@ double residentMiB()
     if (fields.size() < 2)
         return -1;
     return fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+#endif
 }
 
 // The window with one picture layer in its first tab, kept for all runs of the benchmark

@@ -39,9 +39,8 @@ size_t capacityFor(int length)
 void report(benchmark::State &state, int length, size_t compressed, long long peak)
 {
     state.counters["bytes_out"] = static_cast<double>(compressed);
-    state.counters["peak_rss"] = benchmark::Counter(static_cast<double>(peak),
-                                                    benchmark::Counter::kDefaults,
-                                                    benchmark::Counter::kIs1024);
+    state.counters["peak_rss"] = benchmark::Counter(
+        static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
 }
 
@@ -77,8 +76,8 @@ size_t liblzmaEncode(StashHandler &, QByteArray &data)
     options.nice_len = 32;
     options.mode = LZMA_MODE_NORMAL;
     options.mf = LZMA_MF_BT4;
-    const lzma_filter filters[] = { { LZMA_FILTER_LZMA1, &options },
-                                    { LZMA_VLI_UNKNOWN, nullptr } };
+    const lzma_filter filters[]
+        = { { LZMA_FILTER_LZMA1, &options }, { LZMA_VLI_UNKNOWN, nullptr } };
     std::vector<uint8_t> out(capacityFor(data.size()));
     size_t written = 0;
     const lzma_ret result = lzma_raw_buffer_encode(
@@ -87,8 +86,14 @@ size_t liblzmaEncode(StashHandler &, QByteArray &data)
     return result == LZMA_OK ? written : 0;
 }
 
-void *sdkAlloc(void *, size_t size) { return size ? std::malloc(size) : nullptr; }
-void sdkFree(void *, void *address) { std::free(address); }
+void *sdkAlloc(void *, size_t size)
+{
+    return size ? std::malloc(size) : nullptr;
+}
+void sdkFree(void *, void *address)
+{
+    std::free(address);
+}
 ISzAlloc sdkAllocator = { sdkAlloc, sdkFree };
 
 // LzmaEncode with the caller's settings as they are, as the SDK's own LzmaLib does.
@@ -107,17 +112,16 @@ size_t sdkFullDictionary(StashHandler &, QByteArray &data)
     SizeT headerSize = LZMA_PROPS_SIZE;
     std::vector<Byte> out(capacityFor(data.size()));
     SizeT written = out.size();
-    const SRes result = LzmaEncode(out.data(), &written,
-                                   reinterpret_cast<const Byte *>(data.constData()),
-                                   static_cast<SizeT>(data.size()), &props, header, &headerSize,
-                                   0, nullptr, &sdkAllocator, &sdkAllocator);
+    const SRes result
+        = LzmaEncode(out.data(), &written, reinterpret_cast<const Byte *>(data.constData()),
+                     static_cast<SizeT>(data.size()), &props, header, &headerSize, 0, nullptr,
+                     &sdkAllocator, &sdkAllocator);
     return result == SZ_OK ? written : 0;
 }
 
 using Variant = size_t (*)(StashHandler &, QByteArray &);
 
-struct Named
-{
+struct Named {
     const char *name;
     Variant variant;
 };

@@ -2,8 +2,7 @@
 
 namespace {
 
-struct Lcg
-{
+struct Lcg {
     quint32 state;
     quint32 next()
     {
@@ -12,8 +11,8 @@ struct Lcg
     }
 };
 
-const char *const words[] = { "亮度", "channel", "overlay", "text", "OSD",
-                              "字幕", "logo",    "layer",   "scroll", "time" };
+const char *const words[]
+    = { "亮度", "channel", "overlay", "text", "OSD", "字幕", "logo", "layer", "scroll", "time" };
 
 } // namespace
 
@@ -22,7 +21,8 @@ QByteArray BenchData::jsonText(int length)
     Lcg random { 12345 };
     QByteArray text;
     text.reserve(length + 256);
-    text += "{\"format\":\"SerializeToJson\",\"version\":1,\"root\":{\"class\":\"QObject\",\"children\":[";
+    text += "{\"format\":\"SerializeToJson\",\"version\":1,\"root\":{\"class\":\"QObject\","
+            "\"children\":[";
     for (int i = 0; text.size() < length; ++i) {
         text += "{\"class\":\"SourceData\",\"name\":\"SourceData\",\"properties\":{\"content\":\"";
         const int count = 2 + static_cast<int>(random.next() % 6);

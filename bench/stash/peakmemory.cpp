@@ -36,7 +36,7 @@ long long PeakMemory::measure(const std::function<void(const std::function<void(
     const long long peak = statusBytes("VmHWM:");
     return before < 0 || peak < 0 ? -1 : peak - before;
 #else
-    body([]() { });
+    body([]() {});
     return -1;
 #endif
 }

@@ -5,8 +5,7 @@
 
 // Peak resident memory of one call: the process's high-water mark after the call
 // minus what was resident just before it. Linux only; elsewhere -1.
-class PeakMemory
-{
+class PeakMemory {
 public:
     // In this process: `body` prepares its input, calls `start()`, then makes the call.
     static long long measure(const std::function<void(const std::function<void()> &start)> &body);

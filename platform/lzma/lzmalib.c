@@ -40,12 +40,24 @@ static CLzmaEncHandle encoderPool[LZMALIB_POOL_SIZE];
 static int encoderPoolCount;
 #if defined(_WIN32)
 static SRWLOCK encoderPoolLock = SRWLOCK_INIT;
-static void lockPool(void) { AcquireSRWLockExclusive(&encoderPoolLock); }
-static void unlockPool(void) { ReleaseSRWLockExclusive(&encoderPoolLock); }
+static void lockPool(void)
+{
+    AcquireSRWLockExclusive(&encoderPoolLock);
+}
+static void unlockPool(void)
+{
+    ReleaseSRWLockExclusive(&encoderPoolLock);
+}
 #else
 static pthread_mutex_t encoderPoolLock = PTHREAD_MUTEX_INITIALIZER;
-static void lockPool(void) { pthread_mutex_lock(&encoderPoolLock); }
-static void unlockPool(void) { pthread_mutex_unlock(&encoderPoolLock); }
+static void lockPool(void)
+{
+    pthread_mutex_lock(&encoderPoolLock);
+}
+static void unlockPool(void)
+{
+    pthread_mutex_unlock(&encoderPoolLock);
+}
 #endif
 
 static CLzmaEncHandle takeEncoder(void)
@@ -168,8 +180,8 @@ int LZMALIB_CALL LzmaUncompress(unsigned char *dest, size_t *destLen, const unsi
 
     produced = *destLen;
     consumed = *srcLen;
-    result = LzmaDecode(dest, &produced, src, &consumed, props, LZMALIB_PROPS_SIZE,
-                        LZMA_FINISH_ANY, &status, &lzmaAllocator);
+    result = LzmaDecode(dest, &produced, src, &consumed, props, LZMALIB_PROPS_SIZE, LZMA_FINISH_ANY,
+                        &status, &lzmaAllocator);
     *destLen = produced;
     *srcLen = consumed;
     return result;

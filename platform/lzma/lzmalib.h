@@ -50,9 +50,9 @@ extern "C" {
  * LZMALIB_ERROR_OUTPUT_EOF (dest too small). */
 LZMA_EXPORT int LZMALIB_CALL LzmaCompress(unsigned char *dest, size_t *destLen,
                                           const unsigned char *src, size_t srcLen,
-                                          unsigned char *outProps, size_t *outPropsSize,
-                                          int level, unsigned dictSize, int lc, int lp, int pb,
-                                          int fb, int numThreads);
+                                          unsigned char *outProps, size_t *outPropsSize, int level,
+                                          unsigned dictSize, int lc, int lp, int pb, int fb,
+                                          int numThreads);
 
 /* Decompresses the stream src[0..*srcLen) into dest.
  *   destLen   in: the expected output length; out: the length produced.

@@ -5,8 +5,7 @@
 
 // Converts property values of the supported types to JSON values and back.
 // Used by SerializeToJson only; the encodings are listed in docs/serializer-json.md.
-class PropertyCodec
-{
+class PropertyCodec {
 public:
     static bool isSupported(int typeId);
 

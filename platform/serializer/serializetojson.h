@@ -12,8 +12,7 @@ class QObject;
 // stored properties of the supported types) as JSON text, and recreates it.
 // Supported property types: QString, int, unsigned int, bool, double, QByteArray,
 // QColor, QFont, QPoint, QSize, QRect. Properties of other types are not written.
-class SERIALIZER_EXPORT SerializeToJson
-{
+class SERIALIZER_EXPORT SerializeToJson {
 public:
     // Layout version written into every text; texts of this version and older are read.
     static constexpr int formatVersion = 1;

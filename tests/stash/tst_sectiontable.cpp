@@ -44,8 +44,8 @@ void verifyRecordDescribesData(const StashHandler &handler, const SectionFormat 
     QCOMPARE(decoded, expected);
 }
 
-SectionFormat *makeRecord(const QString &type, const QString &version, int addr, int src,
-                          int dest, int check, const QString &props)
+SectionFormat *makeRecord(const QString &type, const QString &version, int addr, int src, int dest,
+                          int check, const QString &props)
 {
     auto *record = new SectionFormat;
     record->setFileType(type);
@@ -71,8 +71,7 @@ QString values(const SectionFormat *r)
 
 } // namespace
 
-class TestSectionTable : public QObject
-{
+class TestSectionTable : public QObject {
     Q_OBJECT
 
 private slots:
@@ -219,14 +218,32 @@ void TestSectionTable::packedRecord_data()
     QTest::addColumn<QByteArray>("packed");
     QTest::newRow("plain") << QStringLiteral("A") << QStringLiteral("7")
                            << QString::fromLatin1("\x5D\0\0\0\x01", 5)
-                           << QByteArray::fromHex("41" "00200005" "e8030000" "2c010000" "37" "cdab"
+                           << QByteArray::fromHex("41"
+                                                  "00200005"
+                                                  "e8030000"
+                                                  "2c010000"
+                                                  "37"
+                                                  "cdab"
                                                   "5d00000001");
     QTest::newRow("texts end at a zero character")
-        << QString::fromLatin1("Ab\0c", 4) << QString::fromLatin1("1\0002", 3) << QStringLiteral("xy")
-        << QByteArray::fromHex("4162" "00200005" "e8030000" "2c010000" "31" "cdab" "7879");
+        << QString::fromLatin1("Ab\0c", 4) << QString::fromLatin1("1\0002", 3)
+        << QStringLiteral("xy")
+        << QByteArray::fromHex("4162"
+                               "00200005"
+                               "e8030000"
+                               "2c010000"
+                               "31"
+                               "cdab"
+                               "7879");
     QTest::newRow("character above U+00FF packs as 0")
         << QStringLiteral("é") << QStringLiteral("1") << QString::fromUtf8("\xC3\xBF\xC4\x80z")
-        << QByteArray::fromHex("c3a9" "00200005" "e8030000" "2c010000" "31" "cdab" "ff007a");
+        << QByteArray::fromHex("c3a9"
+                               "00200005"
+                               "e8030000"
+                               "2c010000"
+                               "31"
+                               "cdab"
+                               "ff007a");
 }
 
 void TestSectionTable::packedRecord()
@@ -257,9 +274,10 @@ void TestSectionTable::tableRoundTrip()
 
     // The seven fields: texts for FileType, Version and DecompressProps, integers otherwise.
     const QString json = QString::fromUtf8(text);
-    for (const char *name : { "FileType", "Addr", "SrcLength", "DestLength", "CheckSum",
-                              "Version", "DecompressProps" })
-        QVERIFY2(json.contains(QLatin1Char('"') + QLatin1String(name) + QLatin1String("\":")), name);
+    for (const char *name : { "FileType", "Addr", "SrcLength", "DestLength", "CheckSum", "Version",
+                              "DecompressProps" })
+        QVERIFY2(json.contains(QLatin1Char('"') + QLatin1String(name) + QLatin1String("\":")),
+                 name);
     QVERIFY(json.contains(QStringLiteral("\"Addr\":83894272")));
 
     QList<SectionFormat *> target { new SectionFormat, new SectionFormat };
@@ -322,7 +340,8 @@ void TestSectionTable::wholeImageDecodesWithXz()
     };
     for (auto it = data.constBegin(); it != data.constEnd(); ++it)
         QVERIFY(handler.AddNewFileInfo(it.key(), QStringLiteral("1001"), it.value()));
-    QVERIFY(handler.UpdateFileInfo(QStringLiteral("Tiny"), QStringLiteral("1001"), QByteArray("ab")));
+    QVERIFY(
+        handler.UpdateFileInfo(QStringLiteral("Tiny"), QStringLiteral("1001"), QByteArray("ab")));
 
     const QByteArray header = *handler.builtHeader();
     const QByteArray uncompressed = *handler.builtUncompressSection();
@@ -337,12 +356,12 @@ void TestSectionTable::wholeImageDecodesWithXz()
     StashHandler::DeserializeFileInfoData(&text, records);
     QCOMPARE(records.size(), 3);
     for (const SectionFormat *r : qAsConst(records)) {
-        const QByteArray expected
-            = r->getFileType() == QStringLiteral("Tiny") ? QByteArray("ab") : data.value(r->getFileType());
+        const QByteArray expected = r->getFileType() == QStringLiteral("Tiny")
+            ? QByteArray("ab")
+            : data.value(r->getFileType());
         verifyRecordDescribesData(handler, r, expected);
     }
-    QCOMPARE(records.at(2)->getAddr(),
-             records.at(1)->getAddr() + records.at(1)->getDestLength());
+    QCOMPARE(records.at(2)->getAddr(), records.at(1)->getAddr() + records.at(1)->getDestLength());
     StashHandler::DeleteSectionFormatList(records);
 }
 

@@ -19,8 +19,7 @@ bool decompress(StashHandler &handler, QByteArray stream, const QByteArray &prop
 
 } // namespace
 
-class TestStashCompress : public QObject
-{
+class TestStashCompress : public QObject {
     Q_OBJECT
 
 private slots:
@@ -144,7 +143,8 @@ void TestStashCompress::compressList()
     const QList<QByteArray *> sources { &a, &b, &c };
     for (int i = 0; i < 3; ++i) {
         QByteArray back;
-        QVERIFY(decompress(handler, *results.at(i), handler.compressProps(), sources.at(i)->size(), back));
+        QVERIFY(decompress(handler, *results.at(i), handler.compressProps(), sources.at(i)->size(),
+                           back));
         QCOMPARE(back, *sources.at(i));
     }
 

@@ -8,8 +8,7 @@
 
 using namespace StashTestData;
 
-class TestStashImage : public QObject
-{
+class TestStashImage : public QObject {
     Q_OBJECT
 
 private slots:
@@ -37,10 +36,12 @@ void TestStashImage::packing_data()
     QTest::newRow("1000 in 2") << false << 1000u << 2 << QByteArray::fromHex("E803");
     QTest::newRow("0xABCD in 2") << false << 0xABCDu << 2 << QByteArray::fromHex("CDAB");
     QTest::newRow("5 in 4") << true << 5u << 4 << QByteArray::fromHex("05000000");
-    QTest::newRow("16-bit in 4 ends in zeros") << false << 0xABCDu << 4 << QByteArray::fromHex("CDAB0000");
+    QTest::newRow("16-bit in 4 ends in zeros")
+        << false << 0xABCDu << 4 << QByteArray::fromHex("CDAB0000");
     QTest::newRow("32-bit in 1") << true << 0x12345678u << 1 << QByteArray::fromHex("78");
     QTest::newRow("count 0") << true << 7u << 0 << QByteArray();
-    QTest::newRow("count above 4 clamps") << true << 0x01020304u << 9 << QByteArray::fromHex("04030201");
+    QTest::newRow("count above 4 clamps")
+        << true << 0x01020304u << 9 << QByteArray::fromHex("04030201");
 }
 
 void TestStashImage::packing()
@@ -62,8 +63,8 @@ void TestStashImage::checksum_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::newRow("no bytes") << QByteArray() << 21930u << QByteArray::fromHex("AA55");
     QTest::newRow("abc") << QByteArray("abc") << 22224u << QByteArray::fromHex("D056");
-    QTest::newRow("300 x FF drops the carry") << QByteArray(300, '\xFF') << 32894u
-                                              << QByteArray::fromHex("7E80");
+    QTest::newRow("300 x FF drops the carry")
+        << QByteArray(300, '\xFF') << 32894u << QByteArray::fromHex("7E80");
 }
 
 void TestStashImage::checksum()
@@ -99,7 +100,8 @@ void TestStashImage::spaceVersion_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("1001") << QStringLiteral("1001") << QByteArray::fromHex("E903");
-    QTest::newRow("70000 keeps the low 16 bits") << QStringLiteral("70000") << QByteArray::fromHex("7011");
+    QTest::newRow("70000 keeps the low 16 bits")
+        << QStringLiteral("70000") << QByteArray::fromHex("7011");
     QTest::newRow("text") << QStringLiteral("v2") << QByteArray::fromHex("0000");
     QTest::newRow("-1") << QStringLiteral("-1") << QByteArray::fromHex("FFFF");
 }

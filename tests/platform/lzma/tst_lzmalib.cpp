@@ -25,13 +25,12 @@ QByteArray textBytes(int length)
 {
     QByteArray text;
     for (int i = 0; text.size() < length; ++i)
-        text += "{\"FileType\":\"Type" + QByteArray::number(i % 17) + "\",\"Addr\":"
-            + QByteArray::number(83894272 + i * 37) + "},";
+        text += "{\"FileType\":\"Type" + QByteArray::number(i % 17)
+            + "\",\"Addr\":" + QByteArray::number(83894272 + i * 37) + "},";
     return text.left(length);
 }
 
-struct Stream
-{
+struct Stream {
     int result = -1;
     QByteArray data;
     QByteArray props;
@@ -60,11 +59,11 @@ int uncompress(const QByteArray &stream, const QByteArray &props, int length, QB
     out = QByteArray(length, '\0');
     size_t outLength = static_cast<size_t>(length);
     size_t inLength = static_cast<size_t>(stream.size());
-    const int result = LzmaUncompress(reinterpret_cast<unsigned char *>(out.data()), &outLength,
-                                      reinterpret_cast<const unsigned char *>(stream.constData()),
-                                      &inLength,
-                                      reinterpret_cast<const unsigned char *>(props.constData()),
-                                      static_cast<size_t>(props.size()));
+    const int result
+        = LzmaUncompress(reinterpret_cast<unsigned char *>(out.data()), &outLength,
+                         reinterpret_cast<const unsigned char *>(stream.constData()), &inLength,
+                         reinterpret_cast<const unsigned char *>(props.constData()),
+                         static_cast<size_t>(props.size()));
     out.resize(static_cast<int>(outLength));
     if (consumed)
         *consumed = inLength;
@@ -73,8 +72,7 @@ int uncompress(const QByteArray &stream, const QByteArray &props, int length, QB
 
 } // namespace
 
-class TestLzmaLib : public QObject
-{
+class TestLzmaLib : public QObject {
     Q_OBJECT
 
 private slots:
@@ -126,11 +124,15 @@ void TestLzmaLib::declaredProperties_data()
     QTest::addColumn<int>("lp");
     QTest::addColumn<int>("pb");
     QTest::addColumn<QByteArray>("props");
-    QTest::newRow("64 KiB, lc 0 lp 2 pb 0") << 65536u << 0 << 2 << 0 << QByteArray::fromHex("1200000100");
+    QTest::newRow("64 KiB, lc 0 lp 2 pb 0")
+        << 65536u << 0 << 2 << 0 << QByteArray::fromHex("1200000100");
     QTest::newRow("3 MiB") << 3u * 1024 * 1024 << 3 << 0 << 2 << QByteArray::fromHex("5D00003000");
-    QTest::newRow("5000 rounds to 3 * 2^11") << 5000u << 3 << 0 << 2 << QByteArray::fromHex("5D00180000");
-    QTest::newRow("16 MiB + 1 rounds to 24 MiB") << 0x1000001u << 3 << 0 << 2 << QByteArray::fromHex("5D00008001");
-    QTest::newRow("lc 1 lp 3 pb 4") << defaultDict << 1 << 3 << 4 << QByteArray::fromHex("D000000001");
+    QTest::newRow("5000 rounds to 3 * 2^11")
+        << 5000u << 3 << 0 << 2 << QByteArray::fromHex("5D00180000");
+    QTest::newRow("16 MiB + 1 rounds to 24 MiB")
+        << 0x1000001u << 3 << 0 << 2 << QByteArray::fromHex("5D00008001");
+    QTest::newRow("lc 1 lp 3 pb 4")
+        << defaultDict << 1 << 3 << 4 << QByteArray::fromHex("D000000001");
 }
 
 void TestLzmaLib::declaredProperties()
@@ -156,7 +158,8 @@ void TestLzmaLib::windowCoversWholeInput()
     const QByteArray half = randomBytes(300000, 11);
     const Stream stream = compress(half + half);
     QCOMPARE(stream.result, LZMALIB_OK);
-    // Random bytes do not compress: the first half costs about its length, the second next to nothing.
+    // Random bytes do not compress: the first half costs about its length, the second next to
+    // nothing.
     QVERIFY2(stream.data.size() < half.size() * 21 / 20,
              qPrintable(QString::number(stream.data.size())));
 }
@@ -176,15 +179,15 @@ void TestLzmaLib::compressErrors()
     QVERIFY(destLength <= sizeof dest);
 
     destLength = sizeof dest;
-    QCOMPARE(LzmaCompress(dest, &destLength, src, 4, props, &propsSize, 5, defaultDict, 9, 0, 2,
-                          32, 2),
-             LZMALIB_ERROR_PARAM);
+    QCOMPARE(
+        LzmaCompress(dest, &destLength, src, 4, props, &propsSize, 5, defaultDict, 9, 0, 2, 32, 2),
+        LZMALIB_ERROR_PARAM);
     size_t shortProps = 4;
-    QCOMPARE(LzmaCompress(dest, &destLength, src, 4, props, &shortProps, 5, defaultDict, 3, 0, 2,
+    QCOMPARE(
+        LzmaCompress(dest, &destLength, src, 4, props, &shortProps, 5, defaultDict, 3, 0, 2, 32, 2),
+        LZMALIB_ERROR_PARAM);
+    QCOMPARE(LzmaCompress(nullptr, &destLength, src, 4, props, &propsSize, 5, defaultDict, 3, 0, 2,
                           32, 2),
-             LZMALIB_ERROR_PARAM);
-    QCOMPARE(LzmaCompress(nullptr, &destLength, src, 4, props, &propsSize, 5, defaultDict, 3, 0,
-                          2, 32, 2),
              LZMALIB_ERROR_PARAM);
 }
 

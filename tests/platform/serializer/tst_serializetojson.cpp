@@ -11,8 +11,7 @@
 
 // An object with a property of every supported type, a read-only property and one
 // of an unsupported type; the last two are not written.
-class Sample : public QObject
-{
+class Sample : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(int number MEMBER number)
@@ -45,8 +44,7 @@ public:
     QStringList list;
 };
 
-class Other : public QObject
-{
+class Other : public QObject {
     Q_OBJECT
 };
 
@@ -64,7 +62,8 @@ Sample *filledSample(QObject *parent, const QString &name, int seed)
 {
     auto *sample = new Sample;
     sample->setObjectName(name);
-    sample->text = QString::fromUtf8("zero \0 byte, \xC3\xBF and \xE4\xB8\xAD ", 22) + QString::number(seed);
+    sample->text
+        = QString::fromUtf8("zero \0 byte, \xC3\xBF and \xE4\xB8\xAD ", 22) + QString::number(seed);
     sample->number = -2147483647 - 1 + seed;
     sample->count = 4294967295u - static_cast<unsigned>(seed);
     sample->flag = true;
@@ -83,7 +82,8 @@ Sample *filledSample(QObject *parent, const QString &name, int seed)
 // Class, name, written properties and children, recursively, as one comparable text.
 QString describe(const QObject *object)
 {
-    QString text = QString::fromLatin1(object->metaObject()->className()) + '(' + object->objectName();
+    QString text
+        = QString::fromLatin1(object->metaObject()->className()) + '(' + object->objectName();
     if (const auto *sample = qobject_cast<const Sample *>(object)) {
         QDebug(&text) << sample->text << sample->number << sample->count << sample->flag
                       << sample->ratio << sample->bytes.toHex() << sample->color
@@ -122,8 +122,7 @@ QByteArray nested(int depth)
 
 } // namespace
 
-class TestSerializeToJson : public QObject
-{
+class TestSerializeToJson : public QObject {
     Q_OBJECT
 
 private slots:
@@ -193,20 +192,21 @@ void TestSerializeToJson::malformedText_data()
     QTest::newRow("array at the top") << QByteArray("[1,2,3]");
     QTest::newRow("other format") << QByteArray(good).replace("SerializeToJson", "Serializer");
     QTest::newRow("later version") << document(entry("Sample", { entry("Sample") }), 2);
-    QTest::newRow("version as text") << QByteArray(good).replace("\"version\":1", "\"version\":\"1\"");
+    QTest::newRow("version as text")
+        << QByteArray(good).replace("\"version\":1", "\"version\":\"1\"");
     QTest::newRow("no root") << QByteArray("{\"format\":\"SerializeToJson\",\"version\":1}");
     QTest::newRow("class not text") << document(QJsonObject { { "class", 5 } });
-    QTest::newRow("child without class") << document(entry("Sample", { QJsonObject { { "name", "x" } } }));
+    QTest::newRow("child without class")
+        << document(entry("Sample", { QJsonObject { { "name", "x" } } }));
     QTest::newRow("child not an object") << document(entry("Sample", { 7 }));
     QTest::newRow("children not an array")
         << document(QJsonObject { { "class", "Sample" }, { "children", QJsonObject {} } });
     QTest::newRow("name not text")
         << document(entry("Sample", { QJsonObject { { "class", "Sample" }, { "name", 1 } } }));
-    QTest::newRow("properties not an object")
-        << document(entry("Sample", { QJsonObject { { "class", "Sample" }, { "properties", 1 } } }));
+    QTest::newRow("properties not an object") << document(
+        entry("Sample", { QJsonObject { { "class", "Sample" }, { "properties", 1 } } }));
     QTest::newRow("objects nested too deep") << nested(SerializeToJson::maxDepth + 1);
-    QTest::newRow("arrays nested 100000 deep")
-        << QByteArray(100000, '[') + QByteArray(100000, ']');
+    QTest::newRow("arrays nested 100000 deep") << QByteArray(100000, '[') + QByteArray(100000, ']');
 }
 
 // Nothing is created, and nothing crashes.
@@ -223,18 +223,23 @@ void TestSerializeToJson::malformedText()
 // out of range, or for properties that do not exist are left out.
 void TestSerializeToJson::partlyUsableText()
 {
-    const QJsonObject wrongValues { { "text", 5 },        { "number", "12" },
-                                    { "count", -1 },      { "flag", 1 },
-                                    { "ratio", "half" },  { "bytes", "!!not base64" },
-                                    { "color", "nocolour" }, { "point", QJsonArray { 1 } },
+    const QJsonObject wrongValues { { "text", 5 },
+                                    { "number", "12" },
+                                    { "count", -1 },
+                                    { "flag", 1 },
+                                    { "ratio", "half" },
+                                    { "bytes", "!!not base64" },
+                                    { "color", "nocolour" },
+                                    { "point", QJsonArray { 1 } },
                                     { "size", QJsonArray { 1, "2" } },
                                     { "rect", QJsonArray { 1, 2, 3, 4.5 } },
-                                    { "readOnly", 7 },    { "noSuchProperty", 1 },
+                                    { "readOnly", 7 },
+                                    { "noSuchProperty", 1 },
                                     { "objectName", "x" } };
-    const QJsonObject tree = entry(
-        "Sample",
-        { entry("Unknown", { entry("Sample") }), entry("Sample", {}, wrongValues),
-          entry("Sample", {}, QJsonObject { { "number", 3e10 } }), entry("Nothing") });
+    const QJsonObject tree
+        = entry("Sample",
+                { entry("Unknown", { entry("Sample") }), entry("Sample", {}, wrongValues),
+                  entry("Sample", {}, QJsonObject { { "number", 3e10 } }), entry("Nothing") });
     Serializer::ObjectFactory factory = sampleFactory();
     factory.insert(QStringLiteral("Nothing"), []() -> QObject * { return nullptr; });
 
@@ -253,11 +258,12 @@ void TestSerializeToJson::partlyUsableText()
 // A text of layout version 1, as the device keeps it, must read in every later version.
 void TestSerializeToJson::storedTextStaysReadable()
 {
-    const QByteArray stored = R"({"format":"SerializeToJson","version":1,"root":{"class":"QObject",)"
-                              R"("children":[{"class":"Sample","name":"A","properties":{"text":"a\u0000]",)"
-                              R"("number":-7,"count":4000000000,"flag":true,"ratio":0.25,"bytes":"AP8Q",)"
-                              R"("color":"#80ff0000","point":[1,2],"size":[3,4],"rect":[5,6,7,8]},)"
-                              R"("children":[{"class":"Other"}]},{"class":"Sample"}]}})";
+    const QByteArray stored
+        = R"({"format":"SerializeToJson","version":1,"root":{"class":"QObject",)"
+          R"("children":[{"class":"Sample","name":"A","properties":{"text":"a\u0000]",)"
+          R"("number":-7,"count":4000000000,"flag":true,"ratio":0.25,"bytes":"AP8Q",)"
+          R"("color":"#80ff0000","point":[1,2],"size":[3,4],"rect":[5,6,7,8]},)"
+          R"("children":[{"class":"Other"}]},{"class":"Sample"}]}})";
     QObject root;
     QVERIFY(SerializeToJson::loadJson(&root, stored, sampleFactory()));
     QCOMPARE(root.children().size(), 2);
