@@ -114,6 +114,8 @@ void OSDItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     const std::unique_ptr<QMenu> menu(buildContextMenu());
     menu->exec(QCursor::pos());
+    // The entries belong to the item; a menu is built on every request, so they go with it.
+    qDeleteAll(menu->actions());
     QGraphicsPixmapItem::contextMenuEvent(event);
 }
 

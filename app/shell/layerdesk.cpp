@@ -46,6 +46,9 @@ LayerDesk::LayerDesk(QWidget *parent)
 
 LayerDesk::~LayerDesk()
 {
+    // Layers free their records with them; views, scenes and items are children of the window.
+    for (int i = 0; i < layerTabs->count(); ++i)
+        discardPage(layerTabs->widget(i));
     unkeyedImages.clear();
 }
 

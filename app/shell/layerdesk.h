@@ -102,6 +102,12 @@ private:
     void placeLayer(OSDItem *item);
     void openTextEditor(bool loadCurrentText);
 
+    // app/shell/layerdesk_lifetime.cpp: what the window frees, and when
+    void discardLayerItem(OSDItem *item);
+    void discardPage(QWidget *page);
+    void replaceRecord(OSDItem *item, VideoControlOSD *record);
+    void freeModelRecords();
+
     // app/colourkey/layerdesk_colourkey.cpp
     void buildPropertyPanel();
     void buildColorTip(QGraphicsView *view);

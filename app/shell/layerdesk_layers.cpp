@@ -53,8 +53,12 @@ void LayerDesk::placeLayer(OSDItem *item)
         return;
     unkeyedImages.remove(layerTabs->currentIndex());
     QGraphicsScene *scene = view->scene();
-    for (QGraphicsItem *old : scene->items())
-        scene->removeItem(old);
+    for (QGraphicsItem *old : scene->items()) {
+        if (auto *layer = dynamic_cast<OSDItem *>(old))
+            discardLayerItem(layer);
+        else
+            scene->removeItem(old);
+    }
     scene->addItem(item);
 }
 
@@ -153,8 +157,8 @@ void LayerDesk::slot_updateImgOfView(QImage image, QRect rect)
         auto *item = dynamic_cast<OSDItem *>(graphicsItem);
         if (!item)
             continue;
-        item->setOsdRecord(
-            LayerRecords::newCropRecord(item->loadedImage(), rect, item->isCutEnabled()));
+        replaceRecord(item,
+                      LayerRecords::newCropRecord(item->loadedImage(), rect, item->isCutEnabled()));
         item->setCutImage(image);
     }
 }

@@ -2,6 +2,8 @@
 // reset, taking a layer off its canvas, scrolling canvases to their origin.
 #include "shell/layerdesk.h"
 
+#include "canvas/osditem.h"
+
 #include "custommegbox.h"
 #include "datamode.h"
 #include "tablewidgetex.h"
@@ -78,7 +80,9 @@ void LayerDesk::on_removeTable(int index)
     if (answer == 0)
         return;
     const int number = layerNumberOfTitle(layerTabs->tabText(index));
+    QWidget *page = layerTabs->widget(index);
     layerTabs->removeTab(index);
+    discardPage(page);
     if (number >= 0 && number < int(usedNumbers.size()))
         usedNumbers.reset(number);
 
@@ -96,7 +100,12 @@ void LayerDesk::on_removeTable(int index)
 void LayerDesk::resetLayers()
 {
     DataMode::getInstance()->clearDataModel();
+    QList<QWidget *> pages;
+    for (int i = 0; i < layerTabs->count(); ++i)
+        pages.append(layerTabs->widget(i));
     layerTabs->clear();
+    for (QWidget *page : pages)
+        discardPage(page);
     usedNumbers.reset();
     unkeyedImages.clear();
     QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));
@@ -118,8 +127,12 @@ void LayerDesk::slot_deleteItem()
     QGraphicsView *view = currentView();
     if (!view || !view->scene())
         return;
-    for (QGraphicsItem *item : view->scene()->items())
-        view->scene()->removeItem(item);
+    for (QGraphicsItem *graphicsItem : view->scene()->items()) {
+        if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
+            discardLayerItem(item);
+        else
+            view->scene()->removeItem(graphicsItem);
+    }
 }
 
 void LayerDesk::on_currentTableChanged(int) {}

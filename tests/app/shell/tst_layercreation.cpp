@@ -92,45 +92,6 @@ QImage asRgb32(const QImage &image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The window frees neither the records of its layers nor the items it takes off a canvas;
-// the test frees them, with the items it was handed, before the window goes.
-class Leftovers {
-public:
-    explicit Leftovers(const LayerDeskTestAccess &access)
-        : access(access)
-    {
-    }
-    ~Leftovers()
-    {
-        for (int tab = 0; tab < access.tabs()->count(); ++tab) {
-            for (OSDItem *item : access.items(tab))
-                releaseRecords(item);
-        }
-        for (OSDItem *item : items) {
-            releaseRecords(item);
-            delete item;
-        }
-        qDeleteAll(records);
-    }
-    // An item taken off its canvas.
-    void adopt(OSDItem *item) { items << item; }
-    // A record an item no longer carries.
-    void adopt(VideoControlOSD *record) { records << record; }
-
-private:
-    static void releaseRecords(OSDItem *item)
-    {
-        delete item->osdRecord();
-        item->setOsdRecord(nullptr);
-        delete item->sourceData();
-        item->setSourceData(nullptr);
-    }
-
-    const LayerDeskTestAccess &access;
-    QList<OSDItem *> items;
-    QList<VideoControlOSD *> records;
-};
-
 } // namespace
 
 class LayerCreationTest : public QObject {
@@ -204,12 +165,10 @@ void LayerCreationTest::pictureReplacesLayer()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
-    Leftovers leftovers(access);
 
     loadPicture(access, first);
     OSDItem *old = onlyItem(access);
     QVERIFY(old);
-    leftovers.adopt(old);
     access.unkeyedImages().insert(0, QImage(6, 4, QImage::Format_RGB32));
 
     loadPicture(access, second);
@@ -217,6 +176,9 @@ void LayerCreationTest::pictureReplacesLayer()
     QVERIFY(item);
     QVERIFY(item != old);
     QVERIFY(!old->scene());
+    // The replaced layer is freed once the event loop runs.
+    QPointer<OSDItem> gone(old);
+    QTRY_VERIFY(gone.isNull());
     QVERIFY(!access.unkeyedImages().contains(0));
 
     const QImage expected(second);
@@ -248,7 +210,6 @@ void LayerCreationTest::newLayerCannotBeDragged()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
-    Leftovers leftovers(access);
     loadPicture(access, path);
     OSDItem *item = onlyItem(access);
     QVERIFY(item);
@@ -279,7 +240,6 @@ void LayerCreationTest::editorPlacement()
     desk.move(37, 41);
     QCOMPARE(desk.size(), QSize(850, 620));
     LayerDeskTestAccess access(desk);
-    Leftovers leftovers(access);
 
     QTest::mouseClick(access.textButton(), Qt::LeftButton);
     ExportTextImage *editor = access.textEditor();
@@ -310,7 +270,6 @@ void LayerCreationTest::secondEditorDeletesFirst()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
-    Leftovers leftovers(access);
     QTest::mouseClick(access.textButton(), Qt::LeftButton);
     QPointer<ExportTextImage> first = access.textEditor();
     QVERIFY(first);
@@ -328,11 +287,9 @@ void LayerCreationTest::textLayerFromEditor()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
-    Leftovers leftovers(access);
     loadPicture(access, path);
     OSDItem *picture = onlyItem(access);
     QVERIFY(picture);
-    leftovers.adopt(picture);
 
     QTest::mouseClick(access.textButton(), Qt::LeftButton);
     EditorControls controls(access.textEditor());
@@ -378,7 +335,6 @@ void LayerCreationTest::loadingTextIntoEditor()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
-    Leftovers leftovers(access);
     QTest::mouseClick(access.textButton(), Qt::LeftButton);
     QPointer<ExportTextImage> first = access.textEditor();
     EditorControls controls(first);
@@ -390,7 +346,6 @@ void LayerCreationTest::loadingTextIntoEditor()
     QTest::mouseClick(controls.send, Qt::LeftButton);
     OSDItem *sent = onlyItem(access);
     QVERIFY(sent && sent->sourceData());
-    leftovers.adopt(sent);
     const QString family = sent->sourceData()->getTextFont().family();
     first->close();
 
@@ -424,7 +379,6 @@ void LayerCreationTest::cropResultFollowsSwitch()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
-    Leftovers leftovers(access);
     loadPicture(access, path);
     OSDItem *item = onlyItem(access);
     QVERIFY(item);
@@ -432,7 +386,6 @@ void LayerCreationTest::cropResultFollowsSwitch()
     const QRect rect(1, 1, 3, 2);
     const QImage cropped = full.copy(rect);
     VideoControlOSD *before = item->osdRecord();
-    leftovers.adopt(before);
 
     // What the crop dialog hands the item when the user accepts a selection.
     item->slot_applyCutImage(cropped, rect);
@@ -462,7 +415,6 @@ void LayerCreationTest::undecodableFileShowsError()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
-    Leftovers leftovers(access);
     loadPicture(access, good);
     OSDItem *item = onlyItem(access);
     QVERIFY(item);
@@ -502,7 +454,6 @@ void LayerCreationTest::cancelledDialogChangesNothing()
     LayerDesk desk;
     showDesk(desk);
     LayerDeskTestAccess access(desk);
-    Leftovers leftovers(access);
     loadPicture(access, good);
     OSDItem *item = onlyItem(access);
     QVERIFY(item);
