@@ -100,6 +100,7 @@ private:
     // app/shell/layerdesk_layers.cpp
     void connectLayerItem(OSDItem *item, LayerOrigin origin);
     void placeLayer(OSDItem *item);
+    bool loadPictureLayer(const QString &fileName);
     void openTextEditor(bool loadCurrentText);
 
     // app/shell/layerdesk_lifetime.cpp: what the window frees, and when

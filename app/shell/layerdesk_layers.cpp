@@ -68,13 +68,18 @@ void LayerDesk::slot_picturnButten()
                                                           tr("Images (*.png *.bmp *.jpg *.jpeg)"));
     if (fileName.isNull())
         return;
+    loadPictureLayer(fileName);
+}
+
+bool LayerDesk::loadPictureLayer(const QString &fileName)
+{
     const QPixmap pixmap(fileName);
     if (pixmap.isNull()) {
         // An unreadable file must not replace the user's layer with an empty one.
         CustomMegBox::waringMessageBox(
             this, tr("错误提示"),
             tr("无法读取图片文件:") + QDir::toNativeSeparators(fileName), tr("OK"));
-        return;
+        return false;
     }
     OSDItem *item = newLayerItem();
     item->setPixmap(pixmap);
@@ -83,6 +88,7 @@ void LayerDesk::slot_picturnButten()
     connectLayerItem(item, LayerOrigin::Picture);
     item->setOsdRecord(LayerRecords::newPictureRecord(image, item->isCutEnabled()));
     placeLayer(item);
+    return true;
 }
 
 void LayerDesk::openTextEditor(bool loadCurrentText)

@@ -44,7 +44,14 @@ public:
     bool showCutImage() const { return d.showCutImage; }
     CustomToolButton *pictureButton() const { return d.pictureButton; }
     CustomToolButton *textButton() const { return d.textButton; }
+    CustomToolButton *importButton() const { return d.importButton; }
+    CustomToolButton *exportButton() const { return d.exportButton; }
+    // Rebuilds the layers from the data model's lists, as an import does after loading.
+    void rebuildLayersFromModel() const { d.rebuildLayersFromModel(); }
     LayerDesk &desk() const { return d; }
+
+    // Loads a picture file into the current tab, as the picture command does after its dialog.
+    bool loadPicture(const QString &fileName) const { return d.loadPictureLayer(fileName); }
 
     // The colour-key panel; channel 0 red, 1 green, 2 blue.
     DoubleSlider *slider(int channel) const

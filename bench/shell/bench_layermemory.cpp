@@ -1,0 +1,126 @@
+// Resident memory of one layerdesk window over a long session: the figure after the
+// first step beside the figure after many, for each kind of work a user repeats.
+#include "layerdesktestaccess.h"
+#include "resources/resources.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double residentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Lets the window finish what it deferred (items it deleted later).
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QImage photoLike(int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb((x + y) & 0xff, (x * 3) & 0xff, random.bounded(256));
+    }
+    return image;
+}
+
+// Runs step count times and reports resident memory after the first and the last.
+void reportGrowth(benchmark::State &state, int count, const std::function<void(int)> &step)
+{
+    for (auto _ : state) {
+        step(0);
+        settle();
+        const double first = residentMegabytes();
+        for (int i = 1; i < count; ++i) {
+            step(i);
+            settle();
+        }
+        const double last = residentMegabytes();
+        state.counters["rss_first_MB"] = first;
+        state.counters["rss_last_MB"] = last;
+        state.counters["steps"] = count;
+        state.counters["ratio"] = first > 0 ? last / first : 0;
+    }
+}
+
+void BM_PictureLoads(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString files[] = {dir.filePath("a.png"), dir.filePath("b.png")};
+    photoLike(1920, 1080, 1).save(files[0]);
+    photoLike(1920, 1080, 2).save(files[1]);
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    reportGrowth(state, 100, [&](int i) { access.loadPicture(files[i % 2]); });
+}
+
+void BM_AcceptedCrops(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.png");
+    photoLike(1920, 1080, 3).save(file);
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    access.loadPicture(file);
+    OSDItem *item = access.items(0).value(0);
+    const QImage loaded = item->loadedImage();
+    reportGrowth(state, 100, [&](int i) {
+        const QRect rect(i % 50, i % 30, 800, 600);
+        item->slot_applyCutImage(loaded.copy(rect), rect);
+    });
+}
+
+void BM_SliderSteps(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.png");
+    photoLike(1920, 1080, 4).save(file);
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    access.loadPicture(file);
+    reportGrowth(state, 1000, [&](int i) {
+        QMetaObject::invokeMethod(&desk, "slot_setColorR", Q_ARG(int, i % 100),
+                                  Q_ARG(int, 128 + i % 100));
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_PictureLoads)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptedCrops)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initLayerdeskResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
