@@ -11,6 +11,7 @@
 #include "labelex.h"
 #include "pushbuttonex.h"
 #include "tablewidgetex.h"
+#include "videocontrolosd.h"
 
 #include <QColorDialog>
 #include <QFrame>
@@ -56,6 +57,20 @@ void showLayerImage(OSDItem *item, const QImage &image)
 {
     item->setLayerImage(image, item->isPicture());
     item->setPixmap(QPixmap::fromImage(image));
+}
+
+// Lets go of the layer's previous pixels (its images, pixmap and the record's image and
+// packed bytes) just before they are rebuilt, so that the new ones take the memory just
+// freed: a layer holds one keyed image and one packed array at any time, and a slider step
+// writes into memory that is still in cache. Nothing runs between this and the rebuild.
+void releaseKeyedPixels(OSDItem *item)
+{
+    item->setLayerImage(QImage(), item->isPicture());
+    item->setPixmap(QPixmap());
+    if (VideoControlOSD *record = item->osdRecord()) {
+        record->setPImageValue(nullptr);
+        record->setImage(QByteArray());
+    }
 }
 
 // A view coordinate truncated toward zero, kept inside the range of int.
@@ -250,6 +265,7 @@ void LayerDesk::slot_applyDataForDataModel()
     for (OSDItem *item : layerItems(currentView())) {
         if (!unkeyedImages.contains(tab))
             unkeyedImages.insert(tab, item->currentImage());
+        releaseKeyedPixels(item);
         // Shares the unkeyed pixels until keying writes them: one copy per keying.
         QImage keyed = unkeyedImages.value(tab);
         keyImage(keyed);
@@ -387,6 +403,7 @@ void LayerDesk::slot_Resetbutton()
     const auto entry = unkeyedImages.constFind(tab);
     if (entry != unkeyedImages.constEnd()) {
         for (OSDItem *item : layerItems(currentView())) {
+            releaseKeyedPixels(item);
             showLayerImage(item, entry.value());
             if (VideoControlOSD *record = item->osdRecord())
                 LayerRecords::applyKeyedImage(record, entry.value(), fillColor,

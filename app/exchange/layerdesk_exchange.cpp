@@ -1,8 +1,302 @@
-// Project export and import through the data model and the project file library.
+// Project export and import: every layer's record gathered into the data model and written by
+// the project file library, and one layer tab rebuilt per record that it reads back.
 #include "shell/layerdesk.h"
 
-void LayerDesk::slot_inputButten() { }
-void LayerDesk::slot_outputButten() { }
-void LayerDesk::collectLayerRecords() { }
-void LayerDesk::rebuildLayersFromModel() { }
-void LayerDesk::buildLayerFromRecord(bool, VideoControlOSD *, SourceData *, bool) { }
+#include "canvas/osditem.h"
+#include "exchange/exchangelog.h"
+#include "exchange/pixelpacking.h"
+
+#include "control.h"
+#include "custommegbox.h"
+#include "datamode.h"
+#include "sourcedata.h"
+#include "tablewidgetex.h"
+#include "videocontrolosd.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPixmap>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+const QString kPicFilter = QStringLiteral("PicFile (*.pic)");
+const QString kLogoFilter = QStringLiteral("LogoFile (*.logo)");
+const QString kAllFilter = QStringLiteral("AllFile (*.pic *.logo)");
+
+// An export or import that has run this long shows its progress.
+const int kProgressDelayMs = 500;
+// About half a second of the project library's work on photo-like layers (compression,
+// checksums, a synced write). Its calls report no progress, so a call about to move more
+// bytes than this shows the dialog before it starts.
+const qint64 kSlowCallBytes = qint64(128) << 20;
+
+// A coordinate truncated toward zero; values beyond the int range (which this program never
+// sets) are clamped instead of overflowing.
+int truncatedCoordinate(qreal value)
+{
+    const qreal truncated = std::trunc(value);
+    return int(
+        qBound<qreal>(std::numeric_limits<int>::min(), truncated, std::numeric_limits<int>::max()));
+}
+
+// True when the record's packed pixels hold exactly its rows of completion-width pixels.
+bool hasUsablePixels(const VideoControlOSD *record)
+{
+    if (!record || record->image().isEmpty())
+        return false;
+    const QSize size = record->size();
+    const int completion = record->completionImageWidth();
+    if (size.width() < 1 || size.height() < 1 || completion < 1)
+        return false;
+    return qint64(record->image().size()) == qint64(completion) * size.height() * 3;
+}
+
+// The part of image inside the record's crop rectangle. An unset rectangle gives the whole
+// image (QImage::copy); any other is bounded by the image, so that a rectangle read from a
+// file cannot make a huge allocation.
+QImage cropOfImage(const QImage &image, const QRect &rect)
+{
+    if (rect.isNull())
+        return image.copy();
+    const QRect bounded = rect.intersected(image.rect());
+    return bounded.isEmpty() ? QImage() : image.copy(bounded);
+}
+
+// The progress dialog of one export or import: one step per layer (or per file), shown by
+// QProgressDialog once the work has run longer than the delay, and at once before a single
+// library call that will take longer. Closing it only hides it; the work goes on.
+class ExchangeProgress {
+public:
+    ExchangeProgress(QWidget *parent, const QString &label, int steps)
+        : dialog(new QProgressDialog(label, QString(), 0, steps, parent))
+    {
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMinimumDuration(kProgressDelayMs);
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        dialog->setValue(0);
+    }
+
+    void showBeforeCall(qint64 bytes)
+    {
+        if (bytes < kSlowCallBytes || dialog->isVisible() || dialog->wasCanceled())
+            return;
+        dialog->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    void step()
+    {
+        if (!dialog->wasCanceled())
+            dialog->setValue(dialog->value() + 1);
+    }
+
+private:
+    std::unique_ptr<QProgressDialog> dialog;
+};
+
+} // namespace
+
+void LayerDesk::collectLayerRecords()
+{
+    QList<VideoControlOSD *> records;
+    QList<SourceData *> sources;
+    for (int i = 0; i < layerTabs->count(); ++i) {
+        auto *view = qobject_cast<QGraphicsView *>(layerTabs->widget(i));
+        qDebug() << "当前序号: " << i << ".保存的indexof是多少" << layerTabs->indexOf(view);
+        for (OSDItem *item : layerItems(view)) {
+            VideoControlOSD *record = item->osdRecord();
+            if (!record)
+                continue;
+            const QPointF position = item->scenePos();
+            record->setLocation(
+                QPoint(truncatedCoordinate(position.x()), truncatedCoordinate(position.y())));
+            // The crop switch may have been toggled after the record was made; the file keeps
+            // the state the user sees.
+            if (item->isPicture()) {
+                record->setIsCanEnableCut(item->isCutEnabled());
+                record->setIsEnableCutImage(item->isCutEnabled());
+            }
+            records.append(record);
+            sources.append(item->sourceData());
+        }
+    }
+    DataMode::getInstance()->setOSDInfos(records);
+    DataMode::getInstance()->setSourcedatList(sources);
+}
+
+void LayerDesk::slot_outputButten()
+{
+    collectLayerRecords();
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("导出文件"), QString(), kPicFilter + QLatin1Char('\n') + kLogoFilter);
+    if (fileName.isNull())
+        return;
+    qDebug() << "需要保存到的目录:" << fileName;
+
+    qint64 pixelBytes = 0;
+    for (const VideoControlOSD *record : DataMode::getInstance()->getOSDInfos())
+        pixelBytes += record ? record->image().size() : 0;
+    Control *control = Control::getInstance();
+    bool saved = false;
+    {
+        // The save is one call without steps: the dialog shows a busy bar.
+        ExchangeProgress progress(this, tr("正在导出..."), 0);
+        progress.showBeforeCall(pixelBytes);
+        saved = control->savaOSDfile(fileName);
+    }
+    if (!saved) {
+        // The user must not believe the work is saved.
+        CustomMegBox::waringMessageBox(this, tr("错误提示"),
+                                       tr("导出失败:") + QDir::toNativeSeparators(fileName)
+                                           + QLatin1Char('\n') + control->errorString(),
+                                       tr("OK"));
+    }
+}
+
+void LayerDesk::slot_inputButten()
+{
+    std::unique_ptr<QFileDialog> dialog(new QFileDialog(this));
+    dialog->setWindowTitle(tr("导入文件"));
+    dialog->setNameFilters({ kPicFilter, kLogoFilter, kAllFilter });
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+
+    resetLayers();
+    const QStringList files = dialog->selectedFiles();
+    Control *control = Control::getInstance();
+    QStringList failures;
+    {
+        ExchangeProgress progress(this, tr("正在导入..."), files.size());
+        for (const QString &file : files) {
+            progress.showBeforeCall(QFileInfo(file).size());
+            if (!control->loadOSDfile(file))
+                failures << QDir::toNativeSeparators(file) + QLatin1Char('\n')
+                        + control->errorString();
+            progress.step();
+        }
+    }
+    // The files that could be read still load; the box names each one that could not.
+    if (!failures.isEmpty()) {
+        CustomMegBox::waringMessageBox(
+            this, tr("错误提示"),
+            tr("无法导入文件:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')), tr("OK"));
+    }
+    rebuildLayersFromModel();
+}
+
+void LayerDesk::rebuildLayersFromModel()
+{
+    DataMode *model = DataMode::getInstance();
+    const QList<VideoControlOSD *> records = model->getOSDInfos();
+    const QList<SourceData *> sources = model->getSourcedatList();
+    if (records.size() != sources.size() || records.isEmpty()) {
+        // The loaded records belong to the window, which cannot use them.
+        freeModelRecords();
+        CustomMegBox::waringMessageBox(this, tr("错误提示"),
+                                       tr("OSD数据为空或者OSD数据有误,此次导入无效!"), tr("OK"));
+        return;
+    }
+    // Whether the layer just built into the current tab carries the record.
+    auto shown = [this](const VideoControlOSD *record) {
+        for (const OSDItem *item : layerItems(currentView())) {
+            if (record && item->osdRecord() == record)
+                return true;
+        }
+        return false;
+    };
+    QList<VideoControlOSD *> shownRecords;
+    QList<SourceData *> shownSources;
+    QList<int> unused;
+    {
+        ExchangeProgress progress(this, tr("正在导入..."), records.size());
+        for (int i = 0; i < records.size(); ++i) {
+            buildLayerFromRecord(sources.at(i) == nullptr, records.at(i), sources.at(i), i != 0);
+            if (shown(records.at(i))) {
+                shownRecords << records.at(i);
+                shownSources << sources.at(i);
+            } else {
+                unused << i;
+            }
+            progress.step();
+        }
+    }
+    // A record that got an empty canvas is freed, and the data model lists only the layers.
+    if (!unused.isEmpty()) {
+        model->setOSDInfos(shownRecords);
+        model->setSourcedatList(shownSources);
+        for (int i : unused) {
+            delete records.at(i);
+            delete sources.at(i);
+        }
+    }
+    QTimer::singleShot(0, this, SLOT(slot_updataAllslider()));
+}
+
+void LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
+                                     bool newTab)
+{
+    int number = 0;
+    QGraphicsScene *scene = nullptr;
+    if (newTab) {
+        number = takeLayerNumber();
+        scene = new QGraphicsScene(this);
+    } else if (QGraphicsView *view = currentView()) {
+        scene = view->scene();
+    }
+    const int receivingTab = newTab ? layerTabs->count() : layerTabs->currentIndex();
+
+    // A record without a matching image gets an empty canvas, like a newly added tab, so the
+    // tabs still match the records and every later command sees an ordinary empty layer.
+    std::unique_ptr<QImage> image;
+    if (hasUsablePixels(record)) {
+        image.reset(unpackPixels(record->image(), record->size().width(), record->size().height(),
+                                 record->completionImageWidth()));
+    }
+    OSDItem *item = nullptr;
+    if (image && scene) {
+        item = new OSDItem;
+        item->setFlag(QGraphicsItem::ItemIsMovable, false);
+        const QPixmap pixmap = QPixmap::fromImage(*image);
+        if (isPicture) {
+            item->setLayerImage(*image, true);
+            item->setCutEnabled(record->IsCanEnableCut());
+            item->setCutImage(cropOfImage(*image, record->CutImageSize()));
+            item->setPixmap(item->isCutEnabled() ? QPixmap::fromImage(item->cutImage()) : pixmap);
+        } else {
+            item->setLayerImage(*image, false);
+            item->setPixmap(pixmap);
+        }
+        connectLayerItem(item, LayerOrigin::Project);
+        item->setPos(QPointF(record->location()));
+        scene->addItem(item);
+    } else {
+        qCWarning(lcExchange) << "layer record" << receivingTab
+                              << "has no image matching its size; its tab stays empty";
+    }
+    unkeyedImages.remove(receivingTab);
+
+    QGraphicsView *view = newTab ? createLayerView(scene, false) : nullptr;
+    if (item) {
+        item->setOsdRecord(record);
+        item->setSourceData(source);
+    }
+    if (newTab) {
+        layerTabs->addTab(view, QStringLiteral("OSD") + QString::number(number));
+        layerTabs->setCurrentIndex(layerTabs->count() - 1);
+    }
+    qDebug() << (newTab ? "建立第N次UI界面操作:" : "建立第一次UI界面操作:")
+             << layerTabs->currentIndex();
+}

@@ -7,8 +7,6 @@
 #include "resources/resources.h"
 #include "shell/layerdesk.h"
 
-#include "videocontrolosd.h"
-
 #include <QApplication>
 #include <QFile>
 #include <QGraphicsScene>
@@ -22,7 +20,6 @@
 #endif
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -71,12 +68,11 @@ public:
     SliderSteps()
     {
         const QImage image = noiseImage(kWidth, kHeight);
-        record.reset(LayerRecords::newPictureRecord(image, false));
         auto *item = new OSDItem;
         item->setFlag(QGraphicsItem::ItemIsMovable, false);
         item->setPixmap(QPixmap::fromImage(image));
         item->setLayerImage(image, true);
-        item->setOsdRecord(record.get());
+        item->setOsdRecord(LayerRecords::newPictureRecord(image, false)); // freed by the window
         desk.findChild<QGraphicsView *>(QStringLiteral("pView"))->scene()->addItem(item);
         beforeFirst = residentMiB();
     }
@@ -103,7 +99,6 @@ public:
     double afterThousand = -1;
 
 private:
-    std::unique_ptr<VideoControlOSD> record; // records are not freed by the window
     LayerDesk desk;
 };
 

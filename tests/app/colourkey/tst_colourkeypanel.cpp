@@ -17,9 +17,6 @@
 #include <QPixmap>
 #include <QTest>
 
-#include <memory>
-#include <vector>
-
 namespace {
 
 const QString kSwatchTail = QStringLiteral(
@@ -29,7 +26,6 @@ const QColor kBlack(0, 0, 0);
 
 // A window with layers put into its tabs as the picture command puts them.
 struct Fixture {
-    std::vector<std::unique_ptr<VideoControlOSD>> records; // the window never frees them
     LayerDesk desk;
     LayerDeskTestAccess access { desk };
 
@@ -38,8 +34,7 @@ struct Fixture {
         auto *item = new OSDItem;
         item->setPixmap(QPixmap::fromImage(image));
         item->setLayerImage(image, true);
-        records.emplace_back(LayerRecords::newPictureRecord(image, false));
-        item->setOsdRecord(records.back().get());
+        item->setOsdRecord(LayerRecords::newPictureRecord(image, false)); // freed by the window
         access.connectPictureLayer(item);
         access.addItemToTab(tab, item);
         return item;

@@ -1,0 +1,898 @@
+// Project export and import through the main window: the save and open dialogs driven as a
+// user would, real project files in a temporary folder, damaged files, failing saves and
+// records that cannot be shown.
+#include "layerdesktestaccess.h"
+#include "modaldriver.h"
+#include "resources/resources.h"
+
+#include "exchange/layerrecords.h"
+
+#include "control.h"
+#include "datamode.h"
+#include "projectformat.h"
+#include "sourcedata.h"
+#include "videocontrolosd.h"
+#include "xxhash64.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QtEndian>
+
+#include <functional>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace ProjectFormat;
+
+namespace {
+
+const QString kPicFilter = QStringLiteral("PicFile (*.pic)");
+const QString kLogoFilter = QStringLiteral("LogoFile (*.logo)");
+const QString kAllFilter = QStringLiteral("AllFile (*.pic *.logo)");
+const QString kEmptyModelWarning = QStringLiteral("OSD数据为空或者OSD数据有误,此次导入无效!");
+
+// Opaque pixels that all differ, so that a shift or a mix-up shows; noise when asked, so that
+// the packed bytes do not compress.
+QImage patternImage(const QSize &size, int seed, bool noise = false)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator rng { quint32(seed) };
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            line[x] = noise
+                ? (rng.generate() | 0xff000000u)
+                : qRgb((x * 5 + seed) & 0xff, (y * 7 + seed) & 0xff, (x + y + seed) & 0xff);
+        }
+    }
+    return image;
+}
+
+QImage asRgb32(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A message box of the widget kit as the user saw it.
+struct Box {
+    QString title;
+    QString text;
+    QString button;
+};
+
+// Answers every message box of the widget kit that appears while it lives: notes what it
+// showed and presses its "OK" button.
+class MessageBoxes {
+public:
+    MessageBoxes()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this]() { answer(); });
+        timer.start();
+    }
+    QList<Box> seen;
+
+private:
+    void answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->objectName() != QLatin1String("CustomMegBox"))
+            return;
+        Box box;
+        box.title = modal->windowTitle();
+        if (auto *label = modal->findChild<QLabel *>(QStringLiteral("textLabel")))
+            box.text = label->text();
+        auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("okButton"));
+        box.button = ok ? ok->text() : QString();
+        seen << box;
+        if (ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            modal->close();
+    }
+
+    QTimer timer;
+};
+
+// Types text into the file name field of the next file dialog and presses accept (Open or
+// Save); check sees the dialog first. With replace, the question whether to replace an
+// existing file is answered with Yes.
+void answerFileDialog(const QString &text, QDialogButtonBox::StandardButton accept,
+                      std::function<void(QFileDialog *)> check = {}, bool replace = false)
+{
+    ModalDriver::whenModal([=](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (dialog && check)
+            check(dialog);
+        if (auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        }
+        if (replace) {
+            ModalDriver::whenModal(
+                [](QWidget *question) {
+                    if (auto *box = qobject_cast<QMessageBox *>(question))
+                        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+                },
+                5000, modal);
+        }
+        ModalDriver::pressFileDialogButton(modal, accept);
+    });
+}
+
+// Presses "导出" and saves to path in the dialog.
+void exportTo(const LayerDeskTestAccess &access, const QString &path,
+              std::function<void(QFileDialog *)> check = {}, bool replace = false)
+{
+    answerFileDialog(path, QDialogButtonBox::Save, check, replace);
+    QTest::mouseClick(access.exportButton(), Qt::LeftButton);
+}
+
+// Presses "导入" and opens the files, several as a quoted list.
+void importFiles(const LayerDeskTestAccess &access, const QStringList &paths,
+                 std::function<void(QFileDialog *)> check = {})
+{
+    QString text = paths.value(0);
+    if (paths.size() > 1)
+        text = QLatin1Char('"') + paths.join(QStringLiteral("\" \"")) + QLatin1Char('"');
+    answerFileDialog(text, QDialogButtonBox::Open, check);
+    QTest::mouseClick(access.importButton(), Qt::LeftButton);
+}
+
+bool chooseMenuEntry(OSDItem *item, const QString &text)
+{
+    std::unique_ptr<QMenu> menu(item->buildContextMenu());
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+OSDItem *onlyItem(const LayerDeskTestAccess &access, int tab)
+{
+    const QList<OSDItem *> items = access.items(tab);
+    return items.size() == 1 ? items.first() : nullptr;
+}
+
+QStringList titles(const LayerDeskTestAccess &access)
+{
+    QStringList list;
+    for (int i = 0; i < access.tabs()->count(); ++i)
+        list << access.tabs()->tabText(i);
+    return list;
+}
+
+// Writes a project of picture layers (sizes and seeds given) through the library, as an
+// earlier session of the program would have.
+bool saveProject(const QString &path, const QList<QSize> &sizes, int seed)
+{
+    QList<VideoControlOSD *> records;
+    QList<SourceData *> sources;
+    for (int i = 0; i < sizes.size(); ++i) {
+        records << LayerRecords::newPictureRecord(patternImage(sizes.at(i), seed + i), false);
+        sources << nullptr;
+    }
+    DataMode *model = DataMode::getInstance();
+    model->setOSDInfos(records);
+    model->setSourcedatList(sources);
+    const bool saved = Control::getInstance()->savaOSDfile(path);
+    model->clearDataModel();
+    qDeleteAll(records);
+    return saved;
+}
+
+// A record's listed fields, kept apart from the record, which goes with its layer.
+struct RecordFields {
+    QPoint location;
+    QSize size;
+    QByteArray image;
+    int completionImageWidth = 0;
+    int fileLength = 0;
+    bool available = false;
+    bool canEnableCut = false;
+    bool enableCutImage = false;
+    QRect cutImageSize;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    QColor selectColor;
+    bool isSelectColor = false;
+};
+
+RecordFields fieldsOf(const VideoControlOSD *record)
+{
+    RecordFields f;
+    f.location = record->location();
+    f.size = record->size();
+    f.image = record->image();
+    f.completionImageWidth = record->completionImageWidth();
+    f.fileLength = record->OSDFileLength();
+    f.available = record->IsAvailable();
+    f.canEnableCut = record->IsCanEnableCut();
+    f.enableCutImage = record->IsEnableCutImage();
+    f.cutImageSize = record->CutImageSize();
+    f.red = record->red();
+    f.green = record->green();
+    f.blue = record->blue();
+    f.selectColor = record->selectColor();
+    f.isSelectColor = record->IsSelectColor();
+    return f;
+}
+
+void compareRecord(const VideoControlOSD *loaded, const RecordFields &saved)
+{
+    QVERIFY(loaded);
+    QCOMPARE(loaded->location(), saved.location);
+    QCOMPARE(loaded->size(), saved.size);
+    QCOMPARE(loaded->image(), saved.image);
+    QCOMPARE(loaded->completionImageWidth(), saved.completionImageWidth);
+    QCOMPARE(loaded->OSDFileLength(), saved.fileLength);
+    QCOMPARE(loaded->IsAvailable(), saved.available);
+    QCOMPARE(loaded->IsCanEnableCut(), saved.canEnableCut);
+    QCOMPARE(loaded->IsEnableCutImage(), saved.enableCutImage);
+    QCOMPARE(loaded->CutImageSize(), saved.cutImageSize);
+    QCOMPARE(loaded->red(), saved.red);
+    QCOMPARE(loaded->green(), saved.green);
+    QCOMPARE(loaded->blue(), saved.blue);
+    QCOMPARE(loaded->selectColor(), saved.selectColor);
+    QCOMPARE(loaded->IsSelectColor(), saved.isSelectColor);
+}
+
+// Little-endian stores into a file image, and the checksums resealed after a change, so that
+// a damaged value reaches the check meant for it.
+void put(QByteArray &bytes, int offset, quint64 value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
+}
+
+int tableLength(const QByteArray &bytes)
+{
+    return int(qFromLittleEndian<quint32>(bytes.constData() + kTableLengthOffset));
+}
+
+void resealHeader(QByteArray &bytes)
+{
+    put(bytes, kHeaderChecksumOffset, xxhash64(bytes.constData(), kHeaderChecksumOffset),
+        kChecksumBytes);
+}
+
+void resealTable(QByteArray &bytes)
+{
+    const int length = tableLength(bytes);
+    put(bytes, kTableOffset + length, xxhash64(bytes.constData() + kTableOffset, size_t(length)),
+        kChecksumBytes);
+}
+
+enum class Damage {
+    Empty,
+    WrongMagic,
+    FutureVersion,
+    TruncatedHeader,
+    TruncatedTable,
+    TruncatedPixels,
+    FlippedHeaderByte,
+    FlippedRecordByte,
+    FlippedPixelByte,
+    HugeSize,
+    CountBeyondFile,
+};
+
+QByteArray damaged(QByteArray bytes, Damage damage)
+{
+    const int table = tableLength(bytes);
+    switch (damage) {
+    case Damage::Empty:
+        return QByteArray();
+    case Damage::WrongMagic:
+        bytes[1] = 'X';
+        break;
+    case Damage::FutureVersion:
+        bytes[kVersionOffset] = char(kVersion + 1);
+        break;
+    case Damage::TruncatedHeader:
+        bytes.truncate(kHeaderBytes / 2);
+        break;
+    case Damage::TruncatedTable:
+        bytes.truncate(kTableOffset + table / 2);
+        break;
+    case Damage::TruncatedPixels:
+        bytes.chop(5);
+        break;
+    case Damage::FlippedHeaderByte:
+        bytes[kTableLengthOffset] = char(bytes[kTableLengthOffset] ^ 0x01);
+        break;
+    case Damage::FlippedRecordByte:
+        bytes[kTableOffset + kEntryLocationOffset]
+            = char(bytes[kTableOffset + kEntryLocationOffset] ^ 0x10);
+        break;
+    case Damage::FlippedPixelByte:
+        bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 0xff);
+        break;
+    case Damage::HugeSize:
+        put(bytes, kTableOffset + kEntrySizeOffset, 1u << 20, 4);
+        put(bytes, kTableOffset + kEntrySizeOffset + 4, 1u << 20, 4);
+        resealTable(bytes);
+        break;
+    case Damage::CountBeyondFile:
+        put(bytes, kLayerCountOffset, 1u << 24, 4);
+        resealHeader(bytes);
+        break;
+    }
+    return bytes;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+
+class ProjectExchangeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void roundTrip_data();
+    void roundTrip();
+    void emptyTabExportsNothing();
+    void importedTabs_data();
+    void importedTabs();
+    void cancelledImportChangesNothing();
+    void badFiles_data();
+    void badFiles();
+    void readableFilesLoadBesideBadOne();
+    void brokenRecordGetsEmptyCanvas_data();
+    void brokenRecordGetsEmptyCanvas();
+    void inconsistentModelShowsWarning();
+    void failedSaveKeepsPreviousFile_data();
+    void failedSaveKeepsPreviousFile();
+
+private:
+    QString writePng(const QString &name, const QImage &image);
+    static void showDesk(LayerDesk &desk);
+    static void addTab(const LayerDeskTestAccess &access);
+    static void loadPicture(const LayerDeskTestAccess &access, const QString &path);
+
+    QTemporaryDir dir;
+};
+
+void ProjectExchangeTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    initLayerdeskResources();
+}
+
+// The window frees its layers and what an import cannot use; records a test put into the data
+// model that no layer took are the test's to free once the window has gone.
+void ProjectExchangeTest::cleanup()
+{
+    DataMode *model = DataMode::getInstance();
+    const QList<VideoControlOSD *> records = model->getOSDInfos();
+    const QList<SourceData *> sources = model->getSourcedatList();
+    model->clearDataModel();
+    qDeleteAll(QSet<VideoControlOSD *>(records.cbegin(), records.cend()));
+    qDeleteAll(QSet<SourceData *>(sources.cbegin(), sources.cend()));
+}
+
+QString ProjectExchangeTest::writePng(const QString &name, const QImage &image)
+{
+    const QString path = dir.filePath(name);
+    return image.save(path, "PNG") ? path : QString();
+}
+
+void ProjectExchangeTest::showDesk(LayerDesk &desk)
+{
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desk));
+}
+
+// The "+" beside the tabs.
+void ProjectExchangeTest::addTab(const LayerDeskTestAccess &access)
+{
+    QTest::mouseClick(access.tabs()->addButton(), Qt::LeftButton);
+}
+
+// Presses "图片" and chooses path: the picture becomes the current tab's layer.
+void ProjectExchangeTest::loadPicture(const LayerDeskTestAccess &access, const QString &path)
+{
+    ModalDriver::chooseFileInModal(path);
+    QTest::mouseClick(access.pictureButton(), Qt::LeftButton);
+}
+
+void ProjectExchangeTest::roundTrip_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("pic") << QStringLiteral(".pic") << kPicFilter;
+    QTest::newRow("logo") << QStringLiteral(".logo") << kLogoFilter;
+}
+
+// Three layers, each with values of its own: a keyed picture off the origin, a text layer at
+// a negative position, a cropped picture with its crop switch on.
+void ProjectExchangeTest::roundTrip()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, filter);
+    const QImage firstImage = patternImage(QSize(9, 7), 11);
+    const QImage cropImage = patternImage(QSize(12, 10), 77);
+    const QString firstPng = writePng(QStringLiteral("first.png"), firstImage);
+    const QString cropPng = writePng(QStringLiteral("crop.png"), cropImage);
+    const QString project = dir.filePath(QStringLiteral("round") + suffix);
+
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+
+    loadPicture(access, firstPng);
+    OSDItem *picture = onlyItem(access, 0);
+    QVERIFY(picture);
+    picture->setPos(10.7, 20.2);
+    picture->osdRecord()->setSelectColor(QColor(1, 2, 3, 200));
+    picture->osdRecord()->setIsSelectColor(true);
+
+    addTab(access);
+    QImage textImage(20, 8, QImage::Format_RGB32);
+    textImage.fill(qRgb(55, 225, 215));
+    textImage.setPixel(3, 4, qRgb(200, 30, 40));
+    QFont font(QStringLiteral("DejaVu Sans"), 17);
+    font.setBold(true);
+    font.setItalic(true);
+    const QColor colour(200, 30, 40);
+    const QString content = QStringLiteral("第一行\nline two");
+    QVERIFY(QMetaObject::invokeMethod(&desk, "on_exportTextImage", Qt::DirectConnection,
+                                      Q_ARG(QImage *, &textImage), Q_ARG(QColor, colour),
+                                      Q_ARG(QFont, font), Q_ARG(QString, content)));
+    OSDItem *text = onlyItem(access, 1);
+    QVERIFY(text && text->sourceData());
+    text->setPos(-3.9, 7.5);
+
+    // The crop as the crop dialog delivers it, then the switch turned on from the menu.
+    addTab(access);
+    loadPicture(access, cropPng);
+    OSDItem *cropped = onlyItem(access, 2);
+    QVERIFY(cropped);
+    const QRect cropRect(QPoint(2, 3), QPoint(8, 7));
+    cropped->slot_applyCutImage(asRgb32(cropImage).copy(cropRect), cropRect);
+    QVERIFY(chooseMenuEntry(cropped, QStringLiteral("OSD截取开关")));
+    QVERIFY(cropped->isCutEnabled());
+
+    bool saveDialogSeen = false;
+    exportTo(access, project, [&](QFileDialog *dialog) {
+        saveDialogSeen = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("导出文件"));
+        QCOMPARE(dialog->nameFilters(), QStringList({ kPicFilter, kLogoFilter }));
+        QCOMPARE(dialog->selectedNameFilter(), kPicFilter);
+        dialog->selectNameFilter(filter);
+    });
+    QVERIFY(saveDialogSeen);
+    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(QFile::exists(project));
+
+    const QList<VideoControlOSD *> saved = DataMode::getInstance()->getOSDInfos();
+    QCOMPARE(saved,
+             QList<VideoControlOSD *>(
+                 { picture->osdRecord(), text->osdRecord(), cropped->osdRecord() }));
+    QCOMPARE(DataMode::getInstance()->getSourcedatList(),
+             QList<SourceData *>({ nullptr, text->sourceData(), nullptr }));
+    QCOMPARE(saved.at(0)->location(), QPoint(10, 20));
+    QCOMPARE(saved.at(1)->location(), QPoint(-3, 7));
+    QVERIFY(saved.at(2)->IsCanEnableCut());
+    QCOMPARE(saved.at(2)->CutImageSize(), cropRect);
+    const SourceData savedSource(*text->sourceData());
+    QList<RecordFields> savedFields;
+    for (const VideoControlOSD *record : saved)
+        savedFields << fieldsOf(record);
+    // The layers exported go with the import's reset; only copies are compared.
+
+    bool openDialogSeen = false;
+    importFiles(access, { project }, [&](QFileDialog *dialog) {
+        openDialogSeen = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("导入文件"));
+        QCOMPARE(dialog->parentWidget(), &desk);
+        QCOMPARE(dialog->nameFilters(), QStringList({ kPicFilter, kLogoFilter, kAllFilter }));
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+    });
+    QVERIFY(openDialogSeen);
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2", "OSD3" }));
+    QCOMPARE(access.tabs()->currentIndex(), 2);
+    QVERIFY(desk.findChildren<QFileDialog *>().isEmpty());
+    QVERIFY(desk.findChildren<QProgressDialog *>().isEmpty());
+
+    QList<VideoControlOSD *> loaded;
+    for (int tab = 0; tab < 3; ++tab) {
+        OSDItem *item = onlyItem(access, tab);
+        QVERIFY(item);
+        QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
+        compareRecord(item->osdRecord(), savedFields.at(tab));
+        QCOMPARE(item->pos(), QPointF(savedFields.at(tab).location));
+        loaded << item->osdRecord();
+    }
+    QCOMPARE(DataMode::getInstance()->getOSDInfos(), loaded);
+
+    OSDItem *first = onlyItem(access, 0);
+    QVERIFY(first->isPicture());
+    QVERIFY(!first->sourceData());
+    QVERIFY(!first->isCutEnabled());
+    QCOMPARE(first->pos(), QPointF(10, 20));
+    QCOMPARE(asRgb32(first->loadedImage()), asRgb32(firstImage));
+    QCOMPARE(asRgb32(first->pixmap().toImage()), asRgb32(firstImage));
+
+    OSDItem *second = onlyItem(access, 1);
+    QVERIFY(!second->isPicture());
+    QCOMPARE(asRgb32(second->loadedImage()), textImage);
+    SourceData *source = second->sourceData();
+    QVERIFY(source);
+    QCOMPARE(source->getContent(), savedSource.getContent());
+    QCOMPARE(source->getTextColor(), savedSource.getTextColor());
+    QCOMPARE(source->getTextFont(), savedSource.getTextFont());
+    QCOMPARE(source->getTextFont().family(), font.family());
+    QCOMPARE(source->getTextFont().pointSize(), 17);
+
+    OSDItem *third = onlyItem(access, 2);
+    QVERIFY(third->isPicture());
+    QVERIFY(!third->sourceData());
+    QVERIFY(third->isCutEnabled());
+    const QImage inside = asRgb32(cropImage).copy(cropRect);
+    QCOMPARE(asRgb32(third->cutImage()), inside);
+    QCOMPARE(asRgb32(third->pixmap().toImage()), inside);
+    QCOMPARE(asRgb32(third->loadedImage()), asRgb32(cropImage));
+}
+
+void ProjectExchangeTest::emptyTabExportsNothing()
+{
+    const QString png = writePng(QStringLiteral("tab.png"), patternImage(QSize(4, 3), 5));
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, png);
+    addTab(access);
+    addTab(access);
+    loadPicture(access, png);
+    QCOMPARE(access.tabs()->count(), 3);
+    OSDItem *first = onlyItem(access, 0);
+    OSDItem *third = onlyItem(access, 2);
+    QVERIFY(first && third);
+    QVERIFY(access.items(1).isEmpty());
+
+    // The records are gathered before the dialog, so a cancelled save still updates them.
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    ModalDriver::whenModal([](QWidget *modal) {
+        ModalDriver::pressFileDialogButton(modal, QDialogButtonBox::Cancel);
+    });
+    QTest::mouseClick(access.exportButton(), Qt::LeftButton);
+    QCOMPARE(DataMode::getInstance()->getOSDInfos(),
+             QList<VideoControlOSD *>({ first->osdRecord(), third->osdRecord() }));
+    QCOMPARE(DataMode::getInstance()->getSourcedatList(),
+             QList<SourceData *>({ nullptr, nullptr }));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+}
+
+void ProjectExchangeTest::importedTabs_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("two records") << 2;
+    // More than the tab commands allow: an import is not limited.
+    QTest::newRow("fifty-one records") << 51;
+}
+
+void ProjectExchangeTest::importedTabs()
+{
+    QFETCH(int, count);
+    QList<QSize> sizes;
+    for (int i = 0; i < count; ++i)
+        sizes << QSize(2 + i % 5, 1 + i % 3);
+    const QString project = dir.filePath(QStringLiteral("tabs%1.pic").arg(count));
+    QVERIFY(saveProject(project, sizes, 300));
+
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+    importFiles(access, { project });
+    QVERIFY(boxes.seen.isEmpty());
+
+    QStringList expected;
+    for (int i = 1; i <= count; ++i)
+        expected << QStringLiteral("OSD%1").arg(i);
+    QCOMPARE(titles(access), expected);
+    QCOMPARE(access.tabs()->currentIndex(), count - 1);
+    for (int tab = 0; tab < count; ++tab) {
+        OSDItem *item = onlyItem(access, tab);
+        QVERIFY(item);
+        QCOMPARE(asRgb32(item->loadedImage()), patternImage(sizes.at(tab), 300 + tab));
+    }
+
+    // Every canvas goes back to its origin once the queued scroll has run.
+    for (int tab = 0; tab < count; ++tab) {
+        QGraphicsView *view = access.view(tab);
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        view->horizontalScrollBar()->setSliderPosition(view->horizontalScrollBar()->maximum());
+        view->verticalScrollBar()->setSliderPosition(view->verticalScrollBar()->maximum());
+    }
+    QCoreApplication::processEvents();
+    for (int tab = 0; tab < count; ++tab) {
+        QCOMPARE(access.view(tab)->horizontalScrollBar()->value(), 0);
+        QCOMPARE(access.view(tab)->verticalScrollBar()->value(), 0);
+    }
+    QVERIFY(desk.findChildren<QProgressDialog *>().isEmpty());
+}
+
+void ProjectExchangeTest::cancelledImportChangesNothing()
+{
+    const QString png = writePng(QStringLiteral("kept.png"), patternImage(QSize(3, 3), 9));
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, png);
+    addTab(access);
+    OSDItem *item = onlyItem(access, 0);
+    QVERIFY(item);
+    VideoControlOSD *record = LayerRecords::newPictureRecord(patternImage(QSize(2, 2), 1), false);
+    DataMode::getInstance()->setOSDInfos({ record });
+    DataMode::getInstance()->setSourcedatList({ nullptr });
+
+    ModalDriver::whenModal([](QWidget *modal) {
+        ModalDriver::pressFileDialogButton(modal, QDialogButtonBox::Cancel);
+    });
+    QTest::mouseClick(access.importButton(), Qt::LeftButton);
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2" }));
+    QCOMPARE(onlyItem(access, 0), item);
+    QCOMPARE(DataMode::getInstance()->getOSDInfos(), QList<VideoControlOSD *>({ record }));
+    QVERIFY(desk.findChildren<QFileDialog *>().isEmpty());
+}
+
+void ProjectExchangeTest::badFiles_data()
+{
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty file") << Damage::Empty << "empty";
+    QTest::newRow("wrong magic") << Damage::WrongMagic << "magic";
+    QTest::newRow("future version") << Damage::FutureVersion << "newer";
+    QTest::newRow("truncated in the header") << Damage::TruncatedHeader << "truncated";
+    QTest::newRow("truncated in the layer table") << Damage::TruncatedTable << "truncated";
+    QTest::newRow("truncated in the pixel data") << Damage::TruncatedPixels << "truncated";
+    QTest::newRow("flipped byte in the header") << Damage::FlippedHeaderByte << "header";
+    QTest::newRow("flipped byte in a record") << Damage::FlippedRecordByte << "layer table";
+    QTest::newRow("flipped byte in the pixel data") << Damage::FlippedPixelByte << "pixel data";
+    QTest::newRow("huge width and height") << Damage::HugeSize << "outside";
+    QTest::newRow("count larger than the file") << Damage::CountBeyondFile << "promises";
+}
+
+// Each damaged file: its error box, then the warning about the empty data model, and the
+// window left with one empty tab.
+void ProjectExchangeTest::badFiles()
+{
+    QFETCH(Damage, damage);
+    QFETCH(QString, reason);
+    const QString good = dir.filePath(QStringLiteral("good.pic"));
+    QVERIFY(saveProject(good, { QSize(16, 8), QSize(5, 4) }, 40));
+    const QString bad = dir.filePath(QStringLiteral("damaged %1.pic").arg(QTest::currentDataTag()));
+    QVERIFY(writeAll(bad, damaged(readAll(good), damage)));
+
+    const QString png = writePng(QStringLiteral("before.png"), patternImage(QSize(3, 2), 8));
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, png);
+    addTab(access);
+    MessageBoxes boxes;
+    importFiles(access, { bad });
+
+    QCOMPARE(boxes.seen.size(), 2);
+    const Box error = boxes.seen.at(0);
+    QCOMPARE(error.title, QStringLiteral("错误提示"));
+    QCOMPARE(error.button, QStringLiteral("OK"));
+    const QString why = Control::getInstance()->errorString();
+    QVERIFY2(why.contains(reason), qPrintable(why));
+    QVERIFY2(error.text.contains(QDir::toNativeSeparators(bad)), qPrintable(error.text));
+    QVERIFY2(error.text.contains(why), qPrintable(error.text));
+    QCOMPARE(boxes.seen.at(1).title, QStringLiteral("错误提示"));
+    QCOMPARE(boxes.seen.at(1).text, kEmptyModelWarning);
+    QCOMPARE(boxes.seen.at(1).button, QStringLiteral("OK"));
+
+    QCOMPARE(titles(access), QStringList({ "OSD1" }));
+    QVERIFY(access.items(0).isEmpty());
+    QVERIFY(DataMode::getInstance()->getOSDInfos().isEmpty());
+    QVERIFY(DataMode::getInstance()->getSourcedatList().isEmpty());
+}
+
+void ProjectExchangeTest::readableFilesLoadBesideBadOne()
+{
+    const QString first = dir.filePath(QStringLiteral("part one.pic"));
+    const QString bad = dir.filePath(QStringLiteral("part two.pic"));
+    const QString last = dir.filePath(QStringLiteral("part three.logo"));
+    QVERIFY(saveProject(first, { QSize(3, 2), QSize(4, 4) }, 500));
+    QVERIFY(writeAll(bad, "no project at all"));
+    QVERIFY(saveProject(last, { QSize(6, 1) }, 600));
+
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+    importFiles(access, { first, bad, last });
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen.at(0).title, QStringLiteral("错误提示"));
+    const QString text = boxes.seen.at(0).text;
+    QVERIFY2(text.contains(QStringLiteral("part two.pic")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("part one.pic")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("part three.logo")), qPrintable(text));
+
+    // The readable files' layers in file order.
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2", "OSD3" }));
+    const QList<QImage> expected = { patternImage(QSize(3, 2), 500), patternImage(QSize(4, 4), 501),
+                                     patternImage(QSize(6, 1), 600) };
+    for (int tab = 0; tab < 3; ++tab) {
+        OSDItem *item = onlyItem(access, tab);
+        QVERIFY(item);
+        QCOMPARE(asRgb32(item->loadedImage()), expected.at(tab));
+    }
+}
+
+void ProjectExchangeTest::brokenRecordGetsEmptyCanvas_data()
+{
+    QTest::addColumn<int>("imageBytes");
+    QTest::addColumn<bool>("hasRecord");
+    QTest::newRow("empty image bytes") << 0 << true;
+    QTest::newRow("bytes short of the size") << 4 * 3 * 3 - 1 << true;
+    QTest::newRow("bytes beyond the size") << 4 * 3 * 3 + 3 << true;
+    QTest::newRow("no record") << 0 << false;
+}
+
+// Records that reach the window without a matching image (the library refuses to write or
+// read such records, so they come from elsewhere): the tab is built with an empty canvas, the
+// other layers are built as usual, and later commands treat the tab as an empty one.
+void ProjectExchangeTest::brokenRecordGetsEmptyCanvas()
+{
+    QFETCH(int, imageBytes);
+    QFETCH(bool, hasRecord);
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+
+    VideoControlOSD *before = LayerRecords::newPictureRecord(patternImage(QSize(5, 2), 1), false);
+    VideoControlOSD *after = LayerRecords::newPictureRecord(patternImage(QSize(2, 2), 2), false);
+    VideoControlOSD *broken = nullptr;
+    if (hasRecord) {
+        broken = LayerRecords::newPictureRecord(patternImage(QSize(4, 3), 3), false);
+        broken->setImage(QByteArray(imageBytes, char(0x7f)));
+    }
+    DataMode::getInstance()->setOSDInfos({ before, broken, after });
+    DataMode::getInstance()->setSourcedatList({ nullptr, nullptr, nullptr });
+    access.rebuildLayersFromModel();
+
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2", "OSD3" }));
+    QCOMPARE(onlyItem(access, 0) ? onlyItem(access, 0)->osdRecord() : nullptr, before);
+    QVERIFY(access.items(1).isEmpty());
+    QCOMPARE(onlyItem(access, 2) ? onlyItem(access, 2)->osdRecord() : nullptr, after);
+    // The broken record is gone; the data model lists the layers' records only.
+    QCOMPARE(DataMode::getInstance()->getOSDInfos(), QList<VideoControlOSD *>({ before, after }));
+    QCOMPARE(DataMode::getInstance()->getSourcedatList(),
+             QList<SourceData *>({ nullptr, nullptr }));
+
+    // An export afterwards passes the empty tab by.
+    ModalDriver::whenModal([](QWidget *modal) {
+        ModalDriver::pressFileDialogButton(modal, QDialogButtonBox::Cancel);
+    });
+    QTest::mouseClick(access.exportButton(), Qt::LeftButton);
+    QCOMPARE(DataMode::getInstance()->getOSDInfos(), QList<VideoControlOSD *>({ before, after }));
+}
+
+// Lists of different lengths cannot be paired into layers: the warning, one empty tab, and
+// the loaded records freed (which a leak check sees).
+void ProjectExchangeTest::inconsistentModelShowsWarning()
+{
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+    DataMode::getInstance()->setOSDInfos(
+        { LayerRecords::newPictureRecord(patternImage(QSize(2, 2), 1), false),
+          LayerRecords::newPictureRecord(patternImage(QSize(3, 2), 2), false) });
+    DataMode::getInstance()->setSourcedatList({ nullptr });
+    access.rebuildLayersFromModel();
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen.at(0).title, QStringLiteral("错误提示"));
+    QCOMPARE(boxes.seen.at(0).text, kEmptyModelWarning);
+    QCOMPARE(titles(access), QStringList({ "OSD1" }));
+    QVERIFY(access.items(0).isEmpty());
+    QVERIFY(DataMode::getInstance()->getOSDInfos().isEmpty());
+    QVERIFY(DataMode::getInstance()->getSourcedatList().isEmpty());
+}
+
+void ProjectExchangeTest::failedSaveKeepsPreviousFile_data()
+{
+    QTest::addColumn<bool>("insideFile");
+    QTest::newRow("target inside a regular file") << true;
+#ifdef Q_OS_UNIX
+    QTest::newRow("write cut short by a file size limit") << false;
+#endif
+}
+
+// The previous project is left byte for byte and the user is told that nothing was saved.
+void ProjectExchangeTest::failedSaveKeepsPreviousFile()
+{
+    QFETCH(bool, insideFile);
+    QTemporaryDir folder(dir.filePath(QStringLiteral("save-XXXXXX")));
+    QVERIFY(folder.isValid());
+    const QString previous = folder.filePath(QStringLiteral("previous.pic"));
+    QVERIFY(saveProject(previous, { QSize(2, 2) }, 700));
+    const QByteArray previousBytes = readAll(previous);
+    const QString target = insideFile ? previous + QStringLiteral("/new.pic") : previous;
+
+    // Noise does not compress, so its project is far larger than the previous one.
+    const QString png = writePng(QStringLiteral("noise.png"), patternImage(QSize(96, 96), 7, true));
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, png);
+    QVERIFY(onlyItem(access, 0));
+    MessageBoxes boxes;
+
+#ifdef Q_OS_UNIX
+    rlimit unlimited {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit limited = unlimited;
+    limited.rlim_cur = 16 * 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (!insideFile)
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+#endif
+    exportTo(access, target, {}, !insideFile);
+#ifdef Q_OS_UNIX
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, oldHandler);
+#endif
+
+    QCOMPARE(boxes.seen.size(), 1);
+    const Box error = boxes.seen.at(0);
+    QCOMPARE(error.title, QStringLiteral("错误提示"));
+    QCOMPARE(error.button, QStringLiteral("OK"));
+    const QString why = Control::getInstance()->errorString();
+    QVERIFY(!why.isEmpty());
+    QVERIFY2(error.text.contains(QDir::toNativeSeparators(target)), qPrintable(error.text));
+    QVERIFY2(error.text.contains(why), qPrintable(error.text));
+    QCOMPARE(readAll(previous), previousBytes);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({ QStringLiteral("previous.pic") }));
+}
+
+QTEST_MAIN(ProjectExchangeTest)
+#include "tst_projectexchange.moc"
