@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLibrary>
+#include <QMetaType>
 
 #include <algorithm>
 
@@ -46,6 +47,9 @@ StashHandler::StashHandler(const QString &lzmaLibraryFile, LVNServerMessageProxy
     , spaceVersion(StashLayout::spaceVersionWidth, '\0')
     , props(new unsigned char[StashLayout::lzmaPropsSize]())
 {
+    // Known by name, so that hosts can queue the result signals and inspect them.
+    qRegisterMetaType<QList<bool>>("QList<bool>");
+    qRegisterMetaType<QList<QByteArray *>>("QList<QByteArray*>");
     loadLzma(lzmaLibraryFile);
 }
 

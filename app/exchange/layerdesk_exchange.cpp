@@ -22,6 +22,7 @@
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QProgressDialog>
+#include <QSet>
 #include <QTimer>
 
 #include <cmath>
@@ -36,10 +37,12 @@ const QString kAllFilter = QStringLiteral("AllFile (*.pic *.logo)");
 
 // An export or import that has run this long shows its progress.
 const int kProgressDelayMs = 500;
-// About half a second of the project library's work on photo-like layers (compression,
-// checksums, a synced write). Its calls report no progress, so a call about to move more
-// bytes than this shows the dialog before it starts.
-const qint64 kSlowCallBytes = qint64(128) << 20;
+// The project library's calls report no progress, so a call expected to take about half a
+// second or more shows the dialog before it starts. Measured on photo-like 1080p layers: a
+// save compresses and writes about 400 MB of packed pixels a second (flat graphics go much
+// faster), a load checks and unpacks well over 1 GB of file a second.
+const qint64 kSlowSavePixelBytes = qint64(192) << 20;
+const qint64 kSlowLoadFileBytes = qint64(512) << 20;
 
 // A coordinate truncated toward zero; values beyond the int range (which this program never
 // sets) are clamped instead of overflowing.
@@ -88,17 +91,19 @@ public:
         dialog->setValue(0);
     }
 
-    void showBeforeCall(qint64 bytes)
+    void showBeforeCall(bool slow)
     {
-        if (bytes < kSlowCallBytes || dialog->isVisible() || dialog->wasCanceled())
+        if (!slow || dialog->isVisible() || dialog->wasCanceled())
             return;
         dialog->show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
+    // The last step is left out: the dialog goes right after it, so showing it then would
+    // only flash.
     void step()
     {
-        if (!dialog->wasCanceled())
+        if (!dialog->wasCanceled() && dialog->value() + 1 < dialog->maximum())
             dialog->setValue(dialog->value() + 1);
     }
 
@@ -153,7 +158,7 @@ void LayerDesk::slot_outputButten()
     {
         // The save is one call without steps: the dialog shows a busy bar.
         ExchangeProgress progress(this, tr("正在导出..."), 0);
-        progress.showBeforeCall(pixelBytes);
+        progress.showBeforeCall(pixelBytes >= kSlowSavePixelBytes);
         saved = control->savaOSDfile(fileName);
     }
     if (!saved) {
@@ -181,7 +186,7 @@ void LayerDesk::slot_inputButten()
     {
         ExchangeProgress progress(this, tr("正在导入..."), files.size());
         for (const QString &file : files) {
-            progress.showBeforeCall(QFileInfo(file).size());
+            progress.showBeforeCall(QFileInfo(file).size() >= kSlowLoadFileBytes);
             if (!control->loadOSDfile(file))
                 failures << QDir::toNativeSeparators(file) + QLatin1Char('\n')
                         + control->errorString();
@@ -237,9 +242,18 @@ void LayerDesk::rebuildLayersFromModel()
     if (!unused.isEmpty()) {
         model->setOSDInfos(shownRecords);
         model->setSourcedatList(shownSources);
+        QSet<VideoControlOSD *> settledRecords(shownRecords.cbegin(), shownRecords.cend());
+        QSet<SourceData *> settledSources(shownSources.cbegin(), shownSources.cend());
         for (int i : unused) {
-            delete records.at(i);
-            delete sources.at(i);
+            // Each freed once, and never one that a layer carries.
+            if (records.at(i) && !settledRecords.contains(records.at(i))) {
+                settledRecords.insert(records.at(i));
+                delete records.at(i);
+            }
+            if (sources.at(i) && !settledSources.contains(sources.at(i))) {
+                settledSources.insert(sources.at(i));
+                delete sources.at(i);
+            }
         }
     }
     QTimer::singleShot(0, this, SLOT(slot_updataAllslider()));

@@ -88,9 +88,10 @@ inline void chooseFileInModal(const QString &path, std::function<void()> then = 
         auto *edit
             = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
         if (edit) {
+            // The whole name at once, as a paste would: typed letter by letter, the dialog's
+            // completer can race with the keys on a slow (sanitized) run.
             edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, path);
+            edit->setText(path);
         }
         pressFileDialogButton(modal, QDialogButtonBox::Open);
         if (then)

@@ -12,6 +12,7 @@ enum class ExitCode : int {
     DeviceTimeout = 6, // the device did not answer a step in time
     DeviceFailed = 7, // the device refused or failed a request
     LzmaMissing = 8, // the LZMA library could not be loaded, or compression failed
+    NoRoom = 9, // the section or the image does not fit the device
 };
 
 // A failure with the one-line reason printed for it.

@@ -1,42 +1,26 @@
 // Project export and import through the main window: the save and open dialogs driven as a
 // user would, real project files in a temporary folder, damaged files, failing saves and
 // records that cannot be shown.
-#include "layerdesktestaccess.h"
-#include "modaldriver.h"
+#include "projectfixtures.h"
+
 #include "resources/resources.h"
 
-#include "exchange/layerrecords.h"
-
-#include "control.h"
-#include "datamode.h"
 #include "projectformat.h"
-#include "sourcedata.h"
-#include "videocontrolosd.h"
 #include "xxhash64.h"
 
-#include <QAction>
 #include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QMenu>
-#include <QMessageBox>
 #include <QProgressDialog>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QToolButton>
 #include <QtEndian>
-
-#include <functional>
-#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
 #endif
 
+using namespace ProjectFixtures;
 using namespace ProjectFormat;
 
 namespace {
@@ -45,229 +29,6 @@ const QString kPicFilter = QStringLiteral("PicFile (*.pic)");
 const QString kLogoFilter = QStringLiteral("LogoFile (*.logo)");
 const QString kAllFilter = QStringLiteral("AllFile (*.pic *.logo)");
 const QString kEmptyModelWarning = QStringLiteral("OSD数据为空或者OSD数据有误,此次导入无效!");
-
-// Opaque pixels that all differ, so that a shift or a mix-up shows; noise when asked, so that
-// the packed bytes do not compress.
-QImage patternImage(const QSize &size, int seed, bool noise = false)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator rng { quint32(seed) };
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            line[x] = noise
-                ? (rng.generate() | 0xff000000u)
-                : qRgb((x * 5 + seed) & 0xff, (y * 7 + seed) & 0xff, (x + y + seed) & 0xff);
-        }
-    }
-    return image;
-}
-
-QImage asRgb32(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A message box of the widget kit as the user saw it.
-struct Box {
-    QString title;
-    QString text;
-    QString button;
-};
-
-// Answers every message box of the widget kit that appears while it lives: notes what it
-// showed and presses its "OK" button.
-class MessageBoxes {
-public:
-    MessageBoxes()
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this]() { answer(); });
-        timer.start();
-    }
-    QList<Box> seen;
-
-private:
-    void answer()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal->objectName() != QLatin1String("CustomMegBox"))
-            return;
-        Box box;
-        box.title = modal->windowTitle();
-        if (auto *label = modal->findChild<QLabel *>(QStringLiteral("textLabel")))
-            box.text = label->text();
-        auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("okButton"));
-        box.button = ok ? ok->text() : QString();
-        seen << box;
-        if (ok)
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            modal->close();
-    }
-
-    QTimer timer;
-};
-
-// Types text into the file name field of the next file dialog and presses accept (Open or
-// Save); check sees the dialog first. With replace, the question whether to replace an
-// existing file is answered with Yes.
-void answerFileDialog(const QString &text, QDialogButtonBox::StandardButton accept,
-                      std::function<void(QFileDialog *)> check = {}, bool replace = false)
-{
-    ModalDriver::whenModal([=](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (dialog && check)
-            check(dialog);
-        if (auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, text);
-        }
-        if (replace) {
-            ModalDriver::whenModal(
-                [](QWidget *question) {
-                    if (auto *box = qobject_cast<QMessageBox *>(question))
-                        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-                },
-                5000, modal);
-        }
-        ModalDriver::pressFileDialogButton(modal, accept);
-    });
-}
-
-// Presses "导出" and saves to path in the dialog.
-void exportTo(const LayerDeskTestAccess &access, const QString &path,
-              std::function<void(QFileDialog *)> check = {}, bool replace = false)
-{
-    answerFileDialog(path, QDialogButtonBox::Save, check, replace);
-    QTest::mouseClick(access.exportButton(), Qt::LeftButton);
-}
-
-// Presses "导入" and opens the files, several as a quoted list.
-void importFiles(const LayerDeskTestAccess &access, const QStringList &paths,
-                 std::function<void(QFileDialog *)> check = {})
-{
-    QString text = paths.value(0);
-    if (paths.size() > 1)
-        text = QLatin1Char('"') + paths.join(QStringLiteral("\" \"")) + QLatin1Char('"');
-    answerFileDialog(text, QDialogButtonBox::Open, check);
-    QTest::mouseClick(access.importButton(), Qt::LeftButton);
-}
-
-bool chooseMenuEntry(OSDItem *item, const QString &text)
-{
-    std::unique_ptr<QMenu> menu(item->buildContextMenu());
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text) {
-            action->trigger();
-            return true;
-        }
-    }
-    return false;
-}
-
-OSDItem *onlyItem(const LayerDeskTestAccess &access, int tab)
-{
-    const QList<OSDItem *> items = access.items(tab);
-    return items.size() == 1 ? items.first() : nullptr;
-}
-
-QStringList titles(const LayerDeskTestAccess &access)
-{
-    QStringList list;
-    for (int i = 0; i < access.tabs()->count(); ++i)
-        list << access.tabs()->tabText(i);
-    return list;
-}
-
-// Writes a project of picture layers (sizes and seeds given) through the library, as an
-// earlier session of the program would have.
-bool saveProject(const QString &path, const QList<QSize> &sizes, int seed)
-{
-    QList<VideoControlOSD *> records;
-    QList<SourceData *> sources;
-    for (int i = 0; i < sizes.size(); ++i) {
-        records << LayerRecords::newPictureRecord(patternImage(sizes.at(i), seed + i), false);
-        sources << nullptr;
-    }
-    DataMode *model = DataMode::getInstance();
-    model->setOSDInfos(records);
-    model->setSourcedatList(sources);
-    const bool saved = Control::getInstance()->savaOSDfile(path);
-    model->clearDataModel();
-    qDeleteAll(records);
-    return saved;
-}
-
-// A record's listed fields, kept apart from the record, which goes with its layer.
-struct RecordFields {
-    QPoint location;
-    QSize size;
-    QByteArray image;
-    int completionImageWidth = 0;
-    int fileLength = 0;
-    bool available = false;
-    bool canEnableCut = false;
-    bool enableCutImage = false;
-    QRect cutImageSize;
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    QColor selectColor;
-    bool isSelectColor = false;
-};
-
-RecordFields fieldsOf(const VideoControlOSD *record)
-{
-    RecordFields f;
-    f.location = record->location();
-    f.size = record->size();
-    f.image = record->image();
-    f.completionImageWidth = record->completionImageWidth();
-    f.fileLength = record->OSDFileLength();
-    f.available = record->IsAvailable();
-    f.canEnableCut = record->IsCanEnableCut();
-    f.enableCutImage = record->IsEnableCutImage();
-    f.cutImageSize = record->CutImageSize();
-    f.red = record->red();
-    f.green = record->green();
-    f.blue = record->blue();
-    f.selectColor = record->selectColor();
-    f.isSelectColor = record->IsSelectColor();
-    return f;
-}
-
-void compareRecord(const VideoControlOSD *loaded, const RecordFields &saved)
-{
-    QVERIFY(loaded);
-    QCOMPARE(loaded->location(), saved.location);
-    QCOMPARE(loaded->size(), saved.size);
-    QCOMPARE(loaded->image(), saved.image);
-    QCOMPARE(loaded->completionImageWidth(), saved.completionImageWidth);
-    QCOMPARE(loaded->OSDFileLength(), saved.fileLength);
-    QCOMPARE(loaded->IsAvailable(), saved.available);
-    QCOMPARE(loaded->IsCanEnableCut(), saved.canEnableCut);
-    QCOMPARE(loaded->IsEnableCutImage(), saved.enableCutImage);
-    QCOMPARE(loaded->CutImageSize(), saved.cutImageSize);
-    QCOMPARE(loaded->red(), saved.red);
-    QCOMPARE(loaded->green(), saved.green);
-    QCOMPARE(loaded->blue(), saved.blue);
-    QCOMPARE(loaded->selectColor(), saved.selectColor);
-    QCOMPARE(loaded->IsSelectColor(), saved.isSelectColor);
-}
 
 // Little-endian stores into a file image, and the checksums resealed after a change, so that
 // a damaged value reaches the check meant for it.
@@ -427,7 +188,7 @@ void ProjectExchangeTest::addTab(const LayerDeskTestAccess &access)
 // Presses "图片" and chooses path: the picture becomes the current tab's layer.
 void ProjectExchangeTest::loadPicture(const LayerDeskTestAccess &access, const QString &path)
 {
-    ModalDriver::chooseFileInModal(path);
+    answerFileDialog(path, QDialogButtonBox::Open);
     QTest::mouseClick(access.pictureButton(), Qt::LeftButton);
 }
 

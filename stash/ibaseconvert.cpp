@@ -1,0 +1,8 @@
+#include "ibaseconvert.h"
+
+IBaseConvert::IBaseConvert(QObject *parent)
+    : QObject(parent)
+{
+}
+
+IBaseConvert::~IBaseConvert() = default;

@@ -1,0 +1,327 @@
+// StashHandler: reading the image back from the device, with a check of every step,
+// and decoding the first section of an image held in memory.
+#include "stashhandler.h"
+
+#include "lvnservermessageproxy.h"
+#include "packagerequestreaddata.h"
+#include "stashlog.h"
+#include "stashrequest.h"
+#include "tgprotocolparser.h"
+
+#include <QMetaObject>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Read steps as reported by signal_readFinished; section i is step sectionStep + i.
+constexpr int headerStep = 1;
+constexpr int uncompressStep = 2;
+constexpr int fileInfoStep = 3;
+constexpr int sectionStep = 4;
+
+// Smallest uncompressed section: the count and the 5 property bytes.
+constexpr int uncompressMinimum = StashLayout::propsSizeWidth + StashLayout::lzmaPropsSize;
+
+DevKeyInfo *tokenKey(PackageBase *package)
+{
+    return package ? static_cast<DevKeyInfo *>(package->getUserToken()) : nullptr;
+}
+
+QByteArray replyOf(PackageBase *package)
+{
+    const auto *read = qobject_cast<PackageRequestReadData *>(package);
+    return read ? read->data() : QByteArray();
+}
+
+quint16 sum16(const QByteArray &bytes)
+{
+    return static_cast<quint16>(StashHandler::CalculateCheck(bytes));
+}
+
+const unsigned char *bytesOf(const QByteArray &bytes)
+{
+    return reinterpret_cast<const unsigned char *>(bytes.constData());
+}
+
+// A package that completed successfully, carries `tag` and some reply bytes.
+bool answered(PackageBase *package, const QString &tag, const QByteArray &reply)
+{
+    return package && package->getTag() == tag && package->isPackageSuccess() && !reply.isEmpty();
+}
+
+} // namespace
+
+void StashHandler::readsoftspace()
+{
+    if (isSequenceRunning()) {
+        qCWarning(lcStash) << "a sequence is running: read refused";
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                emit signal_retureReadResult(QList<QByteArray *>());
+                emit signal_readFinished(false, headerStep);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    ReadHeadData(deviceRecord);
+}
+
+void StashHandler::ReadHeadData(DevKeyInfo &key)
+{
+    if (!sendReadRequest(key, readHeadTag, StashLayout::headAddress, StashLayout::headLength,
+                         &StashHandler::slot_headerReadComplete))
+        failReadLater(headerStep);
+}
+
+void StashHandler::ReadUncompressData(DevKeyInfo &key)
+{
+    const quint32 length = StashRequest::fieldValue(uncompressLength);
+    if (!sendReadRequest(key, readUncompressedTag, StashLayout::uncompressAddress,
+                         length ? length : StashLayout::uncompressAddress,
+                         &StashHandler::slot_uncompressDataReadComplete))
+        failReadLater(uncompressStep);
+}
+
+void StashHandler::ReadCompressedFileInfoData(DevKeyInfo &key)
+{
+    const quint32 length = StashRequest::fieldValue(fileInfoLength);
+    if (length > StashLayout::maxDataLength
+        || !sendReadRequest(key, readFileInfoTag, StashLayout::fileInfoAddress, length ? length : 1,
+                            &StashHandler::slot_compressFileInfoDataReadComplete))
+        failReadLater(fileInfoStep);
+}
+
+void StashHandler::ReadCompressedFileData(DevKeyInfo &key)
+{
+    const SectionFormat *record = sections.value(sectionIndex, nullptr);
+    const qint64 length = record ? record->getDestLength() : 0;
+    if (!record || length > qint64(StashLayout::maxDataLength)
+        || !sendReadRequest(key, readFileTag, qint64(record->getAddr()) - StashLayout::spaceBase,
+                            length, &StashHandler::slot_compressFileDataReadComplete))
+        failReadLater(sectionStep + sectionIndex);
+}
+
+bool StashHandler::sendReadRequest(DevKeyInfo &key, const QString &tag, qint64 offset,
+                                   qint64 length, CompletionSlot slot)
+{
+    if (!messageProxy) {
+        qCWarning(lcStash) << "no message proxy: request" << tag << "not sent";
+        return false;
+    }
+    if (offset < 0 || length <= 0 || offset + length > std::numeric_limits<int>::max()) {
+        qCWarning(lcStash) << "request" << tag << "of" << length << "bytes at" << offset
+                           << "not sent";
+        return false;
+    }
+    PackageBase *package = TGProtocolParser::readTRELSoftwareSpace(
+        key.devKey, key.devIndex, StashRequest::allowanceFor(length), tag, static_cast<int>(offset),
+        static_cast<int>(length));
+    if (!package)
+        return false;
+    // Owned by the handler until released, so that none outlives it.
+    package->setParent(this);
+    package->setUserToken(&key);
+    connect(package, &PackageBase::CompleteRequestEvent, this, slot);
+    runningSequence = Sequence::Reading;
+    messageProxy->sendReadPackage(package);
+    return true;
+}
+
+void StashHandler::failRead(int step, bool emptySignal)
+{
+    qCDebug(lcStash) << "read failed at step" << step;
+    runningSequence = Sequence::Idle;
+    if (emptySignal)
+        emit signal_retureReadResult(QList<QByteArray *>());
+    emit signal_readFinished(false, step);
+}
+
+void StashHandler::failReadLater(int step)
+{
+    runningSequence = Sequence::Reading;
+    // The report always comes from the event loop, also when the caller's own call failed.
+    QMetaObject::invokeMethod(
+        this, [this, step]() { failRead(step, true); }, Qt::QueuedConnection);
+}
+
+void StashHandler::finishReadSuccess()
+{
+    runningSequence = Sequence::Idle;
+    emit signal_retureReadResult(mapFileData.values());
+    emit signal_readFinished(true, 0);
+}
+
+int StashHandler::readPropsCount() const
+{
+    const quint32 count = StashRequest::fieldValue(propsSizeBytes);
+    if (count > quint32(StashLayout::lzmaPropsSize) || count > quint32(propsBytes.size()))
+        return -1;
+    return static_cast<int>(count);
+}
+
+QByteArray StashHandler::sectionProps(const SectionFormat *record) const
+{
+    const QString text = record->getDecompressProps();
+    QByteArray bytes(StashLayout::lzmaPropsSize, '\0');
+    for (int i = 0; i < bytes.size() && i < text.size(); ++i) {
+        const ushort code = text.at(i).unicode();
+        bytes[i] = static_cast<char>(code < 256 ? code : 0);
+    }
+    return bytes;
+}
+
+void StashHandler::slot_headerReadComplete(void *sender, PackageBase *packegeReadData)
+{
+    Q_UNUSED(sender)
+    const QByteArray d = replyOf(packegeReadData);
+    DevKeyInfo *key = tokenKey(packegeReadData);
+    if (!answered(packegeReadData, readHeadTag, d) || !key) {
+        failRead(headerStep, true);
+    } else if (d.size() < StashLayout::headFieldLength
+               || sum16(d.mid(StashLayout::spaceVersionOffset))
+                   != StashRequest::fieldValue(
+                       d.mid(StashLayout::headCheckOffset, StashLayout::headCheckWidth))) {
+        failRead(headerStep, true);
+    } else {
+        GetHeadInfo(d);
+        ReadUncompressData(*key);
+        emit signal_retureReadResult(QList<QByteArray *>());
+    }
+    TGProtocolParser::DeletcPackage(packegeReadData);
+}
+
+void StashHandler::slot_uncompressDataReadComplete(void *sender, PackageBase *packegeReadData)
+{
+    Q_UNUSED(sender)
+    const QByteArray d = replyOf(packegeReadData);
+    DevKeyInfo *key = tokenKey(packegeReadData);
+    if (!answered(packegeReadData, readUncompressedTag, d) || !key) {
+        failRead(uncompressStep, true);
+    } else if (sum16(d) != StashRequest::fieldValue(uncompressCheck)) {
+        failRead(uncompressStep, false);
+    } else if (quint32(d.size()) != StashRequest::fieldValue(uncompressLength)
+               || d.size() < uncompressMinimum
+               || StashRequest::fieldValue(d.left(StashLayout::propsSizeWidth))
+                   > quint32(StashLayout::lzmaPropsSize)) {
+        failRead(uncompressStep, true);
+    } else {
+        propsSizeBytes = d.left(StashLayout::propsSizeWidth);
+        propsBytes = d.mid(StashLayout::propsSizeWidth, StashLayout::lzmaPropsSize);
+        emit signal_retureReadResult(QList<QByteArray *>());
+        ReadCompressedFileInfoData(*key);
+    }
+    TGProtocolParser::DeletcPackage(packegeReadData);
+}
+
+void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBase *packegeReadData)
+{
+    Q_UNUSED(sender)
+    QByteArray d = replyOf(packegeReadData);
+    DevKeyInfo *key = tokenKey(packegeReadData);
+    const int count = readPropsCount();
+    if (!answered(packegeReadData, readFileInfoTag, d) || !key
+        || quint32(d.size()) != StashRequest::fieldValue(fileInfoLength)) {
+        failRead(fileInfoStep, true);
+    } else if (sum16(d) != StashRequest::fieldValue(fileInfoCheck)) {
+        failRead(fileInfoStep, false);
+    } else if (count < 0) {
+        failRead(fileInfoStep, true);
+    } else {
+        // A table that does not decompress gives no text, and so no records.
+        QByteArray text;
+        DecompressData(&d, &text, StashRequest::fieldValue(fileInfoTextLength), bytesOf(propsBytes),
+                       static_cast<unsigned int>(count));
+        DeserializeFileInfoData(&text, sections);
+        if (sections.isEmpty()) {
+            failRead(fileInfoStep, true);
+        } else {
+            DeleteDataInMapFileData();
+            DeleteDataInMapFileDataCompress();
+            sectionIndex = 0;
+            ReadCompressedFileData(*key);
+            emit signal_retureReadResult(QList<QByteArray *>());
+        }
+    }
+    TGProtocolParser::DeletcPackage(packegeReadData);
+}
+
+void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *packegeReadData)
+{
+    Q_UNUSED(sender)
+    QByteArray d = replyOf(packegeReadData);
+    DevKeyInfo *key = tokenKey(packegeReadData);
+    const SectionFormat *record = sections.value(sectionIndex, nullptr);
+    const int step = sectionStep + sectionIndex;
+    const int count = readPropsCount();
+    if (!answered(packegeReadData, readFileTag, d) || !key || !record) {
+        failRead(step, true);
+    } else if (sum16(d) != static_cast<quint16>(record->getCheckSum())) {
+        failRead(step, false);
+    } else if (d.size() != record->getDestLength() || count < 0) {
+        failRead(step, true);
+    } else {
+        const QString type = record->getFileType();
+        delete mapFileDataCompress.value(type, nullptr);
+        mapFileDataCompress.insert(type, new QByteArray(d));
+
+        // A section that does not decompress to its length is a failed read, not an
+        // empty section.
+        auto decoded = std::make_unique<QByteArray>();
+        const QByteArray properties = sectionProps(record);
+        const bool decompressed = record->getSrcLength() >= 0
+            && DecompressData(&d, decoded.get(), static_cast<unsigned int>(record->getSrcLength()),
+                              bytesOf(properties), static_cast<unsigned int>(count))
+            && decoded->size() == record->getSrcLength();
+        if (!decompressed) {
+            failRead(step, true);
+        } else {
+            delete mapFileData.value(type, nullptr);
+            mapFileData.insert(type, decoded.release());
+            ++sectionIndex;
+            if (sectionIndex < sections.size())
+                ReadCompressedFileData(*key);
+            else
+                finishReadSuccess();
+        }
+    }
+    TGProtocolParser::DeletcPackage(packegeReadData);
+}
+
+bool StashHandler::getSourceDataUNserialize(const QList<QByteArray> &parts, QByteArray &out)
+{
+    using namespace StashLayout;
+    if (isSequenceRunning() || parts.size() != 4)
+        return false;
+    const QByteArray &uncompressed = parts.at(1);
+    if (parts.at(0).size() < headFieldLength || uncompressed.size() < uncompressMinimum
+        || StashRequest::fieldValue(uncompressed.left(propsSizeWidth)) > quint32(lzmaPropsSize))
+        return false;
+
+    GetHeadInfo(parts.at(0));
+    propsSizeBytes = uncompressed.left(propsSizeWidth);
+    propsBytes = uncompressed.mid(propsSizeWidth, lzmaPropsSize);
+    const auto count = static_cast<unsigned int>(readPropsCount());
+    QByteArray table = parts.at(2);
+    QByteArray text;
+    DecompressData(&table, &text, StashRequest::fieldValue(fileInfoTextLength), bytesOf(propsBytes),
+                   count);
+    DeserializeFileInfoData(&text, sections);
+    sectionIndex = 0;
+    if (sections.isEmpty())
+        return false;
+
+    const SectionFormat *first = sections.first();
+    delete mapFileDataCompress.value(first->getFileType(), nullptr);
+    mapFileDataCompress.insert(first->getFileType(), new QByteArray(parts.at(3)));
+    QByteArray source = parts.at(3);
+    QByteArray decoded;
+    const QByteArray properties = sectionProps(first);
+    const bool decompressed = first->getSrcLength() >= 0
+        && DecompressData(&source, &decoded, static_cast<unsigned int>(first->getSrcLength()),
+                          bytesOf(properties), count);
+    out = decoded;
+    return decompressed;
+}

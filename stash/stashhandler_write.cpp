@@ -1,0 +1,220 @@
+// StashHandler: storing a section and writing the image to the device, step by step.
+#include "stashhandler.h"
+
+#include "lvnservermessageproxy.h"
+#include "stashlog.h"
+#include "stashrequest.h"
+#include "tgprotocolparser.h"
+
+#include <QMetaObject>
+
+#include <limits>
+
+namespace {
+
+// Offset of the first section's data; nothing before it belongs to a section.
+constexpr qint64 sectionAreaOffset = qint64(StashLayout::fileDataBase) - StashLayout::spaceBase;
+
+DevKeyInfo *tokenKey(PackageBase *package)
+{
+    return package ? static_cast<DevKeyInfo *>(package->getUserToken()) : nullptr;
+}
+
+} // namespace
+
+bool StashHandler::writesoftspace(const QByteArray &data, const SoftSpaceTypeVer &typeVer)
+{
+    if (isSequenceRunning()) {
+        qCWarning(lcStash) << "a sequence is running: section" << typeVer.type << "not stored";
+        return false;
+    }
+    writeResults.clear();
+    QByteArray scratch;
+    GetSpecFileInfo(typeVer.type, typeVer.version, scratch);
+    if (scratch.isEmpty())
+        return AddNewFileInfo(typeVer.type, typeVer.version, data);
+    return UpdateFileInfo(typeVer.type, typeVer.version, data);
+}
+
+void StashHandler::getListofResuit(QList<QByteArray *> &list)
+{
+    list.append(headerImage.get());
+    list.append(uncompressImage.get());
+    list.append(fileInfoImage.get());
+    list.append(fileDataImage);
+}
+
+QString StashHandler::unwritableReason(const QByteArray &header) const
+{
+    using namespace StashLayout;
+    if (!messageProxy)
+        return QStringLiteral("no message proxy");
+    if (!headerImage || !uncompressImage || !fileInfoImage)
+        return QStringLiteral("the image was never built");
+    if (header.isEmpty() || header.size() > headLength)
+        return QStringLiteral("a header of %1 bytes").arg(header.size());
+    // Longer parts would be overwritten by the parts written after them.
+    if (uncompressImage->isEmpty() || uncompressImage->size() > uncompressRoom)
+        return QStringLiteral("an uncompressed section of %1 bytes").arg(uncompressImage->size());
+    if (fileInfoImage->isEmpty() || fileInfoImage->size() > fileInfoRoom)
+        return QStringLiteral("a section table of %1 bytes").arg(fileInfoImage->size());
+    return QString();
+}
+
+void StashHandler::WriteHeader(DevKeyInfo &key, QByteArray header)
+{
+    if (isSequenceRunning()) {
+        qCWarning(lcStash) << "a sequence is running: write refused";
+        QMetaObject::invokeMethod(
+            this, [this]() { emit signal_retureWriteResult(QList<bool> { false }); },
+            Qt::QueuedConnection);
+        return;
+    }
+    runningSequence = Sequence::Writing;
+    const QString reason = unwritableReason(header);
+    if (!reason.isEmpty()) {
+        qCWarning(lcStash) << "write refused:" << reason;
+        failWriteLater();
+        return;
+    }
+    if (!sendWriteRequest(key, writeHeadTag, StashLayout::headAddress, header,
+                          &StashHandler::slot_headerWriteComplete))
+        failWriteLater();
+}
+
+void StashHandler::WriteUncompressData(DevKeyInfo &key, QByteArray data)
+{
+    if (data.size() > StashLayout::uncompressRoom
+        || !sendWriteRequest(key, writeUncompressedTag, StashLayout::uncompressAddress, data,
+                             &StashHandler::slot_uncompressDataWriteComplete))
+        failWriteLater();
+}
+
+void StashHandler::WriteFileInfoData(DevKeyInfo &key, QByteArray data)
+{
+    if (data.size() > StashLayout::fileInfoRoom
+        || !sendWriteRequest(key, writeFileInfoTag, StashLayout::fileInfoAddress, data,
+                             &StashHandler::slot_compressFileInfoDataWriteComplete))
+        failWriteLater();
+}
+
+void StashHandler::WriteFileData(DevKeyInfo &key, QByteArray data)
+{
+    const SectionFormat *record = sections.value(sectionIndex, nullptr);
+    const qint64 offset = record ? qint64(record->getAddr()) - StashLayout::spaceBase : -1;
+    if (offset < sectionAreaOffset) {
+        qCWarning(lcStash) << "no section to write at index" << sectionIndex;
+        failWriteLater();
+        return;
+    }
+    if (!sendWriteRequest(key, writeFileTag, offset, data,
+                          &StashHandler::slot_compressFileDataWriteComplete))
+        failWriteLater();
+}
+
+bool StashHandler::sendWriteRequest(DevKeyInfo &key, const QString &tag, qint64 offset,
+                                    const QByteArray &data, CompletionSlot slot)
+{
+    if (!messageProxy) {
+        qCWarning(lcStash) << "no message proxy: request" << tag << "not sent";
+        return false;
+    }
+    if (data.isEmpty() || offset < 0 || offset + data.size() > std::numeric_limits<int>::max()) {
+        qCWarning(lcStash) << "request" << tag << "of" << data.size() << "bytes at" << offset
+                           << "not sent";
+        return false;
+    }
+    PackageBase *package = TGProtocolParser::writeTRELSoftwareSpace(
+        key.devKey, key.devIndex, StashRequest::allowanceFor(data.size()), tag, false,
+        static_cast<int>(offset), data.size(), data);
+    if (!package)
+        return false;
+    // Owned by the handler until released, so that none outlives it.
+    package->setParent(this);
+    package->setUserToken(&key);
+    connect(package, &PackageBase::CompleteRequestEvent, this, slot);
+    runningSequence = Sequence::Writing;
+    messageProxy->sendWritePackage(package);
+    return true;
+}
+
+bool StashHandler::acceptWriteStep(PackageBase *package, const QString &tag)
+{
+    const bool ok
+        = package && package->getTag() == tag && package->isPackageSuccess() && tokenKey(package);
+    writeResults.append(ok);
+    if (!ok)
+        finishWrite();
+    return ok;
+}
+
+void StashHandler::sendSectionWrite(DevKeyInfo &key)
+{
+    const SectionFormat *record = sections.value(sectionIndex, nullptr);
+    const QByteArray *stored
+        = record ? mapFileDataCompress.value(record->getFileType(), nullptr) : nullptr;
+    if (!stored || stored->isEmpty()) {
+        qCWarning(lcStash) << "no compressed data for the section at index" << sectionIndex;
+        failWriteLater();
+        return;
+    }
+    WriteFileData(key, *stored);
+}
+
+void StashHandler::finishWrite()
+{
+    runningSequence = Sequence::Idle;
+    emit signal_retureWriteResult(writeResults);
+}
+
+void StashHandler::failWriteLater()
+{
+    writeResults.append(false);
+    // The report always comes from the event loop, also when the caller's own call failed.
+    QMetaObject::invokeMethod(
+        this, [this]() { finishWrite(); }, Qt::QueuedConnection);
+}
+
+void StashHandler::slot_headerWriteComplete(void *sender, PackageBase *packegeWriteData)
+{
+    Q_UNUSED(sender)
+    if (acceptWriteStep(packegeWriteData, writeHeadTag))
+        WriteUncompressData(*tokenKey(packegeWriteData),
+                            uncompressImage ? *uncompressImage : QByteArray());
+    TGProtocolParser::DeletcPackage(packegeWriteData);
+}
+
+void StashHandler::slot_uncompressDataWriteComplete(void *sender, PackageBase *packegeWriteData)
+{
+    Q_UNUSED(sender)
+    if (acceptWriteStep(packegeWriteData, writeUncompressedTag))
+        WriteFileInfoData(*tokenKey(packegeWriteData),
+                          fileInfoImage ? *fileInfoImage : QByteArray());
+    TGProtocolParser::DeletcPackage(packegeWriteData);
+}
+
+void StashHandler::slot_compressFileInfoDataWriteComplete(void *sender,
+                                                          PackageBase *packegeWriteData)
+{
+    Q_UNUSED(sender)
+    if (acceptWriteStep(packegeWriteData, writeFileInfoTag)) {
+        sectionIndex = 0;
+        sendSectionWrite(*tokenKey(packegeWriteData));
+    }
+    TGProtocolParser::DeletcPackage(packegeWriteData);
+}
+
+void StashHandler::slot_compressFileDataWriteComplete(void *sender, PackageBase *packegeWriteData)
+{
+    Q_UNUSED(sender)
+    if (acceptWriteStep(packegeWriteData, writeFileTag)) {
+        ++sectionIndex;
+        if (sectionIndex < sections.size()) {
+            sendSectionWrite(*tokenKey(packegeWriteData));
+        } else {
+            writeResults.append(true);
+            finishWrite();
+        }
+    }
+    TGProtocolParser::DeletcPackage(packegeWriteData);
+}

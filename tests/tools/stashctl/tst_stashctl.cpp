@@ -1,0 +1,322 @@
+// stashctl end to end: the program is run as a user runs it, on device files in a
+// temporary folder, and judged by its exit codes, its output and the files it leaves.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// A few kilobytes that compress, different for each seed.
+QByteArray sample(int seed, int size)
+{
+    QByteArray bytes;
+    bytes.reserve(size);
+    quint32 state = 2463534242u + quint32(seed);
+    while (bytes.size() < size) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes += QByteArray::number(state % 1000) + (state % 7 == 0 ? '\n' : ' ');
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
+} // namespace
+
+class TestStashctl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void writeTwoReadBack();
+    void replaceKeepsOthers();
+    void inspectGoodImage();
+    void damagedImage_data();
+    void damagedImage();
+    void failures_data();
+    void failures();
+    void helpPerCommand_data();
+    void helpPerCommand();
+    void typeNamesStayInsideDir();
+
+private:
+    Run stashctl(const QStringList &arguments) const;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void writeFile(const QString &name, const QByteArray &bytes) const;
+    QByteArray readFile(const QString &name) const;
+    // A device holding section "A" version "1" and section "B" version "7".
+    void makeTwoSections();
+    QJsonObject inspectJson(const QString &device) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+Run TestStashctl::stashctl(const QStringList &arguments) const
+{
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(STASHCTL_PATH), arguments);
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void TestStashctl::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray TestStashctl::readFile(const QString &name) const
+{
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestStashctl::makeTwoSections()
+{
+    writeFile("a.bin", sample(1, 3000));
+    writeFile("b.txt", sample(2, 9000));
+    Run first = stashctl({ "write", "dev.bin", "A", "1", "a.bin" });
+    QVERIFY2(first.code == 0, qPrintable(first.err));
+    Run second = stashctl({ "write", "dev.bin", "B", "7", "b.txt" });
+    QVERIFY2(second.code == 0, qPrintable(second.err));
+}
+
+QJsonObject TestStashctl::inspectJson(const QString &device) const
+{
+    const Run run = stashctl({ "inspect", device, "--json" });
+    return QJsonDocument::fromJson(run.out.toUtf8()).object();
+}
+
+void TestStashctl::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestStashctl::writeTwoReadBack()
+{
+    makeTwoSections();
+    const Run second = stashctl({ "write", "dev.bin", "C", "2", "a.bin" });
+    QCOMPARE(second.code, 0);
+    // The second write reads what is there and writes the whole image again, step by step.
+    QVERIFY(second.out.contains("read section table: 2 records"));
+    QVERIFY(second.out.contains("added section \"C\" version \"2\""));
+    for (const char *step :
+         { "wrote header: 512 bytes at offset 0", "wrote uncompressed section",
+           "wrote section table", "wrote section \"A\" version \"1\": ",
+           "wrote section \"B\" version \"7\": ", "wrote section \"C\" version \"2\": " })
+        QVERIFY2(second.out.contains(step), step);
+
+    const Run read = stashctl({ "read", "dev.bin", "out" });
+    QCOMPARE(read.code, 0);
+    QCOMPARE(readFile("out/A"), sample(1, 3000));
+    QCOMPARE(readFile("out/B"), sample(2, 9000));
+    QCOMPARE(readFile("out/C"), sample(1, 3000));
+    QVERIFY(read.out.contains("done: 3 sections read"));
+}
+
+void TestStashctl::replaceKeepsOthers()
+{
+    makeTwoSections();
+    writeFile("a2.bin", sample(3, 5000));
+    const Run replace = stashctl({ "write", "dev.bin", "A", "1", "a2.bin" });
+    QCOMPARE(replace.code, 0);
+    QVERIFY(replace.out.contains("replaced section \"A\" version \"1\""));
+
+    QCOMPARE(stashctl({ "read", "dev.bin", "out" }).code, 0);
+    QCOMPARE(readFile("out/A"), sample(3, 5000));
+    QCOMPARE(readFile("out/B"), sample(2, 9000));
+    const QJsonArray records = inspectJson("dev.bin").value("records").toArray();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).toObject().value("SrcLength").toInt(), 5000);
+}
+
+void TestStashctl::inspectGoodImage()
+{
+    makeTwoSections();
+    const Run human = stashctl({ "inspect", "dev.bin" });
+    QCOMPARE(human.code, 0);
+    QVERIFY(human.err.isEmpty());
+    QVERIFY(human.out.contains("magic                NSSD"));
+    QVERIFY(human.out.contains("spaceVersion         7"));
+    QVERIFY(!human.out.contains("DAMAGED"));
+    QVERIFY(human.out.contains("table JSON"));
+
+    const QJsonObject json = inspectJson("dev.bin");
+    QCOMPARE(json.value("ok").toBool(), true);
+    QCOMPARE(json.value("header").toObject().value("magic").toString(), QString("NSSD"));
+    const QJsonArray checks = json.value("checks").toArray();
+    QCOMPARE(checks.size(), 5); // header, uncompressed section, table, two sections
+    for (const QJsonValue &check : checks)
+        QVERIFY2(check.toObject().value("ok").toBool(),
+                 qPrintable(check.toObject().value("part").toString()));
+    const QJsonArray records = json.value("records").toArray();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).toObject().value("offset").toInt(), 8192);
+    QCOMPARE(records.at(1).toObject().value("FileType").toString(), QString("B"));
+    QVERIFY(json.value("table").isObject());
+}
+
+void TestStashctl::damagedImage_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("section data") << "section B"
+                                  << "section \"B\" version \"7\"";
+    QTest::newRow("header byte 30") << "header"
+                                    << "header";
+    QTest::newRow("table") << "table"
+                           << "section table";
+    QTest::newRow("cut short") << "truncate"
+                               << "section \"B\" version \"7\"";
+}
+
+void TestStashctl::damagedImage()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, part);
+    makeTwoSections();
+    const QJsonObject good = inspectJson("dev.bin");
+    const QJsonObject recordB = good.value("records").toArray().at(1).toObject();
+    QByteArray image = readFile("dev.bin");
+    const int offsetB = recordB.value("offset").toInt();
+    if (where == "section B")
+        image[offsetB + 10] = char(image.at(offsetB + 10) ^ 0x5A);
+    else if (where == "header")
+        image[30] = char(image.at(30) ^ 0x01);
+    else if (where == "table")
+        image[1024 + 3] = char(image.at(1024 + 3) ^ 0x80);
+    else
+        image.truncate(offsetB + 4);
+    writeFile("bad.bin", image);
+
+    const Run inspect = stashctl({ "inspect", "bad.bin" });
+    QCOMPARE(inspect.code, 5);
+    QVERIFY2(inspect.err.startsWith("stashctl: damaged image: " + part + ":"),
+             qPrintable(inspect.err));
+    QCOMPARE(inspect.err.count('\n'), 1);
+
+    const Run read = stashctl({ "read", "bad.bin", "out" });
+    QCOMPARE(read.code, 5);
+    QVERIFY2(read.err.contains(part), qPrintable(read.err));
+    QVERIFY(!QFile::exists(path("out/B")));
+
+    // A write leaves a damaged device as it is.
+    const Run write = stashctl({ "write", "bad.bin", "C", "1", "a.bin" });
+    QCOMPARE(write.code, 5);
+    QVERIFY(write.err.contains("nothing written"));
+    QCOMPARE(readFile("bad.bin"), image);
+}
+
+void TestStashctl::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read, no device")
+        << QStringList { "read", "missing.bin", "out" } << 3 << "device missing.bin does not exist";
+    QTest::newRow("inspect, no device")
+        << QStringList { "inspect", "missing.bin" } << 3 << "device missing.bin does not exist";
+    QTest::newRow("write, no file") << QStringList { "write", "dev.bin", "A", "1", "none.bin" } << 3
+                                    << "none.bin does not exist";
+    QTest::newRow("write, empty file")
+        << QStringList { "write", "dev.bin", "A", "1", "empty.bin" } << 3 << "empty.bin is empty";
+    QTest::newRow("write, no folder")
+        << QStringList { "write", "nowhere/dev.bin", "A", "1", "a.bin" } << 4 << "does not exist";
+    QTest::newRow("unknown command") << QStringList { "frob" } << 2 << "unknown command \"frob\"";
+    QTest::newRow("no command") << QStringList {} << 2 << "no command given";
+    QTest::newRow("too few arguments")
+        << QStringList { "read", "dev.bin" } << 2 << "read: 2 arguments expected, 1 given";
+    QTest::newRow("bad option") << QStringList { "inspect", "--frob", "dev.bin" } << 2
+                                << "Unknown option 'frob'";
+    QTest::newRow("bad timeout") << QStringList { "read", "--timeout", "x", "dev.bin", "out" } << 2
+                                 << "--timeout";
+    QTest::newRow("device time-out")
+        << QStringList { "write",   "--latency", "2000", "--timeout", "100",
+                         "new.bin", "A",         "1",    "a.bin" }
+        << 6 << "device time-out: no answer to writing the header within 100 ms";
+    // Answers later than a request's allowance (1000 ms for a small read) fail it; the
+    // image itself is sound, so this is the device's failure, not damage.
+    QTest::newRow("device failure")
+        << QStringList { "read", "--latency", "1500", "dev.bin", "out" } << 7
+        << "the device failed reading the uncompressed section (step 2)";
+}
+
+void TestStashctl::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    makeTwoSections();
+    writeFile("empty.bin", QByteArray());
+    const Run run = stashctl(arguments);
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.startsWith("stashctl: ") && run.err.contains(reason), qPrintable(run.err));
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestStashctl::helpPerCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("write") << QStringList { "write", "--help" }
+                           << "Usage: stashctl write [options] DEVICE TYPE VERSION FILE";
+    QTest::newRow("read") << QStringList { "read", "-h" }
+                          << "Usage: stashctl read [options] DEVICE DIR";
+    QTest::newRow("inspect") << QStringList { "help", "inspect" }
+                             << "Usage: stashctl inspect [options] DEVICE";
+    QTest::newRow("general") << QStringList { "--help" } << "Usage: stashctl COMMAND";
+}
+
+void TestStashctl::helpPerCommand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+    const Run run = stashctl(arguments);
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.startsWith(usage), qPrintable(run.out));
+    QVERIFY(run.out.contains("Exit codes:"));
+}
+
+void TestStashctl::typeNamesStayInsideDir()
+{
+    writeFile("a.bin", sample(1, 1000));
+    writeFile("b.bin", sample(2, 1000));
+    QCOMPARE(stashctl({ "write", "dev.bin", "../escape", "1", "a.bin" }).code, 0);
+    QCOMPARE(stashctl({ "write", "dev.bin", "Keep", "1", "a.bin" }).code, 0);
+    QCOMPARE(stashctl({ "write", "dev.bin", "keep", "1", "b.bin" }).code, 0);
+    QVERIFY(QDir().mkpath(path("deep/out")));
+    const Run read = stashctl({ "read", "dev.bin", "deep/out" });
+    QCOMPARE(read.code, 0);
+    QVERIFY(!QFile::exists(path("deep/escape")));
+    QCOMPARE(QDir(path("deep")).entryList(QDir::Files), QStringList());
+    QCOMPARE(readFile("deep/out/_.._escape"), sample(1, 1000));
+    // "Keep" sorts before "keep"; the second of the two names differing only in case is set apart.
+    QCOMPARE(readFile("deep/out/Keep"), sample(1, 1000));
+    QCOMPARE(readFile("deep/out/keep~2"), sample(2, 1000));
+}
+
+QTEST_GUILESS_MAIN(TestStashctl)
+#include "tst_stashctl.moc"

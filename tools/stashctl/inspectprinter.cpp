@@ -1,0 +1,93 @@
+#include "inspectprinter.h"
+
+#include "imageinspector.h"
+
+#include <QJsonDocument>
+#include <QStringList>
+
+namespace {
+
+constexpr int fieldWidth = 20;
+
+QString field(const QString &name, const QString &value)
+{
+    return QStringLiteral("  %1 %2\n").arg(name, -fieldWidth).arg(value);
+}
+
+QString hex(qint64 value, int digits)
+{
+    return QStringLiteral("0x%1").arg(value, digits, 16, QLatin1Char('0'));
+}
+
+// Checksum fields in hex, the other numbers in decimal, texts as they stand.
+QString headerValue(const QString &name, const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (name.endsWith(QLatin1String("Check")))
+        return hex(value.toVariant().toLongLong(), 4);
+    return QString::number(value.toVariant().toLongLong());
+}
+
+} // namespace
+
+QString InspectPrinter::text(const InspectReport &report, const QString &device, qint64 size)
+{
+    QString out = QStringLiteral("device %1 (%2 bytes)\n").arg(device).arg(size);
+
+    const QStringList headerOrder {
+        "magic",           "headCheck",      "spaceVersion",       "uncompressLength",
+        "uncompressCheck", "fileInfoLength", "fileInfoTextLength", "fileInfoCheck"
+    };
+    if (!report.header.isEmpty()) {
+        out += QStringLiteral("header\n");
+        for (const QString &name : headerOrder)
+            out += field(name, headerValue(name, report.header.value(name)));
+    }
+    if (!report.uncompressed.isEmpty()) {
+        out += QStringLiteral("uncompressed section\n");
+        out += field(QStringLiteral("propsSizeBytes"),
+                     headerValue(QString(), report.uncompressed.value("propsSizeBytes")));
+        out += field(QStringLiteral("propsBytes"),
+                     report.uncompressed.value("propsBytes").toString());
+    }
+
+    out += QStringLiteral("checks\n");
+    for (const InspectCheck &check : report.checks)
+        out += QStringLiteral("  %1 %2: %3\n")
+                   .arg(check.ok ? QStringLiteral("ok") : QStringLiteral("DAMAGED"), -8)
+                   .arg(check.part, check.detail);
+
+    if (!report.tableText.isEmpty()) {
+        out += QStringLiteral("table JSON\n");
+        const QJsonDocument table = QJsonDocument::fromJson(report.tableText);
+        const QByteArray shown
+            = table.isNull() ? report.tableText : table.toJson(QJsonDocument::Indented);
+        for (const QString &line :
+             QString::fromUtf8(shown).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            out += QStringLiteral("  %1\n").arg(line);
+    }
+
+    if (!report.records.isEmpty()) {
+        out += QStringLiteral("records\n");
+        for (const QJsonValue &value : report.records) {
+            const QJsonObject record = value.toObject();
+            out += QStringLiteral("  #%1 \"%2\" version \"%3\": %4\n")
+                       .arg(record.value("index").toInt())
+                       .arg(record.value("FileType").toString(), record.value("Version").toString(),
+                            record.value("ok").toBool() ? QStringLiteral("ok")
+                                                        : QStringLiteral("DAMAGED"));
+            out += QStringLiteral("      Addr %1 (offset %2), SrcLength %3, DestLength %4, "
+                                  "CheckSum %5, DecompressProps %6\n")
+                       .arg(hex(record.value("Addr").toVariant().toLongLong(), 7))
+                       .arg(record.value("offset").toVariant().toLongLong())
+                       .arg(record.value("SrcLength").toInt())
+                       .arg(record.value("DestLength").toInt())
+                       .arg(hex(record.value("CheckSum").toInt(), 4))
+                       .arg(record.value("DecompressProps").toString());
+        }
+    }
+    if (report.lzmaMissing)
+        out += QStringLiteral("note: the LZMA library is missing; nothing was decompressed\n");
+    return out;
+}

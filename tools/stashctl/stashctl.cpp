@@ -1,0 +1,147 @@
+#include "stashctl.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+const char *const commandsText = R"(Commands:
+  write DEVICE TYPE VERSION FILE  store the bytes of FILE as the section TYPE, VERSION
+  read DEVICE DIR                 write every section into DIR, one file per type
+  inspect DEVICE [--json]         check every checksum and length of the stored image
+
+DEVICE is a simulated device kept in a file; the first write creates it.
+"stashctl COMMAND --help" describes a command.
+)";
+
+const char *const exitCodesText = R"(Exit codes:
+  0  success
+  2  wrong command line
+  3  FILE or DEVICE missing, unreadable or empty
+  4  DIR or the device file cannot be written
+  5  damaged image; the failing part is named
+  6  device time-out: no answer within --timeout
+  7  the device failed a request
+  8  the LZMA library is missing, or compression failed
+  9  the data do not fit the device
+)";
+
+} // namespace
+
+StashCtl::StashCtl()
+    : m_out(stdout)
+    , m_err(stderr)
+{
+}
+
+int StashCtl::run(const QStringList &arguments)
+{
+    const QString command = arguments.value(1);
+    const QStringList rest = arguments.mid(2);
+    if (command == QLatin1String("write"))
+        return runWrite(rest);
+    if (command == QLatin1String("read"))
+        return runRead(rest);
+    if (command == QLatin1String("inspect"))
+        return runInspect(rest);
+    if (command == QLatin1String("-h") || command == QLatin1String("--help")
+        || command == QLatin1String("help")) {
+        const QString topic = rest.value(0);
+        if (topic == QLatin1String("write") || topic == QLatin1String("read")
+            || topic == QLatin1String("inspect"))
+            return run({ arguments.value(0), topic, QStringLiteral("--help") });
+        m_out << generalHelp();
+        m_out.flush();
+        return int(ExitCode::Ok);
+    }
+    if (command == QLatin1String("-v") || command == QLatin1String("--version")) {
+        say(QStringLiteral("stashctl %1").arg(QCoreApplication::applicationVersion()));
+        return int(ExitCode::Ok);
+    }
+    if (command.isEmpty())
+        return fail(ExitCode::Usage, QStringLiteral("no command given (see stashctl --help)"));
+    return fail(ExitCode::Usage,
+                QStringLiteral("unknown command \"%1\" (see stashctl --help)").arg(command));
+}
+
+bool StashCtl::parse(QCommandLineParser &parser, const QString &command,
+                     const QStringList &arguments, int positionals, int &code)
+{
+    const QCommandLineOption help = parser.addHelpOption();
+    if (!parser.parse(QStringList { QStringLiteral("stashctl") } + arguments)) {
+        code = fail(
+            ExitCode::Usage,
+            QStringLiteral("%1: %2 (see stashctl %1 --help)").arg(command, parser.errorText()));
+        return false;
+    }
+    if (parser.isSet(help)) {
+        m_out << commandHelp(parser, command);
+        m_out.flush();
+        code = int(ExitCode::Ok);
+        return false;
+    }
+    const int given = parser.positionalArguments().size();
+    if (given != positionals) {
+        code = fail(ExitCode::Usage,
+                    QStringLiteral("%1: %2 arguments expected, %3 given (see stashctl %1 --help)")
+                        .arg(command)
+                        .arg(positionals)
+                        .arg(given));
+        return false;
+    }
+    return true;
+}
+
+bool StashCtl::deviceOptions(const QCommandLineParser &parser, int &timeout, int &latency,
+                             int &code)
+{
+    bool timeoutOk = false;
+    bool latencyOk = false;
+    timeout = parser.value(QStringLiteral("timeout")).toInt(&timeoutOk);
+    latency = parser.value(QStringLiteral("latency")).toInt(&latencyOk);
+    if (!timeoutOk || timeout <= 0) {
+        code = fail(ExitCode::Usage,
+                    QStringLiteral("--timeout needs a number of milliseconds above 0"));
+        return false;
+    }
+    if (!latencyOk || latency < 0) {
+        code = fail(ExitCode::Usage,
+                    QStringLiteral("--latency needs a number of milliseconds, 0 or more"));
+        return false;
+    }
+    return true;
+}
+
+QString StashCtl::commandHelp(QCommandLineParser &parser, const QString &command) const
+{
+    // The parser names the program only; the usage line also names the command.
+    QString text = parser.helpText();
+    const int end = text.indexOf(QLatin1String(" [options]"));
+    if (text.startsWith(QLatin1String("Usage: ")) && end > 0)
+        text.replace(0, end, QStringLiteral("Usage: stashctl %1").arg(command));
+    return text + QLatin1Char('\n') + QLatin1String(exitCodesText);
+}
+
+QString StashCtl::generalHelp() const
+{
+    return QStringLiteral("Usage: stashctl COMMAND [options] ARGUMENTS\n"
+                          "Stores files as sections of a device's software space and reads them "
+                          "back.\n\n")
+        + QLatin1String(commandsText) + QLatin1Char('\n') + QLatin1String(exitCodesText);
+}
+
+void StashCtl::say(const QString &line)
+{
+    m_out << line << '\n';
+    m_out.flush();
+}
+
+int StashCtl::fail(const Failure &failure)
+{
+    m_out.flush();
+    m_err << "stashctl: " << failure.reason << '\n';
+    m_err.flush();
+    return int(failure.code);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "exitcode.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+class QCommandLineParser;
+
+// The stashctl commands: "write", "read" and "inspect" over a simulated device kept in a
+// file. Each command has its own parser and --help; every failure ends with a one-line
+// reason on the error stream and an exit code of its kind (exitcode.h).
+class StashCtl {
+public:
+    StashCtl();
+
+    // Runs the command line (program name first) and returns the exit code.
+    int run(const QStringList &arguments);
+
+private:
+    int runWrite(const QStringList &arguments);
+    int runRead(const QStringList &arguments);
+    int runInspect(const QStringList &arguments);
+
+    // Parses `arguments` for `command`; false with `code` set when the command should end
+    // (help shown, or a usage error). Checks the count of positional arguments.
+    bool parse(QCommandLineParser &parser, const QString &command, const QStringList &arguments,
+               int positionals, int &code);
+    // Reads --timeout and --latency; false with a usage error reported.
+    bool deviceOptions(const QCommandLineParser &parser, int &timeout, int &latency, int &code);
+    QString commandHelp(QCommandLineParser &parser, const QString &command) const;
+    QString generalHelp() const;
+
+    void say(const QString &line);
+    int fail(const Failure &failure);
+    int fail(ExitCode code, const QString &reason) { return fail(Failure { code, reason }); }
+
+    QTextStream m_out;
+    QTextStream m_err;
+};
