@@ -178,9 +178,12 @@ void LayerDesk::slot_inputButten()
     dialog->setFileMode(QFileDialog::ExistingFiles);
     if (dialog->exec() != QDialog::Accepted)
         return;
+    importProjectFiles(dialog->selectedFiles());
+}
 
+void LayerDesk::importProjectFiles(const QStringList &files)
+{
     resetLayers();
-    const QStringList files = dialog->selectedFiles();
     Control *control = Control::getInstance();
     QStringList failures;
     {

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <bitset>
 
@@ -116,6 +117,7 @@ private:
 
     // app/exchange/layerdesk_exchange.cpp
     void collectLayerRecords();
+    void importProjectFiles(const QStringList &files);
     void rebuildLayersFromModel();
     void buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
                               bool newTab);

@@ -106,6 +106,11 @@ void LayerDesk::resetLayers()
     layerTabs->clear();
     for (QWidget *page : pages)
         discardPage(page);
+    // The new first tab brings its own colour tip; the old one goes.
+    delete colorTip;
+    colorTip = nullptr;
+    colorTipText = nullptr;
+    colorTipSwatch = nullptr;
     usedNumbers.reset();
     unkeyedImages.clear();
     QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));

@@ -1,7 +1,12 @@
 // Resident memory of one layerdesk window over a long session: the figure after the
 // first step beside the figure after many, for each kind of work a user repeats.
 #include "layerdesktestaccess.h"
+#include "exchange/layerrecords.h"
 #include "resources/resources.h"
+
+#include "control.h"
+#include "datamode.h"
+#include "videocontrolosd.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,15 +113,47 @@ void BM_SliderSteps(benchmark::State &state)
     });
 }
 
+// A project of ten full-HD picture layers written with the project file library.
+bool writeProject(const QString &file)
+{
+    QList<VideoControlOSD *> records;
+    QList<SourceData *> sources;
+    for (int i = 0; i < 10; ++i) {
+        records << LayerRecords::newPictureRecord(photoLike(1920, 1080, 10 + i), false);
+        sources << nullptr;
+    }
+    DataMode::getInstance()->setOSDInfos(records);
+    DataMode::getInstance()->setSourcedatList(sources);
+    const bool saved = Control::getInstance()->savaOSDfile(file);
+    DataMode::getInstance()->clearDataModel();
+    qDeleteAll(records);
+    return saved;
+}
+
+void BM_ProjectImports(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("project.pic");
+    if (!writeProject(file)) {
+        state.SkipWithError("could not write the project");
+        return;
+    }
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    reportGrowth(state, 20, [&](int) { access.importProject({file}); });
+}
+
 } // namespace
 
 BENCHMARK(BM_PictureLoads)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcceptedCrops)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliderSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectImports)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
     initLayerdeskResources();
     benchmark::Initialize(&argc, argv);

@@ -48,10 +48,13 @@ public:
     CustomToolButton *exportButton() const { return d.exportButton; }
     // Rebuilds the layers from the data model's lists, as an import does after loading.
     void rebuildLayersFromModel() const { d.rebuildLayersFromModel(); }
+    void collectLayerRecords() const { d.collectLayerRecords(); }
     LayerDesk &desk() const { return d; }
 
     // Loads a picture file into the current tab, as the picture command does after its dialog.
     bool loadPicture(const QString &fileName) const { return d.loadPictureLayer(fileName); }
+    // Imports project files, as the import command does after its dialog.
+    void importProject(const QStringList &files) const { d.importProjectFiles(files); }
 
     // The colour-key panel; channel 0 red, 1 green, 2 blue.
     DoubleSlider *slider(int channel) const
