@@ -7,12 +7,15 @@
 #include "resources/resources.h"
 #include "shell/layerdesk.h"
 
+#include "residentmemory.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QRandomGenerator>
+
 #include <benchmark/benchmark.h>
 
 #ifdef Q_OS_LINUX
@@ -44,22 +47,6 @@ QImage noiseImage(int width, int height)
     return image;
 }
 
-// Resident set size in MiB, from the second field of /proc/self/statm (pages); -1 where
-// there is no such file.
-double residentMiB()
-{
-#ifndef Q_OS_LINUX
-    return -1;
-#else
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    if (fields.size() < 2)
-        return -1;
-    return fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-#endif
-}
 
 // The window with one picture layer in its first tab, kept for all runs of the benchmark
 // so that the memory figures count every step of the process.

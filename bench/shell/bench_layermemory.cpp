@@ -8,6 +8,8 @@
 #include "datamode.h"
 #include "videocontrolosd.h"
 
+#include "residentmemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,24 +17,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <functional>
 
 namespace {
-
-double residentMegabytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Lets the window finish what it deferred (items it deleted later).
 void settle()
@@ -59,14 +46,14 @@ void reportGrowth(benchmark::State &state, int count, const std::function<void(i
     for (auto _ : state) {
         step(0);
         settle();
-        const double first = residentMegabytes();
+        const double first = residentMiB();
         for (int i = 1; i < count; ++i) {
             step(i);
             settle();
         }
-        const double last = residentMegabytes();
-        state.counters["rss_first_MB"] = first;
-        state.counters["rss_last_MB"] = last;
+        const double last = residentMiB();
+        state.counters["rss_first_MiB"] = first;
+        state.counters["rss_last_MiB"] = last;
         state.counters["steps"] = count;
         state.counters["ratio"] = first > 0 ? last / first : 0;
     }
