@@ -118,7 +118,7 @@ void TestStashRead::readBack()
     QCOMPARE(*lastList.at(1), dataB);
 }
 
-// Each way a step can fail, with the Part's signals and the step in the final report.
+// Each way a step can fail, with the signals a host sees and the step in the final report.
 // A checksum mismatch after the header emits no empty list of its own.
 void TestStashRead::failures_data()
 {
