@@ -36,18 +36,51 @@ void OSDItem::setLayerImage(const QImage &image, bool isPicture)
     m_isPicture = isPicture;
 }
 
-QImage OSDItem::currentImage() const { return m_currentImage; }
-QImage OSDItem::loadedImage() const { return m_loadedImage; }
-QImage OSDItem::cutImage() const { return m_cutImage; }
-void OSDItem::setCutImage(const QImage &image) { m_cutImage = image; }
-bool OSDItem::isPicture() const { return m_isPicture; }
-bool OSDItem::isCutEnabled() const { return m_isCutEnabled; }
-void OSDItem::setCutEnabled(bool enabled) { m_isCutEnabled = enabled; }
+QImage OSDItem::currentImage() const
+{
+    return m_currentImage;
+}
+QImage OSDItem::loadedImage() const
+{
+    return m_loadedImage;
+}
+QImage OSDItem::cutImage() const
+{
+    return m_cutImage;
+}
+void OSDItem::setCutImage(const QImage &image)
+{
+    m_cutImage = image;
+}
+bool OSDItem::isPicture() const
+{
+    return m_isPicture;
+}
+bool OSDItem::isCutEnabled() const
+{
+    return m_isCutEnabled;
+}
+void OSDItem::setCutEnabled(bool enabled)
+{
+    m_isCutEnabled = enabled;
+}
 
-VideoControlOSD *OSDItem::osdRecord() const { return m_osdRecord; }
-void OSDItem::setOsdRecord(VideoControlOSD *record) { m_osdRecord = record; }
-SourceData *OSDItem::sourceData() const { return m_sourceData; }
-void OSDItem::setSourceData(SourceData *source) { m_sourceData = source; }
+VideoControlOSD *OSDItem::osdRecord() const
+{
+    return m_osdRecord;
+}
+void OSDItem::setOsdRecord(VideoControlOSD *record)
+{
+    m_osdRecord = record;
+}
+SourceData *OSDItem::sourceData() const
+{
+    return m_sourceData;
+}
+void OSDItem::setSourceData(SourceData *source)
+{
+    m_sourceData = source;
+}
 
 QMenu *OSDItem::buildContextMenu()
 {
@@ -71,9 +104,9 @@ QMenu *OSDItem::buildContextMenu()
     return menu;
 }
 
-void OSDItem::slot_setTop() {}
+void OSDItem::slot_setTop() { }
 
-void OSDItem::slot_setBottom() {}
+void OSDItem::slot_setBottom() { }
 
 void OSDItem::slot_removeAllImages()
 {

@@ -14,8 +14,7 @@ class VideoControlOSD;
 // One layer on a canvas: its images (as loaded, working copy, cropped result), its
 // kind and crop switch, and links to its data-model records. The item reports menu
 // choices and pointer activity; the main window does the work.
-class OSDItem : public QObject, public QGraphicsPixmapItem
-{
+class OSDItem : public QObject, public QGraphicsPixmapItem {
     Q_OBJECT
 
 public:

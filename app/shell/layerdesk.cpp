@@ -52,7 +52,7 @@ LayerDesk::~LayerDesk()
     unkeyedImages.clear();
 }
 
-void LayerDesk::paintEvent(QPaintEvent *) {}
+void LayerDesk::paintEvent(QPaintEvent *) { }
 
 void LayerDesk::buildUi()
 {

@@ -40,8 +40,7 @@ class FramelessHelper;
 // The tab strip is the list of layers; every command works on the current tab.
 // Slot definitions live beside their subsystem: tabs and layer creation in
 // app/shell, the colour key in app/colourkey, export and import in app/exchange.
-class LayerDesk : public QDialog
-{
+class LayerDesk : public QDialog {
     Q_OBJECT
 
 public:

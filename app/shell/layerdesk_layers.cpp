@@ -76,9 +76,9 @@ bool LayerDesk::loadPictureLayer(const QString &fileName)
     const QPixmap pixmap(fileName);
     if (pixmap.isNull()) {
         // An unreadable file must not replace the user's layer with an empty one.
-        CustomMegBox::waringMessageBox(
-            this, tr("错误提示"),
-            tr("无法读取图片文件:") + QDir::toNativeSeparators(fileName), tr("OK"));
+        CustomMegBox::waringMessageBox(this, tr("错误提示"),
+                                       tr("无法读取图片文件:") + QDir::toNativeSeparators(fileName),
+                                       tr("OK"));
         return false;
     }
     OSDItem *item = newLayerItem();
@@ -138,8 +138,8 @@ void LayerDesk::on_exportTextImage(QImage *img, QColor color, QFont font, QStrin
     item->setPixmap(pixmap);
     item->setLayerImage(*img, false);
     connectLayerItem(item, LayerOrigin::Text);
-    item->setOsdRecord(LayerRecords::newTextRecord(pixmap.toImage(), img->size(), color,
-                                                   item->isCutEnabled()));
+    item->setOsdRecord(
+        LayerRecords::newTextRecord(pixmap.toImage(), img->size(), color, item->isCutEnabled()));
     auto *source = new SourceData;
     source->setTextColor(color);
     source->setTextFont(font);

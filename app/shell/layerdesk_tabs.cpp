@@ -140,7 +140,7 @@ void LayerDesk::slot_deleteItem()
     }
 }
 
-void LayerDesk::on_currentTableChanged(int) {}
+void LayerDesk::on_currentTableChanged(int) { }
 
 void LayerDesk::on_testNum(int id)
 {

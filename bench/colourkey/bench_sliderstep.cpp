@@ -47,7 +47,6 @@ QImage noiseImage(int width, int height)
     return image;
 }
 
-
 // The window with one picture layer in its first tab, kept for all runs of the benchmark
 // so that the memory figures count every step of the process.
 class SliderSteps {

@@ -1,7 +1,7 @@
 // Resident memory of one layerdesk window over a long session: the figure after the
 // first step beside the figure after many, for each kind of work a user repeats.
-#include "layerdesktestaccess.h"
 #include "exchange/layerrecords.h"
+#include "layerdesktestaccess.h"
 #include "resources/resources.h"
 
 #include "control.h"
@@ -62,7 +62,7 @@ void reportGrowth(benchmark::State &state, int count, const std::function<void(i
 void BM_PictureLoads(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString files[] = {dir.filePath("a.png"), dir.filePath("b.png")};
+    const QString files[] = { dir.filePath("a.png"), dir.filePath("b.png") };
     photoLike(1920, 1080, 1).save(files[0]);
     photoLike(1920, 1080, 2).save(files[1]);
     LayerDesk desk;
@@ -127,7 +127,7 @@ void BM_ProjectImports(benchmark::State &state)
     }
     LayerDesk desk;
     LayerDeskTestAccess access(desk);
-    reportGrowth(state, 20, [&](int) { access.importProject({file}); });
+    reportGrowth(state, 20, [&](int) { access.importProject({ file }); });
 }
 
 } // namespace

@@ -6,8 +6,7 @@
 #include <QColor>
 
 // A check box in the dark look with a settable label colour.
-class LUMIVANECONTROLS_EXPORT CheckBoxEx : public QAbstractButton
-{
+class LUMIVANECONTROLS_EXPORT CheckBoxEx : public QAbstractButton {
     Q_OBJECT
 
 public:

@@ -7,8 +7,7 @@
 class QWidget;
 
 // Modal message boxes in the dark look.
-class LUMIVANECONTROLS_EXPORT CustomMegBox
-{
+class LUMIVANECONTROLS_EXPORT CustomMegBox {
 public:
     // Returns non-zero when the user chooses yesText.
     static int questionMessageBox(QWidget *parent, QString title, QString text, QString yesText,

@@ -5,8 +5,7 @@
 #include <QLabel>
 
 // A label that reports clicks.
-class LUMIVANECONTROLS_EXPORT LabelEx : public QLabel
-{
+class LUMIVANECONTROLS_EXPORT LabelEx : public QLabel {
     Q_OBJECT
 
 public:

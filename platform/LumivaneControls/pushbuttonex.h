@@ -10,8 +10,7 @@ enum BtnType {
 };
 
 // A push button painted from its style sheet (selector "PushButtonEx").
-class LUMIVANECONTROLS_EXPORT PushButtonEx : public QAbstractButton
-{
+class LUMIVANECONTROLS_EXPORT PushButtonEx : public QAbstractButton {
     Q_OBJECT
 
 public:

@@ -5,8 +5,7 @@
 #include <QAbstractButton>
 
 // A radio button in the dark look; exclusive among its siblings.
-class LUMIVANECONTROLS_EXPORT RadioButtonEx : public QAbstractButton
-{
+class LUMIVANECONTROLS_EXPORT RadioButtonEx : public QAbstractButton {
     Q_OBJECT
 
 public:

@@ -6,8 +6,7 @@
 #include <QSpinBox>
 
 // A spin box in the dark look that can mark its value as out of range with a red border.
-class LUMIVANECONTROLS_EXPORT SpinBoxEx : public QSpinBox
-{
+class LUMIVANECONTROLS_EXPORT SpinBoxEx : public QSpinBox {
     Q_OBJECT
 
 public:

@@ -15,8 +15,7 @@ enum TableWidgetType {
 // A tab strip in the dark look: every tab has a close button, a corner "+" asks
 // for a new tab, and the tab bar's context menu asks for removing all tabs.
 // The widget only reports requests; the owner adds and removes the pages.
-class LUMIVANECONTROLS_EXPORT TableWidgetEx : public QTabWidget
-{
+class LUMIVANECONTROLS_EXPORT TableWidgetEx : public QTabWidget {
     Q_OBJECT
 
 public:

@@ -12,8 +12,7 @@ enum ButtonType {
 
 // A dialog button: type 5 is a confirm button, 6 a cancel button. Empty texts
 // give the type's own caption.
-class LUMIVANECONTROLS_EXPORT ToolButtonEx : public QAbstractButton
-{
+class LUMIVANECONTROLS_EXPORT ToolButtonEx : public QAbstractButton {
     Q_OBJECT
 
 public:

@@ -10,8 +10,7 @@ class SourceData;
 // The composition as the project files see it: one VideoControlOSD per layer and,
 // at the same index, the layer's SourceData (null for a picture layer).
 // The lists hold pointers; the model does not own the records.
-class DATAMODEL_EXPORT DataMode
-{
+class DATAMODEL_EXPORT DataMode {
 public:
     // The one instance, the same on every call.
     static DataMode *getInstance();

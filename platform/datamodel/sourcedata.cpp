@@ -28,11 +28,29 @@ SourceData &SourceData::operator=(const SourceData &other)
 
 SourceData::~SourceData() = default;
 
-void SourceData::setContent(const QString &content) { m_content = content; }
-QString SourceData::getContent() const { return m_content; }
+void SourceData::setContent(const QString &content)
+{
+    m_content = content;
+}
+QString SourceData::getContent() const
+{
+    return m_content;
+}
 
-void SourceData::setTextFont(const QFont &font) { m_font = font; }
-QFont SourceData::getTextFont() const { return m_font; }
+void SourceData::setTextFont(const QFont &font)
+{
+    m_font = font;
+}
+QFont SourceData::getTextFont() const
+{
+    return m_font;
+}
 
-void SourceData::setTextColor(const QColor &color) { m_color = color; }
-QColor SourceData::getTextColor() const { return m_color; }
+void SourceData::setTextColor(const QColor &color)
+{
+    m_color = color;
+}
+QColor SourceData::getTextColor() const
+{
+    return m_color;
+}

@@ -9,8 +9,7 @@
 
 // The source of a text layer: its text, font and colour. The state lives in Qt
 // properties so that object-to-JSON serialisers can read and write it.
-class DATAMODEL_EXPORT SourceData : public QObject
-{
+class DATAMODEL_EXPORT SourceData : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString content READ getContent WRITE setContent)
     Q_PROPERTY(QFont textFont READ getTextFont WRITE setTextFont)

@@ -12,8 +12,7 @@ class QImage;
 
 // One OSD layer as stored in a project file: packed pixels, geometry, crop and
 // colour-key settings. The record owns the heap image handed to setPImageValue.
-class DATAMODEL_EXPORT VideoControlOSD
-{
+class DATAMODEL_EXPORT VideoControlOSD {
 public:
     VideoControlOSD();
     ~VideoControlOSD();

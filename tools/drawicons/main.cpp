@@ -47,7 +47,7 @@ void drawNew(QPainter &p)
     page.closeSubpath();
     p.setPen(pen(kLine));
     p.drawPath(page);
-    p.drawPolyline(QPolygonF({QPointF(18, 4), QPointF(18, 9), QPointF(23, 9)}));
+    p.drawPolyline(QPolygonF({ QPointF(18, 4), QPointF(18, 9), QPointF(23, 9) }));
     p.setPen(pen(kAccent));
     p.drawLine(QPointF(12, 15), QPointF(19, 22));
     p.drawLine(QPointF(19, 15), QPointF(12, 22));
@@ -56,7 +56,7 @@ void drawNew(QPainter &p)
 void drawTray(QPainter &p)
 {
     p.setPen(pen(kLine));
-    p.drawPolyline(QPolygonF({QPointF(5, 17), QPointF(5, 25), QPointF(25, 25), QPointF(25, 17)}));
+    p.drawPolyline(QPolygonF({ QPointF(5, 17), QPointF(5, 25), QPointF(25, 25), QPointF(25, 17) }));
 }
 
 void drawImport(QPainter &p)
@@ -64,7 +64,7 @@ void drawImport(QPainter &p)
     drawTray(p);
     p.setPen(pen(kAccent, 2));
     p.drawLine(QPointF(15, 4), QPointF(15, 19));
-    p.drawPolyline(QPolygonF({QPointF(10, 14), QPointF(15, 19), QPointF(20, 14)}));
+    p.drawPolyline(QPolygonF({ QPointF(10, 14), QPointF(15, 19), QPointF(20, 14) }));
 }
 
 void drawExport(QPainter &p)
@@ -72,7 +72,7 @@ void drawExport(QPainter &p)
     drawTray(p);
     p.setPen(pen(kAccent, 2));
     p.drawLine(QPointF(15, 19), QPointF(15, 4));
-    p.drawPolyline(QPolygonF({QPointF(10, 9), QPointF(15, 4), QPointF(20, 9)}));
+    p.drawPolyline(QPolygonF({ QPointF(10, 9), QPointF(15, 4), QPointF(20, 9) }));
 }
 
 void drawPicture(QPainter &p)
@@ -80,8 +80,8 @@ void drawPicture(QPainter &p)
     p.setPen(pen(kLine));
     p.drawRoundedRect(QRectF(4, 6, 22, 18), 2, 2);
     p.setPen(pen(kLine, 1.4));
-    p.drawPolyline(
-        QPolygonF({QPointF(6, 21), QPointF(12, 13), QPointF(16, 18), QPointF(19, 15), QPointF(24, 21)}));
+    p.drawPolyline(QPolygonF(
+        { QPointF(6, 21), QPointF(12, 13), QPointF(16, 18), QPointF(19, 15), QPointF(24, 21) }));
     p.setPen(Qt::NoPen);
     p.setBrush(kAccent);
     p.drawEllipse(QPointF(20, 10.5), 2, 2);
@@ -99,7 +99,7 @@ void drawText(QPainter &p)
 void drawChecked(QPainter &p)
 {
     p.setPen(pen(kAccent, 2));
-    p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4.5)}));
+    p.drawPolyline(QPolygonF({ QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4.5) }));
 }
 
 // A filled triangle pointing in the given direction inside a 16 x 16 cell.
@@ -108,10 +108,18 @@ Drawer arrow(char direction, const QColor &colour)
     return [direction, colour](QPainter &p) {
         QPolygonF tri;
         switch (direction) {
-        case 'u': tri << QPointF(8, 5) << QPointF(12, 10.5) << QPointF(4, 10.5); break;
-        case 'd': tri << QPointF(8, 11) << QPointF(12, 5.5) << QPointF(4, 5.5); break;
-        case 'l': tri << QPointF(5, 8) << QPointF(10.5, 4) << QPointF(10.5, 12); break;
-        default: tri << QPointF(11, 8) << QPointF(5.5, 4) << QPointF(5.5, 12); break;
+        case 'u':
+            tri << QPointF(8, 5) << QPointF(12, 10.5) << QPointF(4, 10.5);
+            break;
+        case 'd':
+            tri << QPointF(8, 11) << QPointF(12, 5.5) << QPointF(4, 5.5);
+            break;
+        case 'l':
+            tri << QPointF(5, 8) << QPointF(10.5, 4) << QPointF(10.5, 12);
+            break;
+        default:
+            tri << QPointF(11, 8) << QPointF(5.5, 4) << QPointF(5.5, 12);
+            break;
         }
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
@@ -130,14 +138,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char *sub : {"osdimage", "scrollbar"})
+    for (const char *sub : { "osdimage", "scrollbar" })
         root.mkpath(QString::fromLatin1(sub));
 
     bool ok = true;
     const QList<QPair<QString, Drawer>> toolbar = {
-        {"btn_toolbar_new", drawNew},         {"btn_toolbar_leadingin", drawImport},
-        {"btn_toolbar_leadingout", drawExport}, {"btn_toolbar_image", drawPicture},
-        {"btn_toolbar_text", drawText},
+        { "btn_toolbar_new", drawNew },           { "btn_toolbar_leadingin", drawImport },
+        { "btn_toolbar_leadingout", drawExport }, { "btn_toolbar_image", drawPicture },
+        { "btn_toolbar_text", drawText },
     };
     for (const auto &icon : toolbar) {
         const QString base = root.filePath("osdimage/" + icon.first);
@@ -156,7 +164,8 @@ int main(int argc, char *argv[])
         p.drawRect(QRectF(5, 6, 6, 4));
     });
 
-    const QList<QPair<QString, char>> arrows = {{"up", 'u'}, {"down", 'd'}, {"left", 'l'}, {"right", 'r'}};
+    const QList<QPair<QString, char>> arrows
+        = { { "up", 'u' }, { "down", 'd' }, { "left", 'l' }, { "right", 'r' } };
     for (const auto &a : arrows) {
         ok &= render(root.filePath("scrollbar/" + a.first + "_normal.png"), 16, 1,
                      arrow(a.second, QColor(150, 150, 150)));

@@ -14,8 +14,7 @@
 
 #include <memory>
 
-class OSDItemTest : public QObject
-{
+class OSDItemTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -69,8 +68,8 @@ void OSDItemTest::menuPerKind_data()
 {
     QTest::addColumn<bool>("picture");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("picture") << true << QStringList({"截取", "OSD截取开关", "删除"});
-    QTest::newRow("text") << false << QStringList({"载入", "删除"});
+    QTest::newRow("picture") << true << QStringList({ "截取", "OSD截取开关", "删除" });
+    QTest::newRow("text") << false << QStringList({ "载入", "删除" });
 }
 
 void OSDItemTest::menuPerKind()
@@ -96,7 +95,7 @@ void OSDItemTest::cropSwitchIconAndSignal()
     QSignalSpy shown(&item, &OSDItem::signal_displayCutImg);
     auto switchAction = [](QMenu *menu) { return menu->actions().at(1); };
 
-    for (bool expected : {true, false}) {
+    for (bool expected : { true, false }) {
         const std::unique_ptr<QMenu> menu(item.buildContextMenu());
         QCOMPARE(switchAction(menu.get())->icon().isNull(), !item.isCutEnabled());
         switchAction(menu.get())->trigger();

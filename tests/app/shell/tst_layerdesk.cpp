@@ -1,6 +1,6 @@
 // The main window as it first appears: title, flags, toolbar, first tab, panel.
-#include "layerdesktestaccess.h"
 #include "chrome/framelesshelper.h"
+#include "layerdesktestaccess.h"
 #include "resources/resources.h"
 
 #include <QApplication>
@@ -11,8 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-class LayerDeskTest : public QObject
-{
+class LayerDeskTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -36,8 +35,8 @@ void LayerDeskTest::titleAndFlags()
     // Qt completes the three button hints with the title and system-menu hints of a
     // normal system frame; nothing frameless or dialog-like is added.
     const Qt::WindowFlags flags = desk.windowFlags();
-    const Qt::WindowFlags buttons = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-        | Qt::WindowMaximizeButtonHint;
+    const Qt::WindowFlags buttons
+        = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
     QCOMPARE(flags & buttons, buttons);
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(!(flags & Qt::FramelessWindowHint));
@@ -70,7 +69,7 @@ void LayerDeskTest::toolbarOrder()
             seen << QStringLiteral("|");
         }
     }
-    QCOMPARE(seen, QStringList({"导入", "导出", "|", "图片", "文字"}));
+    QCOMPARE(seen, QStringList({ "导入", "导出", "|", "图片", "文字" }));
 
     QPushButton *clear = access.holder(0);
     QCOMPARE(clear->toolTip(), QStringLiteral("清除"));

@@ -16,8 +16,7 @@
 
 #include <memory>
 
-class LayerLifetimeTest : public QObject
-{
+class LayerLifetimeTest : public QObject {
     Q_OBJECT
 
 private slots:

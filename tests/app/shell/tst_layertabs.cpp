@@ -9,8 +9,7 @@
 
 #include <QTest>
 
-class LayerTabsTest : public QObject
-{
+class LayerTabsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -73,25 +72,25 @@ void LayerTabsTest::removedNumberIsReused()
     LayerDesk desk;
     LayerDeskTestAccess access(desk);
     addTabs(access, 2);
-    QCOMPARE(titles(access), QStringList({"OSD1", "OSD2", "OSD3"}));
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2", "OSD3" }));
 
     QString asked;
     ModalDriver::clickInModal(QStringLiteral("yesButton"), &asked);
     emit access.tabs()->signals_removeTable(1);
     QVERIFY2(asked.contains(QStringLiteral("是否要删除OSD2 ?")), qPrintable(asked));
-    QCOMPARE(titles(access), QStringList({"OSD1", "OSD3"}));
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD3" }));
     QVERIFY(!access.usedNumbers().test(2));
 
     addTabs(access, 1);
-    QCOMPARE(titles(access), QStringList({"OSD1", "OSD3", "OSD2"}));
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD3", "OSD2" }));
 }
 
 void LayerTabsTest::removalQuestion_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("yes removes") << "yesButton" << QStringList({"OSD1", "OSD3"});
-    QTest::newRow("no keeps") << "noButton" << QStringList({"OSD1", "OSD2", "OSD3"});
+    QTest::newRow("yes removes") << "yesButton" << QStringList({ "OSD1", "OSD3" });
+    QTest::newRow("no keeps") << "noButton" << QStringList({ "OSD1", "OSD2", "OSD3" });
 }
 
 void LayerTabsTest::removalQuestion()
@@ -111,14 +110,16 @@ void LayerTabsTest::onlyTabIsNotRemoved()
     LayerDesk desk;
     LayerDeskTestAccess access(desk);
     bool asked = false;
-    ModalDriver::whenModal([&asked](QWidget *modal) {
-        asked = true;
-        modal->close();
-    }, 300);
+    ModalDriver::whenModal(
+        [&asked](QWidget *modal) {
+            asked = true;
+            modal->close();
+        },
+        300);
     emit access.tabs()->signals_removeTable(0);
     QTest::qWait(400);
     QVERIFY(!asked);
-    QCOMPARE(titles(access), QStringList({"OSD1"}));
+    QCOMPARE(titles(access), QStringList({ "OSD1" }));
 }
 
 void LayerTabsTest::resetLeavesOneTab()
@@ -131,12 +132,12 @@ void LayerTabsTest::resetLeavesOneTab()
     QCOMPARE(access.tabs()->tabText(0), QStringLiteral("OSD2"));
 
     auto *record = new VideoControlOSD;
-    DataMode::getInstance()->setOSDInfos({record});
-    DataMode::getInstance()->setSourcedatList({nullptr});
+    DataMode::getInstance()->setOSDInfos({ record });
+    DataMode::getInstance()->setSourcedatList({ nullptr });
     access.unkeyedImages().insert(0, QImage(2, 2, QImage::Format_RGB32));
 
     emit access.tabs()->signal_removeAllTable();
-    QCOMPARE(titles(access), QStringList({"OSD1"}));
+    QCOMPARE(titles(access), QStringList({ "OSD1" }));
     QCOMPARE(int(access.usedNumbers().count()), 2);
     QVERIFY(DataMode::getInstance()->getOSDInfos().isEmpty());
     QVERIFY(DataMode::getInstance()->getSourcedatList().isEmpty());
@@ -153,12 +154,11 @@ void LayerTabsTest::takingLayerOffKeepsTab()
     addTabs(access, 1);
     auto *item = new OSDItem;
     access.addItemToTab(1, item);
-    connect(item, &OSDItem::signal_closeAllOsdItem, &desk, [&desk]() {
-        QMetaObject::invokeMethod(&desk, "slot_deleteItem");
-    });
+    connect(item, &OSDItem::signal_closeAllOsdItem, &desk,
+            [&desk]() { QMetaObject::invokeMethod(&desk, "slot_deleteItem"); });
     item->slot_removeAllImages();
     QVERIFY(access.view(1)->scene()->items().isEmpty());
-    QCOMPARE(titles(access), QStringList({"OSD1", "OSD2"}));
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2" }));
     delete item;
 }
 
@@ -174,7 +174,7 @@ void LayerTabsTest::unkeyedImagesFollowTabs()
     }
     ModalDriver::clickInModal(QStringLiteral("yesButton"));
     emit access.tabs()->signals_removeTable(1);
-    QCOMPARE(access.unkeyedImages().keys(), QList<int>({0, 1, 2}));
+    QCOMPARE(access.unkeyedImages().keys(), QList<int>({ 0, 1, 2 }));
     QCOMPARE(access.unkeyedImages().value(0).pixel(0, 0), qRgb(0, 0, 0));
     QCOMPARE(access.unkeyedImages().value(1).pixel(0, 0), qRgb(2, 2, 2));
     QCOMPARE(access.unkeyedImages().value(2).pixel(0, 0), qRgb(3, 3, 3));
