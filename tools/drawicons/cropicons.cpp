@@ -1,5 +1,6 @@
 // The crop dialog's window icon and the arrows of its scroll bars (root/crop/...).
 #include "extraicons.h"
+#include "iconshapes.h"
 
 #include <QDir>
 #include <QImage>
@@ -40,30 +41,15 @@ bool drawWindowIcon(const QString &path)
 }
 
 // A scroll-bar end button: the bar's own background with a small triangle.
-bool drawArrow(const QString &path, char direction, const QColor &colour)
+bool drawArrow(const QString &path, Qt::ArrowType direction, const QColor &colour)
 {
     QImage image = blank();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(image.rect(), kArrowBack);
-    QPolygonF tri;
-    switch (direction) {
-    case 't':
-        tri << QPointF(8, 5) << QPointF(12, 10.5) << QPointF(4, 10.5);
-        break;
-    case 'b':
-        tri << QPointF(8, 11) << QPointF(12, 5.5) << QPointF(4, 5.5);
-        break;
-    case 'l':
-        tri << QPointF(5, 8) << QPointF(10.5, 4) << QPointF(10.5, 12);
-        break;
-    default:
-        tri << QPointF(11, 8) << QPointF(5.5, 4) << QPointF(5.5, 12);
-        break;
-    }
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawPolygon(tri);
+    p.drawPolygon(arrowTriangle(direction));
     p.end();
     return image.save(path, "PNG");
 }
@@ -77,8 +63,11 @@ bool drawCropIcons(const QDir &root)
     bool ok = drawWindowIcon(root.filePath(QStringLiteral("crop/icon/ICON_16.png")));
     const struct {
         const char *name;
-        char direction;
-    } arrows[] = { { "top", 't' }, { "bottom", 'b' }, { "left", 'l' }, { "right", 'r' } };
+        Qt::ArrowType direction;
+    } arrows[] = { { "top", Qt::UpArrow },
+                   { "bottom", Qt::DownArrow },
+                   { "left", Qt::LeftArrow },
+                   { "right", Qt::RightArrow } };
     for (const auto &a : arrows) {
         const QString base = root.filePath(QStringLiteral("crop/scrollbar/") + a.name);
         ok &= drawArrow(base + QStringLiteral("normal.png"), a.direction, kArrowNormal);

@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include "extraicons.h"
+#include "iconshapes.h"
 
 #include <functional>
 
@@ -103,27 +104,12 @@ void drawChecked(QPainter &p)
 }
 
 // A filled triangle pointing in the given direction inside a 16 x 16 cell.
-Drawer arrow(char direction, const QColor &colour)
+Drawer arrow(Qt::ArrowType direction, const QColor &colour)
 {
     return [direction, colour](QPainter &p) {
-        QPolygonF tri;
-        switch (direction) {
-        case 'u':
-            tri << QPointF(8, 5) << QPointF(12, 10.5) << QPointF(4, 10.5);
-            break;
-        case 'd':
-            tri << QPointF(8, 11) << QPointF(12, 5.5) << QPointF(4, 5.5);
-            break;
-        case 'l':
-            tri << QPointF(5, 8) << QPointF(10.5, 4) << QPointF(10.5, 12);
-            break;
-        default:
-            tri << QPointF(11, 8) << QPointF(5.5, 4) << QPointF(5.5, 12);
-            break;
-        }
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
-        p.drawPolygon(tri);
+        p.drawPolygon(arrowTriangle(direction));
     };
 }
 
@@ -164,8 +150,10 @@ int main(int argc, char *argv[])
         p.drawRect(QRectF(5, 6, 6, 4));
     });
 
-    const QList<QPair<QString, char>> arrows
-        = { { "up", 'u' }, { "down", 'd' }, { "left", 'l' }, { "right", 'r' } };
+    const QList<QPair<QString, Qt::ArrowType>> arrows = { { "up", Qt::UpArrow },
+                                                          { "down", Qt::DownArrow },
+                                                          { "left", Qt::LeftArrow },
+                                                          { "right", Qt::RightArrow } };
     for (const auto &a : arrows) {
         ok &= render(root.filePath("scrollbar/" + a.first + "_normal.png"), 16, 1,
                      arrow(a.second, QColor(150, 150, 150)));
