@@ -105,6 +105,7 @@ private:
 
     // app/shell/layerdesk_lifetime.cpp: what the window frees, and when
     void discardLayerItem(OSDItem *item);
+    void discardSceneContent(QGraphicsScene *scene);
     void discardPage(QWidget *page);
     void replaceRecord(OSDItem *item, VideoControlOSD *record);
     void freeModelRecords();

@@ -53,12 +53,7 @@ void LayerDesk::placeLayer(OSDItem *item)
         return;
     unkeyedImages.remove(layerTabs->currentIndex());
     QGraphicsScene *scene = view->scene();
-    for (QGraphicsItem *old : scene->items()) {
-        if (auto *layer = dynamic_cast<OSDItem *>(old))
-            discardLayerItem(layer);
-        else
-            scene->removeItem(old);
-    }
+    discardSceneContent(scene);
     scene->addItem(item);
 }
 

@@ -88,6 +88,16 @@ void LayerDesk::discardLayerItem(OSDItem *item)
     item->deleteLater();
 }
 
+void LayerDesk::discardSceneContent(QGraphicsScene *scene)
+{
+    for (QGraphicsItem *graphicsItem : scene->items()) {
+        if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
+            discardLayerItem(item);
+        else
+            delete graphicsItem;
+    }
+}
+
 void LayerDesk::discardPage(QWidget *page)
 {
     auto *view = qobject_cast<QGraphicsView *>(page);
@@ -99,12 +109,7 @@ void LayerDesk::discardPage(QWidget *page)
     if (colorTip && colorTip->parentWidget() == view)
         colorTip->setParent(this, colorTip->windowFlags());
     if (QGraphicsScene *scene = view->scene()) {
-        for (QGraphicsItem *graphicsItem : scene->items()) {
-            if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
-                discardLayerItem(item);
-            else
-                delete graphicsItem;
-        }
+        discardSceneContent(scene);
         view->setScene(nullptr);
         scene->deleteLater();
     }

@@ -132,12 +132,7 @@ void LayerDesk::slot_deleteItem()
     QGraphicsView *view = currentView();
     if (!view || !view->scene())
         return;
-    for (QGraphicsItem *graphicsItem : view->scene()->items()) {
-        if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
-            discardLayerItem(item);
-        else
-            view->scene()->removeItem(graphicsItem);
-    }
+    discardSceneContent(view->scene());
 }
 
 void LayerDesk::on_currentTableChanged(int) { }
