@@ -2,8 +2,6 @@
 // reset, taking a layer off its canvas, scrolling canvases to their origin.
 #include "shell/layerdesk.h"
 
-#include "canvas/osditem.h"
-
 #include "custommegbox.h"
 #include "datamode.h"
 #include "tablewidgetex.h"
