@@ -12,6 +12,10 @@ packages=(
   lzma-dev liblzma-dev libzstd-dev
   xvfb xauth xdotool
   fonts-dejavu-core fonts-wqy-microhei
+  qttools5-dev qttools5-dev-tools qttranslations5-l10n
+  appstream desktop-file-utils
+  gcc-mingw-w64-i686 gcc-mingw-w64-x86-64 wine64
+  clang libclang-rt-14-dev
 )
 
 missing=()
