@@ -64,6 +64,13 @@ void OSDItem::setCutEnabled(bool enabled)
 {
     m_isCutEnabled = enabled;
 }
+void OSDItem::restoreImages(const QImage &loaded, const QImage &current, const QImage &cut)
+{
+    m_loadedImage = loaded;
+    m_currentImage = current;
+    m_cutImage = cut;
+    m_loadedSize = loaded.size();
+}
 
 VideoControlOSD *OSDItem::osdRecord() const
 {
@@ -133,12 +140,14 @@ void OSDItem::slot_osdCutout()
 
 void OSDItem::slot_selectShowArea()
 {
+    emit signal_aboutToChange();
     m_isCutEnabled = !m_isCutEnabled;
     emit signal_displayCutImg(m_isCutEnabled);
 }
 
 void OSDItem::slot_applyCutImage(QImage image, QRect rect)
 {
+    emit signal_aboutToChange();
     m_currentImage = image;
     emit signal_changeImgbyCut(image, rect);
 }

@@ -30,6 +30,8 @@ public:
     bool isPicture() const;
     bool isCutEnabled() const;
     void setCutEnabled(bool enabled);
+    // Puts back the three images exactly as they were (an undo); the pixmap is the caller's.
+    void restoreImages(const QImage &loaded, const QImage &current, const QImage &cut);
 
     VideoControlOSD *osdRecord() const;
     void setOsdRecord(VideoControlOSD *record);
@@ -48,6 +50,9 @@ signals:
     void signal_itemHoverLeave();
     void signal_itemHoverEnter(QPointF);
     void signal_mouseClicked();
+    // Sent just before a crop result or the crop switch changes the item, so that the
+    // window can note what the change replaces.
+    void signal_aboutToChange();
 
 public slots:
     void slot_setTop();

@@ -5,6 +5,8 @@
 #include "colourkey/colourkeyer.h"
 #include "colourkey/doubleslider.h"
 #include "exchange/layerrecords.h"
+#include "undo/layerchange.h"
+#include "undo/undohistory.h"
 
 #include "checkboxex.h"
 #include "custommegbox.h"
@@ -277,6 +279,7 @@ void LayerDesk::slot_applyDataForDataModel()
 
 void LayerDesk::slot_setColorR(int x, int y)
 {
+    const LayerChange change(history.get(), LayerChange::Kind::KeyRange, 0);
     showRange(minLabelRed, maxLabelRed, x, y);
     keyRangeMin.setRed(x);
     keyRangeMax.setRed(y);
@@ -285,6 +288,7 @@ void LayerDesk::slot_setColorR(int x, int y)
 
 void LayerDesk::slot_setColorG(int x, int y)
 {
+    const LayerChange change(history.get(), LayerChange::Kind::KeyRange, 1);
     showRange(minLabelGreen, maxLabelGreen, x, y);
     keyRangeMin.setGreen(x);
     keyRangeMax.setGreen(y);
@@ -293,6 +297,7 @@ void LayerDesk::slot_setColorG(int x, int y)
 
 void LayerDesk::slot_setColorB(int x, int y)
 {
+    const LayerChange change(history.get(), LayerChange::Kind::KeyRange, 2);
     showRange(minLabelBlue, maxLabelBlue, x, y);
     keyRangeMin.setBlue(x);
     keyRangeMax.setBlue(y);
@@ -313,6 +318,7 @@ void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double Pic
             = QStringLiteral("background-color:rgb") + text + QLatin1Char(';') + kSwatchTail;
 
         if (colorPickArmed) {
+            const LayerChange change(history.get(), LayerChange::Kind::Pick);
             currentColorSwatch->setStyleSheet(style);
             currentColorText->setText(text);
             const struct {
@@ -353,6 +359,7 @@ void LayerDesk::slot_displayColorFormColorDialog()
     if (!colour.isValid())
         return;
     // Shown at once; the layer takes the new colour at its next keying.
+    const LayerChange change(history.get(), LayerChange::Kind::FillColour);
     fillColor = colour;
     fillSwatch->setStyleSheet(fillSwatchStyle(colour));
 }
@@ -375,6 +382,7 @@ void LayerDesk::slot_displayColorFormColorDialogEnd()
 
 void LayerDesk::slot_Resetbutton()
 {
+    const LayerChange change(history.get(), LayerChange::Kind::KeyReset);
     // The signalling setters key the current layer on the way when a value changes.
     const struct {
         DoubleSlider *slider;
@@ -399,21 +407,27 @@ void LayerDesk::slot_Resetbutton()
     keyRangeMin = black;
     keyRangeMax = QColor(255, 255, 255, 255);
 
-    const int tab = layerTabs->currentIndex();
-    const auto entry = unkeyedImages.constFind(tab);
-    if (entry != unkeyedImages.constEnd()) {
-        for (OSDItem *item : layerItems(currentView())) {
-            releaseKeyedPixels(item);
-            showLayerImage(item, entry.value());
-            if (VideoControlOSD *record = item->osdRecord())
-                LayerRecords::applyKeyedImage(record, entry.value(), fillColor,
-                                              keyEnableCheck->isChecked());
-        }
-    }
+    restoreUnkeyedLayer();
 
-    CustomMegBox::informationMessageBox(
-        this, tr("提示"), QStringLiteral("OSD") + QString::number(tab + 1) + tr(" 已经复位成功。"),
-        tr("OK"));
+    CustomMegBox::informationMessageBox(this, tr("提示"),
+                                        QStringLiteral("OSD")
+                                            + QString::number(layerTabs->currentIndex() + 1)
+                                            + tr(" 已经复位成功。"),
+                                        tr("OK"));
+}
+
+void LayerDesk::restoreUnkeyedLayer()
+{
+    const auto entry = unkeyedImages.constFind(layerTabs->currentIndex());
+    if (entry == unkeyedImages.constEnd())
+        return;
+    for (OSDItem *item : layerItems(currentView())) {
+        releaseKeyedPixels(item);
+        showLayerImage(item, entry.value());
+        if (VideoControlOSD *record = item->osdRecord())
+            LayerRecords::applyKeyedImage(record, entry.value(), fillColor,
+                                          keyEnableCheck->isChecked());
+    }
 }
 
 void LayerDesk::slot_itemHoverEnter(QPointF)

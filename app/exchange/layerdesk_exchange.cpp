@@ -5,6 +5,7 @@
 #include "canvas/osditem.h"
 #include "exchange/exchangelog.h"
 #include "exchange/pixelpacking.h"
+#include "undo/undohistory.h"
 
 #include "control.h"
 #include "custommegbox.h"
@@ -24,6 +25,7 @@
 #include <QProgressDialog>
 #include <QSet>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <cmath>
 #include <limits>
@@ -161,7 +163,10 @@ void LayerDesk::slot_outputButten()
         progress.showBeforeCall(pixelBytes >= kSlowSavePixelBytes);
         saved = control->savaOSDfile(fileName);
     }
-    if (!saved) {
+    if (saved) {
+        // What was just saved is the unchanged state; undoing back to it is unchanged too.
+        history->stack()->setClean();
+    } else {
         // The user must not believe the work is saved.
         CustomMegBox::waringMessageBox(this, tr("错误提示"),
                                        tr("导出失败:") + QDir::toNativeSeparators(fileName)
@@ -183,6 +188,8 @@ void LayerDesk::slot_inputButten()
 
 void LayerDesk::importProjectFiles(const QStringList &files)
 {
+    // An import cannot be undone: it starts the history afresh, unchanged.
+    history->clear();
     resetLayers();
     Control *control = Control::getInstance();
     QStringList failures;

@@ -3,6 +3,7 @@
 #include "canvas/osditem.h"
 #include "chrome/customtoolbutton.h"
 #include "chrome/framelesshelper.h"
+#include "undo/undohistory.h"
 
 #include "tablewidgetex.h"
 
@@ -40,12 +41,16 @@ LayerDesk::LayerDesk(QWidget *parent)
     setWindowTitle(QStringLiteral("Orvella V1.0.0.Y3"));
     setWindowFlags(Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
+    history.reset(new UndoHistory(static_cast<LayerHost *>(this)));
     buildUi();
+    setUpUndo();
     QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));
 }
 
 LayerDesk::~LayerDesk()
 {
+    // The history's steps free what they keep while the window still stands.
+    history.reset();
     // Layers free their records with them; views, scenes and items are children of the window.
     for (int i = 0; i < layerTabs->count(); ++i)
         discardPage(layerTabs->widget(i));

@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "undo/layerhost.h"
+
 #include <bitset>
+#include <memory>
 
 class CheckBoxEx;
 class CustomToolButton;
@@ -30,6 +33,7 @@ class QSpacerItem;
 class QVBoxLayout;
 class SourceData;
 class TableWidgetEx;
+class UndoHistory;
 class VideoControlOSD;
 
 namespace Utils {
@@ -39,8 +43,9 @@ class FramelessHelper;
 // The main window: a toolbar, one tab per OSD layer and the colour-key panel.
 // The tab strip is the list of layers; every command works on the current tab.
 // Slot definitions live beside their subsystem: tabs and layer creation in
-// app/shell, the colour key in app/colourkey, export and import in app/exchange.
-class LayerDesk : public QDialog {
+// app/shell, the colour key in app/colourkey, export and import in app/exchange, the undo
+// history's side of the window in app/undo.
+class LayerDesk : public QDialog, private LayerHost {
     Q_OBJECT
 
 public:
@@ -49,6 +54,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void slot_picturnButten();
@@ -80,6 +86,8 @@ private slots:
     void slot_itemHoverLeave();
     void slot_itemHoverEnter(QPointF);
     void slot_mouseClicked();
+    void slot_compositionCleanChanged(bool clean);
+    void slot_layerAboutToChange();
 
 private:
     // Which of the item's signals a new layer connects to the window.
@@ -114,6 +122,7 @@ private:
     void buildPropertyPanel();
     void buildColorTip(QGraphicsView *view);
     void keyImage(QImage &image);
+    void restoreUnkeyedLayer();
 
     // app/exchange/layerdesk_exchange.cpp
     void collectLayerRecords();
@@ -121,6 +130,30 @@ private:
     void rebuildLayersFromModel();
     void buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
                               bool newTab);
+
+    // app/undo/layerdesk_undo.cpp: the steps the undo history asks of the window
+    void setUpUndo();
+    void keepColorTip(QWidget *page);
+    QWidget *currentPage() const override;
+    int indexOfPage(const QWidget *page) const override;
+    void showPage(QWidget *page) override;
+    OSDItem *layerItemOf(const QWidget *page) const override;
+    KeyPanelState keyPanel() const override;
+    void setKeyPanel(const KeyPanelState &state) override;
+    QMap<int, QImage> &unkeyedImageTable() override;
+    void rekeyCurrentLayer() override;
+    void showCurrentUnkeyed() override;
+    QList<OSDItem *> takeLayerItems(QWidget *page) override;
+    void putLayerItems(QWidget *page, const QList<OSDItem *> &items) override;
+    void freeLayerItem(OSDItem *item) override;
+    void freePage(QWidget *page) override;
+    void addLiveImages(ImageLedger &ledger) const override;
+    // app/shell/layerdesk_tabs.cpp
+    TakenTab takeTab(int index) override;
+    void putBackTab(const TakenTab &tab) override;
+    TabStrip takeTabStrip() override;
+    void putBackTabStrip(const TabStrip &strip) override;
+    void startOver() override;
 
     friend class LayerDeskTestAccess;
 
@@ -170,4 +203,8 @@ private:
     QLabel *colorTipText = nullptr;
     QLabel *colorTipSwatch = nullptr;
     bool colorPickArmed = false;
+    // Undo and redo of every change; the composition counts as changed while the history
+    // is away from its clean state (the last export or import).
+    std::unique_ptr<UndoHistory> history;
+    bool compositionChanged = false;
 };

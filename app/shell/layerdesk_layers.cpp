@@ -6,6 +6,9 @@
 #include "exchange/layerrecords.h"
 #include "texteditor/config.h"
 #include "texteditor/exporttextimage.h"
+#include "undo/layerchange.h"
+#include "undo/newcontentcommand.h"
+#include "undo/undohistory.h"
 
 #include "custommegbox.h"
 #include "sourcedata.h"
@@ -44,6 +47,7 @@ void LayerDesk::connectLayerItem(OSDItem *item, LayerOrigin origin)
     connect(item, &OSDItem::signal_itemHoverLeave, this, &LayerDesk::slot_itemHoverLeave);
     connect(item, &OSDItem::signal_itemHoverEnter, this, &LayerDesk::slot_itemHoverEnter);
     connect(item, &OSDItem::signal_mouseClicked, this, &LayerDesk::slot_mouseClicked);
+    connect(item, &OSDItem::signal_aboutToChange, this, &LayerDesk::slot_layerAboutToChange);
 }
 
 void LayerDesk::placeLayer(OSDItem *item)
@@ -51,10 +55,8 @@ void LayerDesk::placeLayer(OSDItem *item)
     QGraphicsView *view = currentView();
     if (!view || !view->scene())
         return;
-    unkeyedImages.remove(layerTabs->currentIndex());
-    QGraphicsScene *scene = view->scene();
-    discardSceneContent(scene);
-    scene->addItem(item);
+    // The step drops the tab's unkeyed image and keeps the layer it replaces.
+    history->push(new NewContentCommand(history.get(), view, item));
 }
 
 void LayerDesk::slot_picturnButten()
@@ -145,6 +147,7 @@ void LayerDesk::on_exportTextImage(QImage *img, QColor color, QFont font, QStrin
 
 void LayerDesk::slot_getIsDisPlayImg(bool show)
 {
+    const LayerChange change(history.get(), LayerChange::Kind::CropSwitch);
     showCutImage = show;
     for (QGraphicsItem *graphicsItem : currentItems()) {
         if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
@@ -154,6 +157,7 @@ void LayerDesk::slot_getIsDisPlayImg(bool show)
 
 void LayerDesk::slot_updateImgOfView(QImage image, QRect rect)
 {
+    const LayerChange change(history.get(), LayerChange::Kind::Crop);
     for (QGraphicsItem *graphicsItem : currentItems()) {
         auto *item = dynamic_cast<OSDItem *>(graphicsItem);
         if (!item)

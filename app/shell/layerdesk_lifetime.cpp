@@ -105,9 +105,7 @@ void LayerDesk::discardPage(QWidget *page)
         delete page;
         return;
     }
-    // The colour tip outlives the view it was built on.
-    if (colorTip && colorTip->parentWidget() == view)
-        colorTip->setParent(this, colorTip->windowFlags());
+    keepColorTip(view);
     if (QGraphicsScene *scene = view->scene()) {
         discardSceneContent(scene);
         view->setScene(nullptr);

@@ -5,6 +5,10 @@
 #include "custommegbox.h"
 #include "datamode.h"
 #include "tablewidgetex.h"
+#include "undo/deletelayercommand.h"
+#include "undo/removetabcommand.h"
+#include "undo/resetlayerscommand.h"
+#include "undo/undohistory.h"
 
 #include <QDebug>
 #include <QGraphicsScene>
@@ -77,14 +81,27 @@ void LayerDesk::on_removeTable(int index)
         this, tr("提示"), tr("是否要删除") + title + " ?", tr("是"), tr("否"));
     if (answer == 0)
         return;
-    const int number = layerNumberOfTitle(layerTabs->tabText(index));
-    QWidget *page = layerTabs->widget(index);
+    // The step keeps the page, so that the tab can come back.
+    history->push(new RemoveTabCommand(history.get(), index));
+}
+
+TakenTab LayerDesk::takeTab(int index)
+{
+    TakenTab tab;
+    tab.page = layerTabs->widget(index);
+    tab.index = index;
+    tab.title = layerTabs->tabText(index);
+    keepColorTip(tab.page);
     layerTabs->removeTab(index);
-    discardPage(page);
-    if (number >= 0 && number < int(usedNumbers.size()))
+    const int number = layerNumberOfTitle(tab.title);
+    if (number >= 0 && number < int(usedNumbers.size()) && usedNumbers.test(number)) {
         usedNumbers.reset(number);
+        tab.number = number;
+    }
 
     // The unkeyed images follow their tabs: the removed tab's entry goes, later ones move down.
+    tab.hasUnkeyed = unkeyedImages.contains(index);
+    tab.unkeyed = unkeyedImages.value(index);
     QMap<int, QImage> shifted;
     for (auto it = unkeyedImages.cbegin(); it != unkeyedImages.cend(); ++it) {
         if (it.key() < index)
@@ -93,17 +110,56 @@ void LayerDesk::on_removeTable(int index)
             shifted.insert(it.key() - 1, it.value());
     }
     unkeyedImages = shifted;
+    return tab;
 }
 
-void LayerDesk::resetLayers()
+void LayerDesk::putBackTab(const TakenTab &tab)
+{
+    QMap<int, QImage> shifted;
+    for (auto it = unkeyedImages.cbegin(); it != unkeyedImages.cend(); ++it)
+        shifted.insert(it.key() < tab.index ? it.key() : it.key() + 1, it.value());
+    if (tab.hasUnkeyed)
+        shifted.insert(tab.index, tab.unkeyed);
+    unkeyedImages = shifted;
+    if (tab.number >= 0) {
+        layerTabs->setIndex(tab.number);
+        usedNumbers.set(tab.number);
+    }
+    layerTabs->insertTab(tab.index, tab.page, tab.title);
+    layerTabs->setCurrentIndex(tab.index);
+}
+
+TabStrip LayerDesk::takeTabStrip()
+{
+    TabStrip strip;
+    for (int i = 0; i < layerTabs->count(); ++i) {
+        strip.pages << layerTabs->widget(i);
+        strip.titles << layerTabs->tabText(i);
+        keepColorTip(layerTabs->widget(i));
+    }
+    strip.numbers = usedNumbers;
+    strip.unkeyed = unkeyedImages;
+    strip.current = layerTabs->currentIndex();
+    layerTabs->clear();
+    usedNumbers.reset();
+    unkeyedImages.clear();
+    return strip;
+}
+
+void LayerDesk::putBackTabStrip(const TabStrip &strip)
+{
+    for (int i = 0; i < strip.pages.size(); ++i) {
+        if (strip.pages.at(i))
+            layerTabs->addTab(strip.pages.at(i), strip.titles.value(i));
+    }
+    usedNumbers = strip.numbers;
+    unkeyedImages = strip.unkeyed;
+    layerTabs->setCurrentIndex(strip.current);
+}
+
+void LayerDesk::startOver()
 {
     DataMode::getInstance()->clearDataModel();
-    QList<QWidget *> pages;
-    for (int i = 0; i < layerTabs->count(); ++i)
-        pages.append(layerTabs->widget(i));
-    layerTabs->clear();
-    for (QWidget *page : pages)
-        discardPage(page);
     // The new first tab brings its own colour tip; the old one goes.
     delete colorTip;
     colorTip = nullptr;
@@ -115,14 +171,22 @@ void LayerDesk::resetLayers()
     createFirstTab();
 }
 
+void LayerDesk::resetLayers()
+{
+    for (QWidget *page : takeTabStrip().pages)
+        discardPage(page);
+    startOver();
+}
+
 void LayerDesk::slot_removeAllTable()
 {
-    resetLayers();
+    // The step keeps the old tabs, so that the reset can be undone.
+    history->push(new ResetLayersCommand(history.get()));
 }
 
 void LayerDesk::slot_createButten()
 {
-    resetLayers();
+    history->push(new ResetLayersCommand(history.get()));
 }
 
 void LayerDesk::slot_deleteItem()
@@ -130,7 +194,7 @@ void LayerDesk::slot_deleteItem()
     QGraphicsView *view = currentView();
     if (!view || !view->scene())
         return;
-    discardSceneContent(view->scene());
+    history->push(new DeleteLayerCommand(history.get(), view));
 }
 
 void LayerDesk::on_currentTableChanged(int) { }

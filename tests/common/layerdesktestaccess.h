@@ -12,6 +12,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 
+class UndoHistory;
+
 class LayerDeskTestAccess {
 public:
     explicit LayerDeskTestAccess(LayerDesk &desk)
@@ -50,6 +52,8 @@ public:
     void rebuildLayersFromModel() const { d.rebuildLayersFromModel(); }
     void collectLayerRecords() const { d.collectLayerRecords(); }
     LayerDesk &desk() const { return d; }
+    UndoHistory *history() const { return d.history.get(); }
+    bool compositionChanged() const { return d.compositionChanged; }
 
     // Loads a picture file into the current tab, as the picture command does after its dialog.
     bool loadPicture(const QString &fileName) const { return d.loadPictureLayer(fileName); }

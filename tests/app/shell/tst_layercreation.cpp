@@ -4,6 +4,7 @@
 #include "layerdesktestaccess.h"
 #include "modaldriver.h"
 #include "resources/resources.h"
+#include "undo/undohistory.h"
 
 #include "exchange/pixelpacking.h"
 #include "sourcedata.h"
@@ -176,8 +177,9 @@ void LayerCreationTest::pictureReplacesLayer()
     QVERIFY(item);
     QVERIFY(item != old);
     QVERIFY(!old->scene());
-    // The replaced layer is freed once the event loop runs.
+    // The replaced layer is kept for undo and freed once the history lets go of it.
     QPointer<OSDItem> gone(old);
+    access.history()->clear();
     QTRY_VERIFY(gone.isNull());
     QVERIFY(!access.unkeyedImages().contains(0));
 

@@ -1,8 +1,10 @@
 // What the window frees as a user works: replaced and deleted layers, removed tabs,
-// resets and crops leave nothing behind and nothing reachable that was freed.
+// resets and crops leave nothing behind and nothing reachable that was freed. What a
+// step of the undo history keeps goes when the history lets go of the step.
 #include "layerdesktestaccess.h"
 #include "modaldriver.h"
 #include "resources/resources.h"
+#include "undo/undohistory.h"
 
 #include "datamode.h"
 #include "videocontrolosd.h"
@@ -76,6 +78,8 @@ void LayerLifetimeTest::replacedLayerIsFreed()
     QVERIFY(modelLists(oldRecord));
 
     QVERIFY(access.loadPicture(picture("b.png", Qt::blue)));
+    QVERIFY(!old.isNull());
+    access.history()->clear();
     QVERIFY(!modelLists(oldRecord));
     QCOMPARE(DataMode::getInstance()->getOSDInfos().size(),
              DataMode::getInstance()->getSourcedatList().size());
@@ -92,6 +96,8 @@ void LayerLifetimeTest::deletedLayerIsFreed()
     const std::unique_ptr<QMenu> menu(item->buildContextMenu());
     menu->actions().last()->trigger(); // "删除"
     QVERIFY(access.view(0)->scene()->items().isEmpty());
+    QVERIFY(!item.isNull());
+    access.history()->clear();
     QTRY_VERIFY(item.isNull());
     QCOMPARE(access.tabs()->tabText(0), QStringLiteral("OSD1"));
 }
@@ -111,6 +117,8 @@ void LayerLifetimeTest::removedTabIsFreed()
     ModalDriver::clickInModal(QStringLiteral("yesButton"));
     emit access.tabs()->signals_removeTable(1);
     QCOMPARE(access.tabs()->count(), 1);
+    QVERIFY(!view.isNull());
+    access.history()->clear();
     QVERIFY(!modelLists(record));
     QTRY_VERIFY(view.isNull());
     QTRY_VERIFY(scene.isNull());
@@ -131,6 +139,7 @@ void LayerLifetimeTest::resetFreesEveryTab()
     QPointer<QFrame> firstTip = access.colorTip();
     emit access.tabs()->signal_removeAllTable();
     QCOMPARE(access.tabs()->count(), 1);
+    access.history()->clear();
     for (const auto &view : views)
         QTRY_VERIFY(view.isNull());
     QTRY_VERIFY(firstTip.isNull());
@@ -149,6 +158,7 @@ void LayerLifetimeTest::colourTipOutlivesItsView()
 
     ModalDriver::clickInModal(QStringLiteral("yesButton"));
     emit access.tabs()->signals_removeTable(0);
+    access.history()->clear();
     QTRY_VERIFY(first.isNull());
     QVERIFY(!tip.isNull());
     QCOMPARE(access.colorTip(), tip.data());

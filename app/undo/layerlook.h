@@ -1,0 +1,29 @@
+#pragma once
+
+#include "undo/recordsnapshot.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QPointF>
+
+class ImageLedger;
+class OSDItem;
+
+// What a change in place can alter on a layer item: its three images, the canvas pixmap,
+// the crop switch, its position and its record's fields. Pixel data are shared with the
+// item, so a look costs memory only once the item has moved on to other pixels.
+struct LayerLook {
+    QImage loaded;
+    QImage current;
+    QImage cut;
+    QPixmap pixmap;
+    bool cutEnabled = false;
+    QPointF position;
+    bool hasRecord = false;
+    RecordSnapshot record;
+
+    static LayerLook of(const OSDItem *item);
+    void applyTo(OSDItem *item) const;
+    bool sameAs(const LayerLook &other) const;
+    void addTo(ImageLedger &ledger) const;
+};

@@ -1,0 +1,250 @@
+#include "undo/undohistory.h"
+
+#include "canvas/osditem.h"
+#include "undo/historylimits.h"
+#include "undo/imageledger.h"
+#include "undo/layercommand.h"
+#include "undo/layerhost.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QUndoStack>
+#include <QWidget>
+
+namespace {
+
+// Keyed looks of items that are gone are forgotten once this many are noted.
+const int kKeyedLookPrune = 64;
+
+bool isArrowKey(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+} // namespace
+
+UndoHistory::UndoHistory(LayerHost *host)
+    : m_host(host)
+    , m_stack(new QUndoStack(this))
+{
+    m_stack->setUndoLimit(HistoryLimits::stepLimit);
+}
+
+UndoHistory::~UndoHistory()
+{
+    // The steps free what they hold while the window still stands.
+    m_stack->clear();
+}
+
+LayerCommand *UndoHistory::commandAt(int index) const
+{
+    // Every step on the stack is a LayerCommand pushed through push().
+    return static_cast<LayerCommand *>(const_cast<QUndoCommand *>(m_stack->command(index)));
+}
+
+void UndoHistory::push(LayerCommand *command)
+{
+    if (applying) {
+        delete command;
+        return;
+    }
+    m_stack->push(command);
+    dropOldestBeyondBudget();
+}
+
+void UndoHistory::clear()
+{
+    m_stack->clear();
+    keyedLooks.clear();
+    pendingItem = nullptr;
+    pendingLook = LayerLook();
+    newGesture();
+}
+
+qint64 UndoHistory::heldImageBytes() const
+{
+    ImageLedger live;
+    m_host->addLiveImages(live);
+    ImageLedger held(&live);
+    for (int i = 0; i < m_stack->count(); ++i)
+        commandAt(i)->addHeldImages(held);
+    return held.total();
+}
+
+void UndoHistory::dropOldestBeyondBudget()
+{
+    const int count = m_stack->count();
+    if (count <= 1 || m_stack->index() != count)
+        return;
+    ImageLedger live;
+    m_host->addLiveImages(live);
+    ImageLedger held(&live);
+    // The newest steps are kept as long as together they fit; the newest always stays.
+    for (int i = count - 1; i >= 0; --i) {
+        commandAt(i)->addHeldImages(held);
+        if (held.total() > HistoryLimits::imageByteBudget && i < count - 1) {
+            dropOldest(i + 1);
+            return;
+        }
+    }
+}
+
+void UndoHistory::dropOldest(int dropped)
+{
+    const int count = m_stack->count();
+    const int clean = m_stack->cleanIndex();
+    QList<LayerCommand *> kept;
+    for (int i = dropped; i < count; ++i)
+        kept << commandAt(i)->relocated();
+    // The dropped steps free what they hold; the relocated originals hold nothing now.
+    m_stack->clear();
+    for (int i = 0; i < kept.size(); ++i) {
+        kept.at(i)->setMergeBlocked(true);
+        m_stack->push(kept.at(i));
+        if (clean - dropped == i + 1)
+            m_stack->setClean();
+    }
+    if (clean >= 0 && clean < dropped)
+        m_stack->resetClean();
+    for (LayerCommand *command : kept)
+        command->setMergeBlocked(false);
+}
+
+void UndoHistory::undo()
+{
+    if (!m_stack->canUndo())
+        return;
+    newGesture();
+    applying = true;
+    m_stack->undo();
+    applying = false;
+}
+
+void UndoHistory::redo()
+{
+    if (!m_stack->canRedo())
+        return;
+    newGesture();
+    applying = true;
+    m_stack->redo();
+    applying = false;
+}
+
+void UndoHistory::installShortcuts(QWidget *window)
+{
+    auto *undoAction = new QAction(window);
+    undoAction->setShortcuts(QKeySequence::Undo);
+    undoAction->setShortcutContext(Qt::WindowShortcut);
+    connect(undoAction, SIGNAL(triggered()), this, SLOT(undo()));
+    window->addAction(undoAction);
+
+    // The platform's redo keys, with Ctrl+Y and Ctrl+Shift+Z on every platform.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &key :
+         { QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) }) {
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    }
+    auto *redoAction = new QAction(window);
+    redoAction->setShortcuts(redoKeys);
+    redoAction->setShortcutContext(Qt::WindowShortcut);
+    connect(redoAction, SIGNAL(triggered()), this, SLOT(redo()));
+    window->addAction(redoAction);
+}
+
+void UndoHistory::watchSlider(QWidget *slider, int channel)
+{
+    sliderChannels.insert(slider, channel);
+    slider->installEventFilter(this);
+}
+
+void UndoHistory::newGesture()
+{
+    ++m_gesture;
+    keyRunChannel = -1;
+}
+
+bool UndoHistory::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto channel = sliderChannels.constFind(watched);
+    if (channel != sliderChannels.constEnd()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            newGesture();
+        } else if (event->type() == QEvent::KeyPress
+                   && isArrowKey(static_cast<QKeyEvent *>(event)->key())
+                   && keyRunChannel != channel.value()) {
+            newGesture();
+            keyRunChannel = channel.value();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool UndoHistory::openChange()
+{
+    if (changeOpen || applying)
+        return false;
+    changeOpen = true;
+    return true;
+}
+
+void UndoHistory::closeChange()
+{
+    changeOpen = false;
+}
+
+LayerState UndoHistory::captureState(QWidget *page, OSDItem *item) const
+{
+    LayerState state;
+    state.panel = m_host->keyPanel();
+    const int tab = m_host->indexOfPage(page);
+    const QMap<int, QImage> &table = m_host->unkeyedImageTable();
+    state.hasUnkeyed = table.contains(tab);
+    state.unkeyed = table.value(tab);
+    if (!item)
+        return state;
+    const auto keyed = keyedLooks.constFind(item);
+    const qint64 imageKey = item->currentImage().cacheKey();
+    if (state.hasUnkeyed && keyed != keyedLooks.constEnd() && keyed->item == item
+        && keyed->imageKey == imageKey && item->loadedImage().cacheKey() == imageKey
+        && item->cutImage().cacheKey() == imageKey) {
+        state.lookKind = keyed->keyed ? LayerState::Look::Keyed : LayerState::Look::Unkeyed;
+        state.keyedWith = keyed->panel;
+    } else {
+        state.lookKind = LayerState::Look::Whole;
+        state.look = LayerLook::of(item);
+    }
+    return state;
+}
+
+void UndoHistory::noteKeyedLook(const OSDItem *item, const KeyPanelState &panel, bool keyed)
+{
+    if (keyedLooks.size() >= kKeyedLookPrune) {
+        for (auto it = keyedLooks.begin(); it != keyedLooks.end();)
+            it = it->item ? std::next(it) : keyedLooks.erase(it);
+    }
+    KeyedLook look;
+    look.item = const_cast<OSDItem *>(item);
+    look.imageKey = item->currentImage().cacheKey();
+    look.panel = panel;
+    look.keyed = keyed;
+    keyedLooks.insert(item, look);
+}
+
+void UndoHistory::noteAboutToChange(OSDItem *item)
+{
+    if (applying)
+        return;
+    pendingItem = item;
+    pendingLook = LayerLook::of(item);
+}
+
+bool UndoHistory::takePendingLook(const OSDItem *item, LayerLook *look)
+{
+    const bool found = item && pendingItem == item;
+    if (found)
+        *look = pendingLook;
+    pendingItem = nullptr;
+    pendingLook = LayerLook();
+    return found;
+}
