@@ -240,6 +240,8 @@ void LayerDesk::buildColorTip(QGraphicsView *view)
     colorTip = new QFrame(view);
     colorTip->setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     colorTip->setWindowOpacity(0.8);
+    // The read-out must not take the keyboard from the window (its undo keys among them).
+    colorTip->setAttribute(Qt::WA_ShowWithoutActivating);
     colorTip->setFixedSize(101, 24);
     colorTip->hide();
     auto *layout = new QHBoxLayout(colorTip);

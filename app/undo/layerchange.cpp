@@ -21,7 +21,7 @@ LayerChange::LayerChange(UndoHistory *history, Kind kind, int channel)
     LayerHost *host = history->host();
     change.page = host->currentPage();
     change.item = host->layerItemOf(change.page);
-    change.before = history->captureState(change.page, change.item);
+    change.before = history->captureState(change.page, change.item, keys());
     // A crop result and the crop switch reach the item before the slot; the look noted just
     // before is the one they replaced.
     LayerLook pending;
@@ -43,7 +43,7 @@ LayerChange::~LayerChange()
     // The window's keying left a look that its unkeyed image and the panel rebuild.
     if (keys() && change.item && host->unkeyedImageTable().contains(host->indexOfPage(change.page)))
         history->noteKeyedLook(change.item, host->keyPanel(), kind != Kind::KeyReset);
-    change.after = history->captureState(change.page, change.item);
+    change.after = history->captureState(change.page, change.item, keys());
     if (change.before.sameAs(change.after))
         return;
     LayerCommand *command = makeCommand();

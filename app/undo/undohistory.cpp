@@ -104,7 +104,8 @@ void UndoHistory::dropOldest(int dropped)
         if (clean - dropped == i + 1)
             m_stack->setClean();
     }
-    if (clean >= 0 && clean < dropped)
+    // A clean state among the dropped steps (or one lost before) cannot be reached again.
+    if (clean < dropped)
         m_stack->resetClean();
     for (LayerCommand *command : kept)
         command->setMergeBlocked(false);
@@ -193,7 +194,7 @@ void UndoHistory::closeChange()
     changeOpen = false;
 }
 
-LayerState UndoHistory::captureState(QWidget *page, OSDItem *item) const
+LayerState UndoHistory::captureState(QWidget *page, OSDItem *item, bool describeKeyed) const
 {
     LayerState state;
     state.panel = m_host->keyPanel();
@@ -205,7 +206,7 @@ LayerState UndoHistory::captureState(QWidget *page, OSDItem *item) const
         return state;
     const auto keyed = keyedLooks.constFind(item);
     const qint64 imageKey = item->currentImage().cacheKey();
-    if (state.hasUnkeyed && keyed != keyedLooks.constEnd() && keyed->item == item
+    if (describeKeyed && state.hasUnkeyed && keyed != keyedLooks.constEnd() && keyed->item == item
         && keyed->imageKey == imageKey && item->loadedImage().cacheKey() == imageKey
         && item->cutImage().cacheKey() == imageKey) {
         state.lookKind = keyed->keyed ? LayerState::Look::Keyed : LayerState::Look::Unkeyed;

@@ -48,7 +48,9 @@ public:
     // is open already and no undo or redo is running.
     bool openChange();
     void closeChange();
-    LayerState captureState(QWidget *page, OSDItem *item) const;
+    // keyedLooks: a look that the window's keying made may be kept as its keying (for the
+    // steps of the colour key, which leave the rest of the layer as it is).
+    LayerState captureState(QWidget *page, OSDItem *item, bool keyedLooks) const;
     // The item's images were just made by the window's keying with panel (keyed), or are
     // its unkeyed image after a key reset (!keyed).
     void noteKeyedLook(const OSDItem *item, const KeyPanelState &panel, bool keyed);

@@ -1,0 +1,266 @@
+// Undo and redo of every change a user makes: after undo the window is exactly as before
+// the change (canvases, layers' records, unkeyed images, the colour-key panel), after redo
+// exactly as after it.
+#include "undofixture.h"
+
+#include "resources/resources.h"
+
+#include "control.h"
+#include "datamode.h"
+#include "texteditor/exporttextimage.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace UndoFixture;
+
+using Action = std::function<void(User &)>;
+Q_DECLARE_METATYPE(Action)
+
+class UndoHistoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void undoRedoRestores_data();
+    void undoRedoRestores();
+    void mixedSequence();
+    void dragAndKeyRunsAreOneStepEach();
+    void exportAfterUndoSavesWhatIsShown();
+    void keysInactiveInTextEditor();
+    void importClearsHistory();
+
+private:
+    // Two tabs: the first a picture, cropped and keyed, the second a picture.
+    void prepare(User &user, LayerDeskTestAccess &access);
+
+    QTemporaryDir dir;
+    QString pictureA;
+    QString pictureB;
+    QString pictureC;
+};
+
+void UndoHistoryTest::initTestCase()
+{
+    initLayerdeskResources();
+    QVERIFY(dir.isValid());
+    pictureA = writePicture(dir.filePath("a.png"), QSize(160, 120), 10);
+    pictureB = writePicture(dir.filePath("b.png"), QSize(90, 70), 120);
+    pictureC = writePicture(dir.filePath("c.png"), QSize(50, 40), 200);
+    QVERIFY(!pictureA.isEmpty() && !pictureB.isEmpty() && !pictureC.isEmpty());
+}
+
+void UndoHistoryTest::cleanup()
+{
+    DataMode::getInstance()->clearDataModel();
+}
+
+void UndoHistoryTest::prepare(User &user, LayerDeskTestAccess &access)
+{
+    user.show();
+    user.loadPicture(pictureA);
+    user.crop();
+    user.dragHandle(0, true, { 200, 150 });
+    emit access.tabs()->notifyAddTable(0);
+    user.loadPicture(pictureB);
+    access.tabs()->setCurrentIndex(0);
+}
+
+void UndoHistoryTest::undoRedoRestores_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::newRow("new picture") << Action([this](User &u) { u.loadPicture(pictureC); });
+    QTest::newRow("new text") << Action([](User &u) { u.sendText(QStringLiteral("Hi")); });
+    QTest::newRow("slider drag") << Action([](User &u) { u.dragHandle(1, false, { 20, 60, 90 }); });
+    QTest::newRow("arrow-key run")
+        << Action([](User &u) { u.arrowKeys(2, true, Qt::Key_Left, 4); });
+    QTest::newRow("pick") << Action([](User &u) { u.pickAt(QPoint(30, 20)); });
+    QTest::newRow("fill colour") << Action(
+        [](User &u) { u.chooseFillColour(QColor(10, 200, 30)); });
+    QTest::newRow("key reset") << Action([](User &u) { u.resetKey(); });
+    QTest::newRow("crop accepted") << Action([](User &u) { u.crop(); });
+    QTest::newRow("crop switch") << Action(
+        [](User &u) { u.chooseFromMenu(QStringLiteral("OSD截取开关")); });
+    QTest::newRow("delete layer") << Action(
+        [](User &u) { u.chooseFromMenu(QStringLiteral("删除")); });
+    QTest::newRow("tab removal") << Action([](User &u) { u.closeTab(0); });
+    QTest::newRow("remove all tabs") << Action([](User &u) { u.removeAllTabs(); });
+}
+
+void UndoHistoryTest::undoRedoRestores()
+{
+    QFETCH(Action, action);
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    prepare(user, access);
+    const int steps = access.history()->stack()->count();
+
+    const Shot before = shot(access);
+    action(user);
+    const Shot after = shot(access);
+    QCOMPARE(access.history()->stack()->count(), steps + 1);
+    QVERIFY(!(after.canvases == before.canvases && after.layers == before.layers
+              && after.panel == before.panel && after.titles == before.titles));
+
+    user.undo();
+    compareShots(shot(access), before);
+    user.redo();
+    compareShots(shot(access), after);
+    user.undo();
+    user.redoShiftZ();
+    compareShots(shot(access), after);
+}
+
+void UndoHistoryTest::mixedSequence()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(pictureA);
+    const Shot loaded = shot(access);
+    user.pickAt(QPoint(12, 8));
+    const Shot picked = shot(access);
+    user.crop();
+    user.chooseFromMenu(QStringLiteral("OSD截取开关"));
+    const Shot cropped = shot(access);
+    user.dragHandle(0, false, { 40 });
+    const Shot keyed = shot(access);
+
+    user.undo();
+    user.undo();
+    const Shot accepted = shot(access);
+    user.undo();
+    compareShots(shot(access), picked);
+    user.redo();
+    compareShots(shot(access), accepted);
+    user.redo();
+    compareShots(shot(access), cropped);
+    user.redo();
+    compareShots(shot(access), keyed);
+    for (int i = 0; i < 4; ++i)
+        user.undo();
+    compareShots(shot(access), loaded);
+    QVERIFY(access.history()->stack()->canUndo());
+    // A new change drops what could be redone.
+    user.chooseFillColour(Qt::red);
+    QVERIFY(!access.history()->stack()->canRedo());
+}
+
+void UndoHistoryTest::dragAndKeyRunsAreOneStepEach()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(pictureA);
+    QUndoStack *stack = access.history()->stack();
+    const int start = stack->count();
+
+    user.dragHandle(0, true, { 240, 200, 170, 120 });
+    QCOMPARE(stack->count(), start + 1);
+    const int dragged = access.slider(0)->maxValue();
+    QVERIFY(dragged < 130);
+    user.arrowKeys(0, true, Qt::Key_Right, 3);
+    QCOMPARE(stack->count(), start + 2);
+    QCOMPARE(access.slider(0)->maxValue(), dragged + 3);
+    user.arrowKeys(1, false, Qt::Key_Right, 2);
+    QCOMPARE(stack->count(), start + 3);
+    QCOMPARE(access.slider(1)->minValue(), 2);
+    // A second drag on the same slider is a step of its own.
+    user.dragHandle(0, true, { 100 });
+    QCOMPARE(stack->count(), start + 4);
+
+    user.undo();
+    QCOMPARE(access.slider(0)->maxValue(), dragged + 3);
+    user.undo();
+    QCOMPARE(access.slider(1)->minValue(), 0);
+    user.undo();
+    QCOMPARE(access.slider(0)->maxValue(), dragged);
+    user.undo();
+    QCOMPARE(access.slider(0)->maxValue(), 255);
+    QCOMPARE(access.maxLabel(0)->text(), QStringLiteral("255"));
+}
+
+void UndoHistoryTest::exportAfterUndoSavesWhatIsShown()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(pictureA);
+    user.pickAt(QPoint(5, 5));
+    user.crop();
+    user.chooseFromMenu(QStringLiteral("OSD截取开关"));
+    user.undo();
+    user.undo();
+    // The record is that of the keyed, uncropped layer on the canvas.
+    const OSDItem *item = user.layer();
+    const VideoControlOSD *record = item->osdRecord();
+    QCOMPARE(record->size(), item->pixmap().size());
+    QCOMPARE(*record->PImageValue(), item->pixmap().toImage());
+    QCOMPARE(record->CutImageSize(), QRect());
+    QVERIFY(!item->isCutEnabled());
+    access.collectLayerRecords();
+    QCOMPARE(DataMode::getInstance()->getOSDInfos(),
+             QList<VideoControlOSD *>({ item->osdRecord() }));
+}
+
+void UndoHistoryTest::keysInactiveInTextEditor()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(pictureA);
+    QMetaObject::invokeMethod(&desk, "slot_textButten");
+    ExportTextImage *editor = access.textEditor();
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    auto *edit = editor->findChild<QPlainTextEdit *>();
+    QVERIFY(edit);
+    editor->activateWindow();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(access.history()->stack()->index(), access.history()->stack()->count());
+    QVERIFY(user.layer());
+    editor->close();
+    desk.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&desk));
+    user.undo();
+    QVERIFY(!user.layer());
+}
+
+void UndoHistoryTest::importClearsHistory()
+{
+    const QString project = dir.filePath("one.pic");
+    {
+        LayerDesk desk;
+        LayerDeskTestAccess access(desk);
+        User user(access);
+        user.show();
+        user.loadPicture(pictureB);
+        access.collectLayerRecords();
+        QVERIFY(Control::getInstance()->savaOSDfile(project));
+    }
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(pictureA);
+    user.pickAt(QPoint(1, 1));
+    QVERIFY(access.compositionChanged());
+    access.importProject({ project });
+    QVERIFY(!access.history()->stack()->canUndo());
+    QVERIFY(!access.compositionChanged());
+    const Shot imported = shot(access);
+    user.undo();
+    compareShots(shot(access), imported);
+}
+
+QTEST_MAIN(UndoHistoryTest)
+#include "tst_undohistory.moc"
