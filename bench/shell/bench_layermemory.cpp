@@ -9,47 +9,28 @@
 #include "videocontrolosd.h"
 
 #include "residentmemory.h"
+#include "windowsession.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <functional>
 
 namespace {
 
-// Lets the window finish what it deferred (items it deleted later).
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-QImage photoLike(int width, int height, quint32 seed)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb((x + y) & 0xff, (x * 3) & 0xff, random.bounded(256));
-    }
-    return image;
-}
-
 // Runs step count times and reports resident memory after the first and the last.
 void reportGrowth(benchmark::State &state, int count, const std::function<void(int)> &step)
 {
     for (auto _ : state) {
         step(0);
-        settle();
+        settleWindow();
         const double first = residentMiB();
         for (int i = 1; i < count; ++i) {
             step(i);
-            settle();
+            settleWindow();
         }
         const double last = residentMiB();
         state.counters["rss_first_MiB"] = first;
