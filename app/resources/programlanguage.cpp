@@ -1,6 +1,7 @@
 #include "resources/programlanguage.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -32,11 +33,13 @@ Meaning meaningOf(const QString &name)
     }
 }
 
-// Loads catalogue + name from folder into a translator of app and installs it.
+// Loads the catalogue (a .qm file name without its suffix) from folder into a translator
+// owned by app and installs it.
 bool installCatalogue(QCoreApplication &app, const QString &catalogue, const QString &folder)
 {
     auto *translator = new QTranslator(&app);
     if (!translator->load(catalogue, folder) || !app.installTranslator(translator)) {
+        qWarning() << "ProgramLanguage: no translation" << catalogue << "in" << folder;
         delete translator;
         return false;
     }
