@@ -1,9 +1,7 @@
 #include "undo/cropcommand.h"
 
-#include <QCoreApplication>
-
 CropCommand::CropCommand(UndoHistory *history, Change change)
-    : InPlaceCommand(history, QCoreApplication::translate("UndoHistory", "截取"), std::move(change))
+    : InPlaceCommand(history, std::move(change))
 {
 }
 

@@ -1,10 +1,7 @@
 #include "undo/cropswitchcommand.h"
 
-#include <QCoreApplication>
-
 CropSwitchCommand::CropSwitchCommand(UndoHistory *history, Change change)
-    : InPlaceCommand(history, QCoreApplication::translate("UndoHistory", "OSD截取开关"),
-                     std::move(change))
+    : InPlaceCommand(history, std::move(change))
 {
 }
 

@@ -1,10 +1,7 @@
 #include "undo/deletelayercommand.h"
 
-#include <QCoreApplication>
-
 DeleteLayerCommand::DeleteLayerCommand(UndoHistory *history, QWidget *page)
-    : LayerSwapCommand(history, QCoreApplication::translate("UndoHistory", "删除"), page, nullptr,
-                       false)
+    : LayerSwapCommand(history, page, nullptr, false)
 {
 }
 

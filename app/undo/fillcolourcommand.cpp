@@ -1,10 +1,7 @@
 #include "undo/fillcolourcommand.h"
 
-#include <QCoreApplication>
-
 FillColourCommand::FillColourCommand(UndoHistory *history, Change change)
-    : InPlaceCommand(history, QCoreApplication::translate("UndoHistory", "填充色"),
-                     std::move(change))
+    : InPlaceCommand(history, std::move(change))
 {
 }
 

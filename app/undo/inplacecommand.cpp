@@ -4,8 +4,8 @@
 #include "undo/layerhost.h"
 #include "undo/undohistory.h"
 
-InPlaceCommand::InPlaceCommand(UndoHistory *history, const QString &text, Change change)
-    : LayerCommand(history, text)
+InPlaceCommand::InPlaceCommand(UndoHistory *history, Change change)
+    : LayerCommand(history)
     , d(std::move(change))
 {
 }

@@ -19,7 +19,7 @@ public:
         LayerState after;
     };
 
-    InPlaceCommand(UndoHistory *history, const QString &text, Change change);
+    InPlaceCommand(UndoHistory *history, Change change);
 
     void addHeldImages(ImageLedger &ledger) const override;
     const Change &change() const { return d; }

@@ -1,9 +1,7 @@
 #include "undo/keyresetcommand.h"
 
-#include <QCoreApplication>
-
 KeyResetCommand::KeyResetCommand(UndoHistory *history, Change change)
-    : InPlaceCommand(history, QCoreApplication::translate("UndoHistory", "重置"), std::move(change))
+    : InPlaceCommand(history, std::move(change))
 {
 }
 

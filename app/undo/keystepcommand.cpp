@@ -1,7 +1,5 @@
 #include "undo/keystepcommand.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 // The merge id of range changes (QUndoCommand ids only need to differ between kinds).
@@ -10,8 +8,7 @@ const int kKeyStepId = 1;
 } // namespace
 
 KeyStepCommand::KeyStepCommand(UndoHistory *history, Change change, int channel, int gesture)
-    : InPlaceCommand(history, QCoreApplication::translate("UndoHistory", "扣色范围调整"),
-                     std::move(change))
+    : InPlaceCommand(history, std::move(change))
     , channel(channel)
     , gesture(gesture)
 {

@@ -2,15 +2,15 @@
 
 #include "undo/undohistory.h"
 
-LayerCommand::LayerCommand(UndoHistory *history, const QString &text)
-    : QUndoCommand(text)
+LayerCommand::LayerCommand(UndoHistory *history)
+    : QUndoCommand()
     , history(history)
     , host(history->host())
 {
 }
 
 LayerCommand::LayerCommand(LayerCommand &&other)
-    : QUndoCommand(other.text())
+    : QUndoCommand()
     , history(other.history)
     , host(other.host)
     , skipRedo(true)

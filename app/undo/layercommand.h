@@ -11,7 +11,7 @@ class UndoHistory;
 // when the history drops older steps; the object left behind then frees nothing.
 class LayerCommand : public QUndoCommand {
 public:
-    LayerCommand(UndoHistory *history, const QString &text);
+    explicit LayerCommand(UndoHistory *history);
 
     void redo() final;
     void undo() final;

@@ -18,9 +18,9 @@ QList<OSDItem *> present(const QList<QPointer<OSDItem>> &items)
 
 } // namespace
 
-LayerSwapCommand::LayerSwapCommand(UndoHistory *history, const QString &text, QWidget *page,
-                                   OSDItem *newItem, bool dropsUnkeyed)
-    : LayerCommand(history, text)
+LayerSwapCommand::LayerSwapCommand(UndoHistory *history, QWidget *page, OSDItem *newItem,
+                                   bool dropsUnkeyed)
+    : LayerCommand(history)
     , page(page)
     , newItem(newItem)
     , dropsUnkeyed(dropsUnkeyed)

@@ -20,8 +20,7 @@ public:
 
 protected:
     // dropsUnkeyed: the tab's unkeyed image goes with the old layer (new content).
-    LayerSwapCommand(UndoHistory *history, const QString &text, QWidget *page, OSDItem *newItem,
-                     bool dropsUnkeyed);
+    LayerSwapCommand(UndoHistory *history, QWidget *page, OSDItem *newItem, bool dropsUnkeyed);
     LayerSwapCommand(LayerSwapCommand &&other) = default;
 
     void apply() override;

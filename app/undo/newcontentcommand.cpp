@@ -1,10 +1,7 @@
 #include "undo/newcontentcommand.h"
 
-#include <QCoreApplication>
-
 NewContentCommand::NewContentCommand(UndoHistory *history, QWidget *page, OSDItem *newItem)
-    : LayerSwapCommand(history, QCoreApplication::translate("UndoHistory", "新内容"), page, newItem,
-                       true)
+    : LayerSwapCommand(history, page, newItem, true)
 {
 }
 

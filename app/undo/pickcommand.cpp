@@ -1,9 +1,7 @@
 #include "undo/pickcommand.h"
 
-#include <QCoreApplication>
-
 PickCommand::PickCommand(UndoHistory *history, Change change)
-    : InPlaceCommand(history, QCoreApplication::translate("UndoHistory", "取色"), std::move(change))
+    : InPlaceCommand(history, std::move(change))
 {
 }
 

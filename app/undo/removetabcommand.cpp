@@ -2,11 +2,10 @@
 
 #include "undo/imageledger.h"
 
-#include <QCoreApplication>
 #include <QGraphicsView>
 
 RemoveTabCommand::RemoveTabCommand(UndoHistory *history, int index)
-    : LayerCommand(history, QCoreApplication::translate("UndoHistory", "删除标签"))
+    : LayerCommand(history)
     , index(index)
 {
 }

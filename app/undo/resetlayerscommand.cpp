@@ -2,11 +2,10 @@
 
 #include "undo/imageledger.h"
 
-#include <QCoreApplication>
 #include <QGraphicsView>
 
 ResetLayersCommand::ResetLayersCommand(UndoHistory *history)
-    : LayerCommand(history, QCoreApplication::translate("UndoHistory", "删除全部"))
+    : LayerCommand(history)
 {
 }
 
