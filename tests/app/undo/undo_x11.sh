@@ -53,11 +53,12 @@ le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) 
 } >"$picture"
 
 start() {
-  HOME="$work/home" QT_QPA_PLATFORM=xcb "$program" >>"$work/layerdesk.log" 2>&1 &
+  # The window titles looked for below are the Chinese ones.
+  HOME="$work/home" QT_QPA_PLATFORM=xcb "$program" --lang zh_CN >>"$work/layerdesk.log" 2>&1 &
   pid=$!
   win=""
   for _ in $(seq 1 100); do
-    win="$(xdotool search --all --onlyvisible --pid "$pid" --name Orvella 2>/dev/null | head -n 1 || true)"
+    win="$(window_named "Orvella V1.0.0.Y3")"
     [ -n "$win" ] && break
     sleep 0.1
   done
@@ -65,8 +66,16 @@ start() {
   sleep 0.5
 }
 
+# The program's visible window of that exact title (compared here: xdotool's own pattern
+# matching depends on the locale).
 window_named() {
-  xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1 || true
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+    if [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = "$1" ]; then
+      echo "$w"
+      return 0
+    fi
+  done
 }
 
 wait_window() {
@@ -153,7 +162,7 @@ xdotool key Return
 sleep 0.5
 [ -z "$(window_named 提示)" ] || fail "the question stayed open after Return"
 kill -0 "$pid" 2>/dev/null || fail "the program ended although 否 was chosen"
-[ -n "$(xdotool search --all --onlyvisible --pid "$pid" --name Orvella)" ] || fail "the window went"
+[ -n "$(window_named "Orvella V1.0.0.Y3")" ] || fail "the window went"
 echo "changed window asked before closing; 否 kept it"
 
 # Pick: a click on the green block, then the pointer moves.
