@@ -7,6 +7,7 @@
 #include "undo/keystepcommand.h"
 #include "undo/layerhost.h"
 #include "undo/pickcommand.h"
+#include "undo/positioncommand.h"
 #include "undo/undohistory.h"
 
 LayerChange::LayerChange(UndoHistory *history, Kind kind, int channel)
@@ -69,6 +70,8 @@ LayerCommand *LayerChange::makeCommand()
         return new FillColourCommand(history, change);
     case Kind::Crop:
         return new CropCommand(history, change);
+    case Kind::Position:
+        return new PositionCommand(history, change, history->gesture());
     case Kind::CropSwitch:
         break;
     }

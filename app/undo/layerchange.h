@@ -9,7 +9,7 @@ class UndoHistory;
 // opened while another is open (the key reset moving the sliders) is part of that one.
 class LayerChange {
 public:
-    enum class Kind { KeyRange, Pick, KeyReset, FillColour, Crop, CropSwitch };
+    enum class Kind { KeyRange, Pick, KeyReset, FillColour, Crop, CropSwitch, Position };
 
     // channel: the slider of a key range change (0 red, 1 green, 2 blue).
     LayerChange(UndoHistory *history, Kind kind, int channel = -1);
