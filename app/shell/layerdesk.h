@@ -147,6 +147,7 @@ private:
     void putLayerItems(QWidget *page, const QList<OSDItem *> &items) override;
     void freeLayerItem(OSDItem *item) override;
     void freePage(QWidget *page) override;
+    void refreshLayerFields() override;
     void addLiveImages(ImageLedger &ledger) const override;
     // app/shell/layerdesk_tabs.cpp
     TakenTab takeTab(int index) override;

@@ -172,6 +172,8 @@ void LayerDesk::freePage(QWidget *page)
     discardPage(page);
 }
 
+void LayerDesk::refreshLayerFields() { }
+
 void LayerDesk::addLiveImages(ImageLedger &ledger) const
 {
     for (int i = 0; i < layerTabs->count(); ++i)

@@ -67,6 +67,8 @@ public:
 
     virtual void freeLayerItem(OSDItem *item) = 0;
     virtual void freePage(QWidget *page) = 0;
+    // After an undo or redo: the window shows what belongs to the current layer afresh.
+    virtual void refreshLayerFields() = 0;
     // The pixels the window shows or keeps itself (layers of every tab, unkeyed images).
     virtual void addLiveImages(ImageLedger &ledger) const = 0;
 };

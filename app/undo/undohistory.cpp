@@ -119,6 +119,7 @@ void UndoHistory::undo()
     applying = true;
     m_stack->undo();
     applying = false;
+    m_host->refreshLayerFields();
 }
 
 void UndoHistory::redo()
@@ -129,6 +130,7 @@ void UndoHistory::redo()
     applying = true;
     m_stack->redo();
     applying = false;
+    m_host->refreshLayerFields();
 }
 
 void UndoHistory::installShortcuts(QWidget *window)
