@@ -207,10 +207,10 @@ LayerState UndoHistory::captureState(QWidget *page, OSDItem *item, bool describe
     if (!item)
         return state;
     const auto keyed = keyedLooks.constFind(item);
-    const qint64 imageKey = item->currentImage().cacheKey();
     if (describeKeyed && state.hasUnkeyed && keyed != keyedLooks.constEnd() && keyed->item == item
-        && keyed->imageKey == imageKey && item->loadedImage().cacheKey() == imageKey
-        && item->cutImage().cacheKey() == imageKey) {
+        && keyed->loadedKey == item->loadedImage().cacheKey()
+        && keyed->currentKey == item->currentImage().cacheKey()
+        && keyed->cutKey == item->cutImage().cacheKey()) {
         state.lookKind = keyed->keyed ? LayerState::Look::Keyed : LayerState::Look::Unkeyed;
         state.keyedWith = keyed->panel;
     } else {
@@ -228,7 +228,9 @@ void UndoHistory::noteKeyedLook(const OSDItem *item, const KeyPanelState &panel,
     }
     KeyedLook look;
     look.item = const_cast<OSDItem *>(item);
-    look.imageKey = item->currentImage().cacheKey();
+    look.loadedKey = item->loadedImage().cacheKey();
+    look.currentKey = item->currentImage().cacheKey();
+    look.cutKey = item->cutImage().cacheKey();
     look.panel = panel;
     look.keyed = keyed;
     keyedLooks.insert(item, look);

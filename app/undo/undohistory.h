@@ -68,7 +68,10 @@ protected:
 private:
     struct KeyedLook {
         QPointer<OSDItem> item;
-        qint64 imageKey = 0;
+        // The item's loaded, current and cut images as the keying left them.
+        qint64 loadedKey = 0;
+        qint64 currentKey = 0;
+        qint64 cutKey = 0;
         KeyPanelState panel;
         bool keyed = true;
     };

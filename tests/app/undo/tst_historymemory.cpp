@@ -20,6 +20,7 @@ private slots:
     void stepLimitDropsOldest();
     void budgetDropsOldest();
     void undoneStepsGoWithNewChange();
+    void keyingStepsHoldNoPixels();
 
 private:
     QTemporaryDir dir;
@@ -105,6 +106,30 @@ void HistoryMemoryTest::undoneStepsGoWithNewChange()
     user.loadPicture(writePicture(dir.filePath("d.png"), QSize(40, 30), 4));
     QTRY_VERIFY(undone.isNull());
     QVERIFY(DataMode::getInstance()->getOSDInfos().isEmpty());
+}
+
+// After the first keying of a layer (which keeps what it replaced), further keying steps keep
+// no pixels: they are rebuilt from the unkeyed image, and undo still reaches each of them.
+void HistoryMemoryTest::keyingStepsHoldNoPixels()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(writePicture(dir.filePath("e.png"), QSize(300, 200), 5));
+    user.arrowKeys(0, false, Qt::Key_Right, 1);
+    const qint64 afterFirst = access.history()->heldImageBytes();
+    QVERIFY(afterFirst > 0);
+    QList<Shot> shots;
+    for (int i = 0; i < 10; ++i) {
+        shots << shot(access);
+        user.pickAt(QPoint(i * 5, i * 3));
+    }
+    QCOMPARE(access.history()->heldImageBytes(), afterFirst);
+    for (int i = 9; i >= 0; --i) {
+        user.undo();
+        compareShots(shot(access), shots.at(i));
+    }
 }
 
 QTEST_MAIN(HistoryMemoryTest)
