@@ -1,6 +1,7 @@
 // StashHandler: the section table, the section stores and the full build of an image.
 #include "stashhandler.h"
 
+#include "datacheck.h"
 #include "serializetojson.h"
 #include "stashlog.h"
 
@@ -84,6 +85,16 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     // still describe the old data.
     if (update && !findRecord(type, version))
         return false;
+    // Each record's copy of its data lies at its own address once built, so the image
+    // decompresses to the SrcLength of every record; it must stay readable.
+    qint64 total = update ? 0 : data->size();
+    for (const SectionFormat *record : qAsConst(sections))
+        total += record->getFileType() == type ? data->size() : qMax(0, record->getSrcLength());
+    if (total > qint64(StashLayout::maxImageDataLength)) {
+        qCWarning(lcStash) << "section" << type << "refused: the image would decompress to" << total
+                           << "bytes";
+        return false;
+    }
     // A section that cannot be compressed could never be read back: store nothing.
     auto compressed = std::make_unique<QByteArray>();
     if (!CompressData(*data, compressed.get()))
@@ -99,6 +110,7 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     // One character per property byte; the sized form keeps the zero bytes.
     const QByteArray propsNow = compressProps();
     currentRecord.setDecompressProps(QString::fromLatin1(propsNow.constData(), propsNow.size()));
+    currentRecord.setDataCrc32(DataCheck::text(*data));
 
     delete mapFileDataCompress.value(type, nullptr);
     mapFileDataCompress.insert(type, compressed.release());
@@ -111,12 +123,19 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     // Records of one type share its one data entry, so every one of them must
     // describe the data now stored, or reading it back fails at its checksum.
     for (SectionFormat *record : qAsConst(sections)) {
-        if (record->getFileType() != type)
+        if (record->getFileType() != type) {
+            // Records read from a table without the strong check get it from their data.
+            const QByteArray *decoded = mapFileData.value(record->getFileType(), nullptr);
+            if (record->getDataCrc32().isEmpty() && decoded
+                && decoded->size() == record->getSrcLength())
+                record->setDataCrc32(DataCheck::text(*decoded));
             continue;
+        }
         record->setSrcLength(currentRecord.getSrcLength());
         record->setDestLength(currentRecord.getDestLength());
         record->setCheckSum(currentRecord.getCheckSum());
         record->setDecompressProps(currentRecord.getDecompressProps());
+        record->setDataCrc32(currentRecord.getDataCrc32());
     }
     assignAddresses();
     return true;
