@@ -60,7 +60,8 @@ inline QByteArray craftImage(StashHandler &handler, const QList<CraftedRecord> &
         record->setSrcLength(crafted.srcLength >= 0 ? crafted.srcLength : crafted.data.size());
         record->setDestLength(stream.size());
         record->setCheckSum(sum16(stream));
-        record->setDecompressProps(QString::fromLatin1(QByteArray::fromHex("5d00000001")));
+        const QByteArray props = QByteArray::fromHex("5d00000001");
+        record->setDecompressProps(QString::fromLatin1(props.constData(), props.size()));
         record->setDataCrc32(crafted.crc.isEmpty()                   ? DataCheck::text(crafted.data)
                                  : crafted.crc == QLatin1String("-") ? QString()
                                                                      : crafted.crc);

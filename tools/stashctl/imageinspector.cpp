@@ -482,10 +482,12 @@ bool ImageInspector::findTable(const QByteArray &image, const QByteArray &props,
     if (records.isEmpty() || !SectionTableCheck::problem(records).isEmpty())
         return false;
     report.tableText = text;
-    report.tableFound = QStringLiteral("a section table of %1 records found by its stream at "
-                                       "offset %2, %3 bytes of text")
-                            .arg(records.size())
-                            .arg(fileInfoAddress)
-                            .arg(text.size());
+    report.tableFound
+        = QStringLiteral("a section table of %1 found by its stream at offset %2, "
+                         "%3 bytes of text")
+              .arg(records.size() == 1 ? QStringLiteral("1 record")
+                                       : QStringLiteral("%1 records").arg(records.size()))
+              .arg(fileInfoAddress)
+              .arg(text.size());
     return true;
 }
