@@ -57,6 +57,15 @@ qint64 SectionTableCheck::decompressedTotal(const QList<SectionFormat *> &record
     return total;
 }
 
+qint64 SectionTableCheck::totalAfterStoring(const QList<SectionFormat *> &records,
+                                            const QString &type, bool adding, qint64 length)
+{
+    qint64 total = adding ? length : 0;
+    for (const SectionFormat *record : records)
+        total += record->getFileType() == type ? length : qMax(0, record->getSrcLength());
+    return total;
+}
+
 QString SectionTableCheck::problem(const QList<SectionFormat *> &records)
 {
     QHash<QString, int> firstOfType;

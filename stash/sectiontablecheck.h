@@ -19,6 +19,11 @@ public:
     static QString problem(const QList<SectionFormat *> &records);
     // The SrcLength of the distinct sections (one per address and length) added up.
     static qint64 decompressedTotal(const QList<SectionFormat *> &records);
+    // What an image built from `records` decompresses to once `length` bytes are stored as
+    // `type` (every record of the type then describes them; `adding` one more record), each
+    // record's copy lying at its own address as a build places them.
+    static qint64 totalAfterStoring(const QList<SectionFormat *> &records, const QString &type,
+                                    bool adding, qint64 length);
     // "record #2 (\"A\" version \"1\")": a record by its place in the table.
     static QString recordName(const QList<SectionFormat *> &records, int index);
 };

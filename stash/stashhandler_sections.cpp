@@ -2,6 +2,7 @@
 #include "stashhandler.h"
 
 #include "datacheck.h"
+#include "sectiontablecheck.h"
 #include "serializetojson.h"
 #include "stashlog.h"
 
@@ -85,11 +86,9 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     // still describe the old data.
     if (update && !findRecord(type, version))
         return false;
-    // Each record's copy of its data lies at its own address once built, so the image
-    // decompresses to the SrcLength of every record; it must stay readable.
-    qint64 total = update ? 0 : data->size();
-    for (const SectionFormat *record : qAsConst(sections))
-        total += record->getFileType() == type ? data->size() : qMax(0, record->getSrcLength());
+    // The image must stay readable: within the bound of what an image decompresses to.
+    const qint64 total
+        = SectionTableCheck::totalAfterStoring(sections, type, !update, data->size());
     if (total > qint64(StashLayout::maxImageDataLength)) {
         qCWarning(lcStash) << "section" << type << "refused: the image would decompress to" << total
                            << "bytes";

@@ -6,6 +6,7 @@
 #include "imageinspector.h"
 #include "inspectprinter.h"
 #include "sectionformat.h"
+#include "sectiontablecheck.h"
 #include "simulateddevice.h"
 #include "softspacetypever.h"
 #include "stashhandler.h"
@@ -182,6 +183,15 @@ int StashCtl::runWrite(const QStringList &arguments)
 
     QByteArray existing;
     const bool replacing = handler->GetSpecFileInfo(typeVer.type, typeVer.version, existing);
+    const qint64 total = SectionTableCheck::totalAfterStoring(handler->sectionList(), typeVer.type,
+                                                              !replacing, data.size());
+    if (total > qint64(StashLayout::maxImageDataLength))
+        return fail(ExitCode::NoRoom,
+                    QStringLiteral("with the %1 the sections would decompress to %2 bytes in all; "
+                                   "an image holds at most %3; nothing written")
+                        .arg(sectionName(typeVer.type, typeVer.version))
+                        .arg(total)
+                        .arg(StashLayout::maxImageDataLength));
     if (!handler->writesoftspace(data, typeVer))
         return fail(ExitCode::LzmaMissing,
                     QStringLiteral("cannot store the %1: compression failed")
