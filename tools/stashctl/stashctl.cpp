@@ -9,12 +9,12 @@ namespace {
 
 const char *const commandsText = R"(Commands:
   write DEVICE TYPE VERSION FILE  store the bytes of FILE as the section TYPE, VERSION
-                                  (--force: also over a damaged image, keeping what checks out)
   read DEVICE DIR                 write every section into DIR, one file per type
-                                  (--salvage: from a damaged image, what checks out)
   inspect DEVICE [--json]         check every checksum and length of the stored image
 
-DEVICE is a simulated device kept in a file; the first write creates it.
+DEVICE is a simulated device kept in a file; the first write creates it. Each command
+locks it while it runs. After an interrupted write, "read --salvage" takes out what still
+checks out and "write --force" makes the device sound again, keeping what checks out.
 "stashctl COMMAND --help" describes a command.
 )";
 
