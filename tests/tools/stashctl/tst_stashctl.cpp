@@ -489,6 +489,8 @@ void TestStashctl::forceRecovers_data()
     QTest::newRow("header written, the rest old") << "header" << QString();
     QTest::newRow("table written, the new section not") << "table"
                                                         << "dropped section \"B\" version \"7\"";
+    QTest::newRow("nothing readable") << "noise"
+                                      << "dropped every section: no section table can be read";
 }
 
 void TestStashctl::forceRecovers()
@@ -511,7 +513,8 @@ void TestStashctl::forceRecovers()
                             .value("offset")
                             .toInt();
     const int kept = cut == "header" ? 512 : offsetB;
-    writeFile("dev.bin", newImage.left(kept) + oldImage.mid(kept));
+    const bool keepsA = cut != "noise";
+    writeFile("dev.bin", keepsA ? newImage.left(kept) + oldImage.mid(kept) : sample(7, 9000));
 
     const Run plain = stashctl({ "write", "dev.bin", "C", "1", "c.bin" });
     QCOMPARE(plain.code, 5);
@@ -519,20 +522,20 @@ void TestStashctl::forceRecovers()
 
     const Run salvage = stashctl({ "read", "--salvage", "dev.bin", "salvaged" });
     QCOMPARE(salvage.code, 5);
-    QVERIFY2(salvage.err.contains("salvaged 1 of"), qPrintable(salvage.err));
-    QCOMPARE(readFile("salvaged/A"), sample(1, 3000));
+    QVERIFY2(salvage.err.contains(keepsA ? "salvaged 1 of" : "salvaged 0 of 0"),
+             qPrintable(salvage.err));
+    QCOMPARE(readFile("salvaged/A"), keepsA ? sample(1, 3000) : QByteArray());
     QVERIFY(!QFile::exists(path("salvaged/B")));
 
     const Run force = stashctl({ "write", "--force", "dev.bin", "C", "1", "c.bin" });
     QCOMPARE(force.code, 0);
-    QVERIFY2(force.out.contains("kept section \"A\" version \"1\": 3000 bytes"),
-             qPrintable(force.out));
+    QCOMPARE(force.out.contains("kept section \"A\" version \"1\": 3000 bytes"), keepsA);
     if (!dropped.isEmpty())
         QVERIFY2(force.out.contains(dropped), qPrintable(force.out));
     QCOMPARE(inspectJson("dev.bin").value("ok").toBool(), true);
     const Run read = stashctl({ "read", "dev.bin", "out" });
     QCOMPARE(read.code, 0);
-    QCOMPARE(readFile("out/A"), sample(1, 3000));
+    QCOMPARE(readFile("out/A"), keepsA ? sample(1, 3000) : QByteArray());
     QCOMPARE(readFile("out/C"), sample(3, 2000));
     QVERIFY(!QFile::exists(path("out/B")));
 }
