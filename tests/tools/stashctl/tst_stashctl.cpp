@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +56,7 @@ private slots:
     void typeNamesStayInsideDir();
     void lockedDevice_data();
     void lockedDevice();
+    void staleLockTakenOver();
     void concurrentWrites();
     void hostileImages_data();
     void hostileImages();
@@ -365,6 +367,17 @@ void TestStashctl::lockedDevice()
     QCOMPARE(readFile("dev.bin"), before);
     lock.unlock();
     QCOMPARE(stashctl(arguments).code, 0);
+}
+
+// A stashctl killed while it held the lock left its lock file; the next command takes it over.
+void TestStashctl::staleLockTakenOver()
+{
+    makeTwoSections();
+    writeFile("dev.bin.lock",
+              "2147483646\nstashctl\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    const Run read = stashctl({ "read", "--wait", "5000", "dev.bin", "out" });
+    QVERIFY2(read.code == 0, qPrintable(read.err));
+    QVERIFY(!QFile::exists(path("dev.bin.lock")));
 }
 
 // Two writes at once: the second waits for the first and adds to what it wrote.
