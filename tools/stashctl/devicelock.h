@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -19,11 +20,16 @@ public:
 
     // Takes the lock of `device`, waiting at most `waitMilliseconds`. A folder that cannot
     // hold the lock file cannot hold a new device file either, so a command that only reads
-    // (`writing` false) goes on unlocked there. False with `failure` set otherwise.
-    bool acquire(const QString &device, int waitMilliseconds, bool writing, Failure &failure);
+    // (`writing` false) goes on unlocked there. False with `failure` set otherwise. Before
+    // waiting, `progress` is told who holds the lock.
+    bool acquire(const QString &device, int waitMilliseconds, bool writing,
+                 const std::function<void(const QString &)> &progress, Failure &failure);
 
     static QString lockPath(const QString &device);
 
 private:
+    // " by process 123 (stashctl)", or empty when the lock file names no holder.
+    QString holder() const;
+
     std::unique_ptr<QLockFile> m_lock;
 };

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 class DeviceSession;
 class QCommandLineParser;
 struct ReadSection;
@@ -52,6 +54,11 @@ private:
     QString generalHelp() const;
 
     void say(const QString &line);
+    // say() as a progress callback.
+    std::function<void(const QString &)> sayer()
+    {
+        return [this](const QString &line) { say(line); };
+    }
     int fail(const Failure &failure);
     int fail(ExitCode code, const QString &reason) { return fail(Failure { code, reason }); }
 

@@ -149,7 +149,7 @@ int StashCtl::runWrite(const QStringList &arguments)
     // Held from the first read to the last write, so that no other command comes between.
     DeviceLock lock;
     Failure failure;
-    if (!lock.acquire(device, wait, true, failure))
+    if (!lock.acquire(device, wait, true, sayer(), failure))
         return fail(failure);
     const QFileInfo lockedInfo(device);
     const bool fresh = !lockedInfo.exists() || lockedInfo.size() == 0;
@@ -258,7 +258,7 @@ int StashCtl::runRead(const QStringList &arguments)
 
     DeviceLock lock;
     Failure failure;
-    if (!lock.acquire(device, wait, false, failure))
+    if (!lock.acquire(device, wait, false, sayer(), failure))
         return fail(failure);
     DeviceSession session([this](const QString &line) { say(line); });
     session.setTimeout(timeout);
@@ -300,7 +300,7 @@ int StashCtl::runInspect(const QStringList &arguments)
         return fail(ExitCode::MissingInput, QStringLiteral("device %1 does not exist").arg(device));
     DeviceLock lock;
     QByteArray image;
-    if (!lock.acquire(device, wait, false, failure) || !readImage(device, image, failure))
+    if (!lock.acquire(device, wait, false, sayer(), failure) || !readImage(device, image, failure))
         return fail(failure);
 
     StashHandler handler;
