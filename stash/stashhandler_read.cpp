@@ -242,7 +242,7 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
         // are refused before any section is read.
         const QString problem = SectionTableCheck::problem(sections);
         if (!problem.isEmpty())
-            qCWarning(lcStash) << "section table refused:" << problem;
+            qCDebug(lcStash) << "section table refused:" << problem;
         if (sections.isEmpty() || !problem.isEmpty()) {
             failRead(fileInfoStep, true);
         } else {

@@ -90,8 +90,8 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     const qint64 total
         = SectionTableCheck::totalAfterStoring(sections, type, !update, data->size());
     if (total > qint64(StashLayout::maxImageDataLength)) {
-        qCWarning(lcStash) << "section" << type << "refused: the image would decompress to" << total
-                           << "bytes";
+        qCDebug(lcStash) << "section" << type << "refused: the image would decompress to" << total
+                         << "bytes";
         return false;
     }
     // A section that cannot be compressed could never be read back: store nothing.

@@ -454,6 +454,7 @@ void TestStashctl::hostileImages()
     const Run read = stashctl({ "read", "bad.bin", "out" });
     QCOMPARE(read.code, 5);
     QVERIFY2(read.err.contains(part) && read.err.contains(detail), qPrintable(read.err));
+    QCOMPARE(read.err.count('\n'), 1);
     QVERIFY(!QFile::exists(path("out/A")));
 }
 
