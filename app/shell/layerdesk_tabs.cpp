@@ -101,7 +101,10 @@ void LayerDesk::resetLayers()
     QList<QWidget *> pages;
     for (int i = 0; i < layerTabs->count(); ++i)
         pages.append(layerTabs->widget(i));
+    // The tab bar lays out once for all the tabs removed.
+    layerTabs->beginTabBatch();
     layerTabs->clear();
+    layerTabs->endTabBatch();
     for (QWidget *page : pages)
         discardPage(page);
     // The new first tab brings its own colour tip; the old one goes.

@@ -123,6 +123,27 @@ QToolButton *TableWidgetEx::addButton() const
     return m_addButton;
 }
 
+void TableWidgetEx::beginTabBatch()
+{
+    if (m_batchDepth++ > 0)
+        return;
+    // A hidden tab bar only marks its layout as stale; a shown one lays out every tab on
+    // each change.
+    m_batchHidBar = tabBar()->isVisibleTo(this);
+    if (m_batchHidBar)
+        tabBar()->hide();
+}
+
+void TableWidgetEx::endTabBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (m_batchHidBar)
+        tabBar()->show();
+    m_batchHidBar = false;
+    placeAddButton();
+}
+
 void TableWidgetEx::tabInserted(int index)
 {
     QTabWidget::tabInserted(index);

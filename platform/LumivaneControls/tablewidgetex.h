@@ -36,6 +36,12 @@ public:
     // The "+" button; visible once setBMovedCornerButton(true) was called.
     QToolButton *addButton() const;
 
+    // Tabs added or removed between beginTabBatch() and endTabBatch() are laid out once, at
+    // the end, instead of all tabs again for each one: N tabs then cost linear time. Calls
+    // may nest; the outermost end lays out.
+    void beginTabBatch();
+    void endTabBatch();
+
 signals:
     void notifyAddTable(int index);
     void signals_removeTable(int index);
@@ -63,6 +69,8 @@ private:
     QString m_text;
     int m_index = 0;
     bool m_cornerButtonShown = false;
+    int m_batchDepth = 0;
+    bool m_batchHidBar = false;
     QToolButton *m_addButton = nullptr;
     QWidget *m_cornerReserve = nullptr;
     QMenu *m_tabBarMenu = nullptr;
