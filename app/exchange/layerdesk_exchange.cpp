@@ -291,6 +291,7 @@ void LayerDesk::rebuildLayersFromModel()
             progress.step();
         }
         layerTabs->endTabBatch();
+        layerTabs->setCurrentIndex(layerTabs->count() - 1);
     }
     // A record that got an empty canvas is freed, and the data model lists only the layers.
     if (!unused.isEmpty()) {
@@ -364,7 +365,10 @@ bool LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
     }
     if (newTab) {
         layerTabs->addTab(view, QStringLiteral("OSD") + QString::number(number));
-        layerTabs->setCurrentIndex(layerTabs->count() - 1);
+        // Each change of the current tab walks every page; a rebuild makes the last tab
+        // current once, after its last layer.
+        if (!layerTabs->inTabBatch())
+            layerTabs->setCurrentIndex(layerTabs->count() - 1);
     }
     qDebug() << (newTab ? "建立第N次UI界面操作:" : "建立第一次UI界面操作:")
              << layerTabs->currentIndex();

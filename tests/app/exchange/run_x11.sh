@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# run_x11.sh TEST: runs the QtTest program TEST in a real X window under xvfb-run, on the
+# xcb platform, so that xdotool's pointer and keys reach it as a user's would.
+set -euo pipefail
+if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
+  echo "SKIPPED: xvfb-run or xdotool is not installed, so no real X window can be shown"
+  exit 77
+fi
+QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
