@@ -6,4 +6,5 @@ if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1
   echo "SKIPPED: xvfb-run or xdotool is not installed, so no real X window can be shown"
   exit 77
 fi
-QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+# No OpenGL integration: widgets need none, and the GL drivers keep what they allocate.
+QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
