@@ -33,6 +33,13 @@ void PictureReaderTest::completeFiles_data()
                 << encoded(pattern(size, size.width()), format);
         }
     }
+    const QImage image = pattern(QSize(50, 30), 7);
+    QTest::newRow("indexed BMP") << encoded(image.convertToFormat(QImage::Format_Indexed8), "BMP");
+    QTest::newRow("one-bit BMP") << encoded(image.convertToFormat(QImage::Format_Mono), "BMP");
+    QTest::newRow("grey PNG") << encoded(image.convertToFormat(QImage::Format_Grayscale8), "PNG");
+    QTest::newRow("PNG with alpha")
+        << encoded(image.convertToFormat(QImage::Format_ARGB32).copy(0, 0, 20, 10), "PNG");
+    QTest::newRow("progressive JPEG") << encoded(image, "JPEG", true);
     QTest::newRow("BMP at the side limit")
         << encoded(pattern(QSize(LayerLimits::kMaxSide, 1), 3), "BMP");
 }
@@ -87,6 +94,9 @@ void PictureReaderTest::refusedFiles_data()
                 << (QByteArray(format) == "PNG" ? QStringLiteral("无法解码") : incomplete);
         }
     }
+    const QByteArray progressive = encoded(image, "JPEG", true);
+    QTest::newRow("progressive JPEG without its last scans")
+        << progressive.left(progressive.size() * 2 / 3) << incomplete;
 }
 
 void PictureReaderTest::refusedFiles()
