@@ -8,6 +8,16 @@ namespace {
 // Room between a close button and the tab's right edge, and between the text and it.
 constexpr int kButtonMargin = 6;
 
+// A button may go while its own click is being delivered (the tab it closes is removed from
+// there), so it is deleted once control is back in the event loop, as QTabBar does.
+void discard(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    button->hide();
+    button->deleteLater();
+}
+
 } // namespace
 
 TabBarEx::TabBarEx(int closeButtonWidth, QWidget *parent)
@@ -30,7 +40,7 @@ void TabBarEx::setCloseButton(int index, QAbstractButton *button)
 {
     if (index < 0 || index >= m_closeButtons.size())
         return;
-    delete m_closeButtons.at(index).data();
+    discard(m_closeButtons.at(index).data());
     m_closeButtons[index] = button;
     if (button) {
         button->setParent(this);
@@ -67,7 +77,7 @@ void TabBarEx::tabInserted(int index)
 void TabBarEx::tabRemoved(int index)
 {
     if (index >= 0 && index < m_closeButtons.size())
-        delete m_closeButtons.takeAt(index).data();
+        discard(m_closeButtons.takeAt(index).data());
     QTabBar::tabRemoved(index);
     placeCloseButtons();
 }
