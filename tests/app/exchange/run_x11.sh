@@ -7,4 +7,7 @@ if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1
   exit 77
 fi
 # No OpenGL integration: widgets need none, and the GL drivers keep what they allocate.
-QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+export QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none
+# A random first display number: other programs' xvfb-run -a at the same time would
+# otherwise race for the same one.
+exec xvfb-run -a -n $((RANDOM % 4000 + 200)) -s "-screen 0 1280x800x24" "$@"
