@@ -198,7 +198,8 @@ Failure DeviceSession::readFailure(int step) const
 {
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
-        const InspectReport report = ImageInspector(m_handler.get()).inspect(file.readAll());
+        const InspectReport report
+            = ImageInspector(m_handler.get(), capacity()).inspect(file.readAll());
         if (const InspectCheck *damaged = report.firstFailure())
             return { ExitCode::DamagedImage,
                      QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail) };

@@ -6,6 +6,8 @@
 
 #include <QJsonDocument>
 
+#include <climits>
+
 namespace {
 
 // The header fields as numbers; valid only when `present` is set.
@@ -324,13 +326,18 @@ QJsonObject InspectReport::toJson() const
     return json;
 }
 
-ImageInspector::ImageInspector(StashHandler *handler)
+ImageInspector::ImageInspector(StashHandler *handler, qint64 deviceSize)
     : m_handler(handler)
+    , m_deviceSize(deviceSize)
 {
 }
 
-InspectReport ImageInspector::inspect(const QByteArray &image) const
+InspectReport ImageInspector::inspect(const QByteArray &file) const
 {
+    // The device file holds what was written up to its last byte; the rest reads as zero.
+    const QByteArray image = m_deviceSize > file.size()
+        ? file + QByteArray(int(qMin<qint64>(m_deviceSize, INT_MAX) - file.size()), '\0')
+        : file;
     InspectReport report;
     const HeaderFields fields = readHeader(image, report);
     if (!fields.present)

@@ -262,7 +262,8 @@ int StashCtl::runInspect(const QStringList &arguments)
     const QByteArray image = file.readAll();
 
     StashHandler handler;
-    const InspectReport report = ImageInspector(&handler).inspect(image);
+    const InspectReport report
+        = ImageInspector(&handler, SimulatedDevice::DefaultCapacity).inspect(image);
     if (parser.isSet(json)) {
         QJsonObject object = report.toJson();
         object.insert(QStringLiteral("device"), device);
