@@ -1,5 +1,7 @@
 #include "stashctl.h"
 
+#include "devicesession.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -8,7 +10,8 @@
 namespace {
 
 const char *const commandsText = R"(Commands:
-  write DEVICE TYPE VERSION FILE  store the bytes of FILE as the section TYPE, VERSION
+  write DEVICE TYPE VERSION FILE [TYPE VERSION FILE ...]
+                                  store the bytes of each FILE as the section TYPE, VERSION
   read DEVICE DIR                 write every section into DIR, one file per type
   inspect DEVICE [--json]         check every checksum and length of the stored image
 
@@ -33,6 +36,7 @@ const char *const exitCodesText = R"(Exit codes:
 StashCtl::StashCtl()
     : m_out(stdout)
     , m_err(stderr)
+    , m_display(m_out, ProgressDisplay::standardOutputIsTerminal())
 {
 }
 
@@ -67,7 +71,7 @@ int StashCtl::run(const QStringList &arguments)
 }
 
 bool StashCtl::parse(QCommandLineParser &parser, const QString &command,
-                     const QStringList &arguments, int positionals, int &code)
+                     const QStringList &arguments, int positionals, int &code, int repeat)
 {
     const QCommandLineOption help = parser.addHelpOption();
     if (!parser.parse(QStringList { QStringLiteral("stashctl") } + arguments)) {
@@ -83,7 +87,17 @@ bool StashCtl::parse(QCommandLineParser &parser, const QString &command,
         return false;
     }
     const int given = parser.positionalArguments().size();
-    if (given != positionals) {
+    if (repeat > 0 && (given < positionals || (given - positionals) % repeat != 0)) {
+        code = fail(ExitCode::Usage,
+                    QStringLiteral("%1: %2 arguments, and %3 more for each further one, "
+                                   "expected; %4 given (see stashctl %1 --help)")
+                        .arg(command)
+                        .arg(positionals)
+                        .arg(repeat)
+                        .arg(given));
+        return false;
+    }
+    if (repeat == 0 && given != positionals) {
         code = fail(ExitCode::Usage,
                     QStringLiteral("%1: %2 arguments expected, %3 given (see stashctl %1 --help)")
                         .arg(command)
@@ -114,6 +128,39 @@ bool StashCtl::deviceOptions(const QCommandLineParser &parser, int &timeout, int
     return true;
 }
 
+bool StashCtl::transferOptions(const QCommandLineParser &parser, TransferSettings &settings,
+                               int &code)
+{
+    bool retriesOk = false;
+    settings.retries = parser.value(QStringLiteral("retries")).toInt(&retriesOk);
+    if (!retriesOk || settings.retries < 0) {
+        code = fail(ExitCode::Usage, QStringLiteral("--retries needs a number, 0 or more"));
+        return false;
+    }
+    settings.failRequests.clear();
+    for (const QString &value : parser.values(QStringLiteral("fail-request"))) {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (!ok || number < 1) {
+            code = fail(ExitCode::Usage,
+                        QStringLiteral("--fail-request needs a request number, 1 or more"));
+            return false;
+        }
+        settings.failRequests << number;
+    }
+    settings.verify = !parser.optionNames().contains(QStringLiteral("no-verify"));
+    return true;
+}
+
+void StashCtl::attach(DeviceSession &session, const TransferSettings &settings)
+{
+    session.setTransfer(settings);
+    if (m_display.isTerminal())
+        session.setMeter([this](qint64 done, qint64 total, const QString &step) {
+            m_display.update(done, total, step);
+        });
+}
+
 QString StashCtl::commandHelp(QCommandLineParser &parser, const QString &command) const
 {
     // The parser names the program only; the usage line also names the command.
@@ -134,12 +181,12 @@ QString StashCtl::generalHelp() const
 
 void StashCtl::say(const QString &line)
 {
-    m_out << line << '\n';
-    m_out.flush();
+    m_display.line(line);
 }
 
 int StashCtl::fail(const Failure &failure)
 {
+    m_display.finish();
     m_out.flush();
     m_err << "stashctl: " << failure.reason << '\n';
     m_err.flush();

@@ -7,6 +7,7 @@
 #include "sectionfilename.h"
 #include "sectionformat.h"
 #include "simulateddevice.h"
+#include "softspacesection.h"
 #include "softspacetypever.h"
 #include "stashhandler.h"
 #include "stashlayout.h"
@@ -17,19 +18,24 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 
 const char *const writeDescription
     = "Stores the bytes of FILE as the section named TYPE and VERSION on DEVICE, a simulated\n"
-      "device kept in a file, which the first write creates.\n"
+      "device kept in a file, which the first write creates. Further TYPE VERSION FILE\n"
+      "groups store more sections in the same call, with one build of the image.\n"
       "\n"
       "What the device already holds is read first (with every check of \"read\") and kept:\n"
       "a TYPE and VERSION already stored get the new bytes, any other pair is added. Data\n"
       "are kept per type, so a new VERSION of a stored TYPE adds a record that shares the\n"
       "new bytes with the older record of that type. Then the whole image is written again:\n"
       "header, uncompressed section, section table and every section, each step printed as\n"
-      "it completes. A device holding a damaged image is left as it is.";
+      "it completes (on a terminal, a progress bar shows the bytes, the rate and the step).\n"
+      "The image is then read back and compared (\"verified\"), unless --no-verify is\n"
+      "given. A request that fails or times out is sent again up to --retries times. A\n"
+      "device holding a damaged image is left as it is.";
 
 const char *const readDescription
     = "Reads the whole software space of DEVICE, checking every checksum and length, and\n"
@@ -47,13 +53,21 @@ const char *const inspectDescription
 void addDeviceOptions(QCommandLineParser &parser)
 {
     parser.addOption({ QStringLiteral("timeout"),
-                       QStringLiteral("Give up when the device has not completed within <ms> "
+                       QStringLiteral("Give up when the device has not answered within <ms> "
                                       "milliseconds (default 10000)."),
                        QStringLiteral("ms"), QStringLiteral("10000") });
     parser.addOption({ QStringLiteral("latency"),
                        QStringLiteral("The simulated device answers each request after <ms> "
                                       "milliseconds (default 0)."),
                        QStringLiteral("ms"), QStringLiteral("0") });
+    parser.addOption({ QStringLiteral("retries"),
+                       QStringLiteral("Send a request that fails or times out again up to <n> "
+                                      "times before giving up (default 2)."),
+                       QStringLiteral("n"), QStringLiteral("2") });
+    parser.addOption({ QStringLiteral("fail-request"),
+                       QStringLiteral("The simulated device fails request <k> of this run "
+                                      "(counted from 1, reads included) once; may be repeated."),
+                       QStringLiteral("k") });
 }
 
 // "1 section", "2 sections".
@@ -80,40 +94,52 @@ int StashCtl::runWrite(const QStringList &arguments)
                                  QStringLiteral("The section's version text, e.g. 1001."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The file whose bytes are stored."));
+    parser.addPositionalArgument(QStringLiteral("more"),
+                                 QStringLiteral("Further sections, stored in the same call."),
+                                 QStringLiteral("[TYPE VERSION FILE ...]"));
     addDeviceOptions(parser);
+    parser.addOption({ QStringLiteral("no-verify"),
+                       QStringLiteral("Do not read the written image back to compare it.") });
     int code = 0;
     int timeout = 0;
     int latency = 0;
-    if (!parse(parser, QStringLiteral("write"), arguments, 4, code)
-        || !deviceOptions(parser, timeout, latency, code))
+    TransferSettings settings;
+    if (!parse(parser, QStringLiteral("write"), arguments, 4, code, 3)
+        || !deviceOptions(parser, timeout, latency, code)
+        || !transferOptions(parser, settings, code))
         return code;
     const QStringList args = parser.positionalArguments();
     const QString device = args.at(0);
-    const SoftSpaceTypeVer typeVer { args.at(1), args.at(2) };
-    const QString path = args.at(3);
-    if (typeVer.type.isEmpty() || typeVer.version.isEmpty())
-        return fail(ExitCode::Usage, QStringLiteral("write: TYPE and VERSION must not be empty"));
 
-    const QFileInfo input(path);
-    if (!input.exists())
-        return fail(ExitCode::MissingInput, QStringLiteral("%1 does not exist").arg(path));
-    if (!input.isFile())
-        return fail(ExitCode::MissingInput, QStringLiteral("%1 is not a file").arg(path));
-    if (input.size() > qint64(StashLayout::maxDataLength))
-        return fail(ExitCode::NoRoom,
-                    QStringLiteral("%1 holds %2 bytes; a section holds at most %3")
-                        .arg(path)
-                        .arg(input.size())
-                        .arg(StashLayout::maxDataLength));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(ExitCode::MissingInput,
-                    QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (data.isEmpty())
-        return fail(ExitCode::MissingInput,
-                    QStringLiteral("%1 is empty; a section needs at least one byte").arg(path));
-    say(QStringLiteral("read %1: %2 bytes").arg(path).arg(data.size()));
+    QList<SoftSpaceSection> list;
+    for (int i = 1; i + 2 < args.size(); i += 3) {
+        const SoftSpaceTypeVer typeVer { args.at(i), args.at(i + 1) };
+        const QString path = args.at(i + 2);
+        if (typeVer.type.isEmpty() || typeVer.version.isEmpty())
+            return fail(ExitCode::Usage,
+                        QStringLiteral("write: TYPE and VERSION must not be empty"));
+        const QFileInfo input(path);
+        if (!input.exists())
+            return fail(ExitCode::MissingInput, QStringLiteral("%1 does not exist").arg(path));
+        if (!input.isFile())
+            return fail(ExitCode::MissingInput, QStringLiteral("%1 is not a file").arg(path));
+        if (input.size() > qint64(StashLayout::maxDataLength))
+            return fail(ExitCode::NoRoom,
+                        QStringLiteral("%1 holds %2 bytes; a section holds at most %3")
+                            .arg(path)
+                            .arg(input.size())
+                            .arg(StashLayout::maxDataLength));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(ExitCode::MissingInput,
+                        QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        const QByteArray data = file.readAll();
+        if (data.isEmpty())
+            return fail(ExitCode::MissingInput,
+                        QStringLiteral("%1 is empty; a section needs at least one byte").arg(path));
+        say(QStringLiteral("read %1: %2 bytes").arg(path).arg(data.size()));
+        list.append({ typeVer, data });
+    }
 
     const QFileInfo deviceInfo(device);
     if (deviceInfo.exists() && !deviceInfo.isFile())
@@ -129,6 +155,7 @@ int StashCtl::runWrite(const QStringList &arguments)
     Failure failure;
     if (!session.open(device, latency, failure))
         return fail(failure);
+    attach(session, settings);
     StashHandler *handler = session.handler();
     if (!handler->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
@@ -137,7 +164,9 @@ int StashCtl::runWrite(const QStringList &arguments)
         say(QStringLiteral("device %1 holds no image yet: starting an empty one").arg(device));
     } else {
         QList<ReadSection> sections;
-        if (!session.readSpace(sections, failure)) {
+        const bool read = session.readSpace(sections, failure);
+        m_display.finish();
+        if (!read) {
             failure.reason += QStringLiteral("; nothing written");
             return fail(failure);
         }
@@ -145,18 +174,32 @@ int StashCtl::runWrite(const QStringList &arguments)
                 .arg(device, sectionCount(handler->sectionList().size())));
     }
 
-    QByteArray existing;
-    const bool replacing = handler->GetSpecFileInfo(typeVer.type, typeVer.version, existing);
-    if (!handler->writesoftspace(data, typeVer))
+    // Whether each section replaces a stored one: stored before, or earlier in this call.
+    QList<bool> replacing;
+    QSet<QPair<QString, QString>> named;
+    for (const SoftSpaceSection &section : qAsConst(list)) {
+        QByteArray existing;
+        const QPair<QString, QString> name { section.typeVer.type, section.typeVer.version };
+        replacing << (named.contains(name)
+                      || handler->GetSpecFileInfo(name.first, name.second, existing));
+        named.insert(name);
+    }
+    if (!handler->writesoftspace(list))
         return fail(ExitCode::LzmaMissing,
-                    QStringLiteral("cannot store the %1: compression failed")
-                        .arg(sectionName(typeVer.type, typeVer.version)));
-    const QByteArray *compressed = handler->compressedSection(typeVer.type);
-    say(QStringLiteral("%1 %2: %3 bytes, %4 compressed")
-            .arg(replacing ? QStringLiteral("replaced") : QStringLiteral("added"),
-                 sectionName(typeVer.type, typeVer.version))
-            .arg(data.size())
-            .arg(compressed ? compressed->size() : 0));
+                    list.size() == 1 ? QStringLiteral("cannot store the %1: compression failed")
+                                           .arg(sectionName(list.first().typeVer.type,
+                                                            list.first().typeVer.version))
+                                     : QStringLiteral("cannot store the %1: compression failed")
+                                           .arg(sectionCount(list.size())));
+    for (int i = 0; i < list.size(); ++i) {
+        const SoftSpaceSection &section = list.at(i);
+        const QByteArray *compressed = handler->compressedSection(section.typeVer.type);
+        say(QStringLiteral("%1 %2: %3 bytes, %4 compressed")
+                .arg(replacing.at(i) ? QStringLiteral("replaced") : QStringLiteral("added"),
+                     sectionName(section.typeVer.type, section.typeVer.version))
+                .arg(section.data.size())
+                .arg(compressed ? compressed->size() : 0));
+    }
 
     const QByteArray *table = handler->builtFileInfo();
     if (table && table->size() > StashLayout::fileInfoRoom)
@@ -177,8 +220,12 @@ int StashCtl::runWrite(const QStringList &arguments)
                         .arg(end)
                         .arg(session.capacity()));
 
-    if (!session.writeImage(failure))
+    const bool written = session.writeImage(failure);
+    m_display.finish();
+    if (!written)
         return fail(failure);
+    if (session.lastWriteVerified())
+        say(QStringLiteral("verified: the image read back equals what was written"));
     say(QStringLiteral("done: %1 holds %2")
             .arg(device, sectionCount(handler->sectionList().size())));
     return int(ExitCode::Ok);
@@ -195,8 +242,10 @@ int StashCtl::runRead(const QStringList &arguments)
     int code = 0;
     int timeout = 0;
     int latency = 0;
+    TransferSettings settings;
     if (!parse(parser, QStringLiteral("read"), arguments, 2, code)
-        || !deviceOptions(parser, timeout, latency, code))
+        || !deviceOptions(parser, timeout, latency, code)
+        || !transferOptions(parser, settings, code))
         return code;
     const QString device = parser.positionalArguments().at(0);
     const QString dir = parser.positionalArguments().at(1);
@@ -212,10 +261,13 @@ int StashCtl::runRead(const QStringList &arguments)
         failure.code = ExitCode::MissingInput;
         return fail(failure);
     }
+    attach(session, settings);
     if (!session.handler()->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
     QList<ReadSection> sections;
-    if (!session.readSpace(sections, failure))
+    const bool read = session.readSpace(sections, failure);
+    m_display.finish();
+    if (!read)
         return fail(failure);
 
     SectionFileName names;
