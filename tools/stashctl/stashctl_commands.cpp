@@ -94,7 +94,7 @@ int StashCtl::runWrite(const QStringList &arguments)
                                  QStringLiteral("The section's version text, e.g. 1001."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The file whose bytes are stored."));
-    parser.addPositionalArgument(QStringLiteral("more"),
+    parser.addPositionalArgument(QStringLiteral("TYPE VERSION FILE ..."),
                                  QStringLiteral("Further sections, stored in the same call."),
                                  QStringLiteral("[TYPE VERSION FILE ...]"));
     addDeviceOptions(parser);
