@@ -184,6 +184,10 @@ int StashCtl::runWrite(const QStringList &arguments)
                       || handler->GetSpecFileInfo(name.first, name.second, existing));
         named.insert(name);
     }
+    qint64 bytes = 0;
+    for (const SoftSpaceSection &section : qAsConst(list))
+        bytes += section.data.size();
+    say(QStringLiteral("compressing %1: %2 bytes").arg(sectionCount(list.size())).arg(bytes));
     if (!handler->writesoftspace(list))
         return fail(ExitCode::LzmaMissing,
                     list.size() == 1 ? QStringLiteral("cannot store the %1: compression failed")
