@@ -34,11 +34,15 @@ class LVNServerMessageProxy;
 // connections, so that thread needs a running event loop. One sequence (a write started
 // by WriteHeader or a read started by readsoftspace) runs at a time.
 //
-// Writing: writesoftspace() once per section to store, getListofResuit() for the built
-// header, then WriteHeader(key, header). signal_retureWriteResult arrives once per
-// sequence with one entry per step (1 header, 2 uncompressed section, 3 table, 4 + i
-// section i): all true plus one more true on success, or ending with the false of the
-// failed step. `key` must stay valid until that signal has arrived.
+// Writing: writesoftspace() once per section to store (or once with a list of them),
+// getListofResuit() for the built header, then WriteHeader(key, header).
+// signal_retureWriteResult arrives once per sequence with one entry per step (1 header,
+// 2 uncompressed section, 3 table, 4 + i section i): all true plus one more true on
+// success, or ending with the false of the failed step; signal_writeFinished follows it.
+// `key` must stay valid until that signal has arrived.
+//
+// Additions, off by default: verification after a write, retries of failed requests,
+// long parts in several requests; signal_sequenceProgress reports the bytes moved.
 //
 // Reading: setDevbaseInfo(key), then readsoftspace(). signal_retureReadResult arrives
 // with an empty list after each of the header, the uncompressed section and the table,
