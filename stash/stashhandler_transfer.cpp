@@ -59,7 +59,8 @@ bool StashHandler::transferGoesOn(PackageBase *package)
         return false;
     }
     const qint64 part = package->getLength();
-    if (!t.write) {
+    // Only read-backs gather their pieces; the read steps take the reply from the package.
+    if (!t.write && t.split) {
         if (const auto *read = qobject_cast<PackageRequestReadData *>(package))
             t.received.append(read->data());
     }
