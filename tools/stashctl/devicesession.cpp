@@ -22,6 +22,9 @@ constexpr int uncompressedStep = 2;
 constexpr int tableStep = 3;
 constexpr int firstSectionStep = 4;
 
+// A large image goes in about this many pieces, each at least TransferSettings::requestLimit.
+constexpr qint64 piecesPerImage = 64;
+
 // How long an abandoned sequence may take to wind down once its device is gone.
 constexpr int windDownMilliseconds = 2000;
 
@@ -190,6 +193,11 @@ bool DeviceSession::writeImage(Failure &failure)
         }
     }
     const qint64 writtenBytes = stretches.value(lengths.size() - 1).end;
+    // The simulated device saves its whole file after every write: a large image goes in
+    // at most about as many pieces as the bar has steps.
+    if (m_transfer.requestLimit > 0)
+        m_handler->setRequestSizeLimit(int(qBound<qint64>(
+            m_transfer.requestLimit, writtenBytes / piecesPerImage, StashLayout::maxDataLength)));
     auto stretchAt = [&](qint64 done) {
         int i = 0;
         while (i + 1 < stretches.size() && stretches.at(i).end <= done)

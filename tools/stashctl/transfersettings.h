@@ -7,7 +7,8 @@
 struct TransferSettings {
     int retries = 2;
     bool verify = true;
-    // Long parts go in pieces, so that progress moves and a retry repeats little.
+    // Long parts go in pieces of at least this size, so that progress moves and a retry
+    // repeats little.
     int requestLimit = 64 * 1024;
     // Requests of this run (reads included, counted from 1) that the device fails once.
     QList<int> failRequests;
