@@ -1,4 +1,4 @@
-// Power cuts while a new image is written over an older one: after each cut, at every
+// Power cuts while a new image is written over another one: after each cut, at every
 // request and torn inside it, the next read returns what one complete write stored or
 // fails naming the part, "stashctl inspect" names the same part, and one more complete
 // write makes the image readable again.
@@ -38,8 +38,6 @@ QList<QByteArray> readBack(const QList<SoftSpaceSection> &image)
     return byType.values();
 }
 
-constexpr int newerRequests = 3 + 3;
-
 // The name stashctl gives the part of a read step.
 QString partOfStep(const StashHandler &reader, int step)
 {
@@ -69,32 +67,42 @@ private:
     int m_failedNamed = 0;
 };
 
+// Over two sections, three sections are written (the image grows), and the other way.
 void TestStashPowerCut::cut_data()
 {
+    QTest::addColumn<bool>("growing");
     QTest::addColumn<int>("request");
     QTest::addColumn<int>("tear");
     const QStringList tears { "answered", "torn after its first byte", "torn half way",
                               "torn before its last byte" };
-    for (int request = 1; request <= newerRequests; ++request) {
-        for (int tear = Answered; tear <= AllButLast; ++tear)
-            QTest::addRow("request %d, %s", request, qPrintable(tears.at(tear))) << request << tear;
+    for (const bool growing : { true, false }) {
+        const int requests = 3 + int((growing ? newerImage() : olderImage()).size());
+        for (int request = 1; request <= requests; ++request) {
+            for (int tear = Answered; tear <= AllButLast; ++tear)
+                QTest::addRow("%s, request %d, %s", growing ? "growing" : "shrinking", request,
+                              qPrintable(tears.at(tear)))
+                    << growing << request << tear;
+        }
     }
 }
 
 void TestStashPowerCut::cut()
 {
+    QFETCH(bool, growing);
     QFETCH(int, request);
     QFETCH(int, tear);
+    const QList<SoftSpaceSection> before = growing ? olderImage() : newerImage();
+    const QList<SoftSpaceSection> after = growing ? newerImage() : olderImage();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("device.bin"));
     DeviceRig rig;
     QVERIFY(rig.device.setStorageFile(path));
-    QVERIFY(rig.handler.writesoftspace(olderImage()));
-    QCOMPARE(runWrite(rig.handler, rig.key), QList<QList<bool>> { allTrue(6) });
+    QVERIFY(rig.handler.writesoftspace(before));
+    QCOMPARE(runWrite(rig.handler, rig.key), QList<QList<bool>> { allTrue(4 + before.size()) });
 
     StashHandler writer(&rig.proxy);
-    QVERIFY(writer.writesoftspace(newerImage()));
+    QVERIFY(writer.writesoftspace(after));
     QList<int> lengths { 512, writer.builtUncompressSection()->size(),
                          writer.builtFileInfo()->size() };
     for (const SectionFormat *record : writer.sectionList())
@@ -103,7 +111,7 @@ void TestStashPowerCut::cut()
     const int bytes = QList<int> { -1, 1, length / 2, length - 1 }.at(tear);
     rig.device.cutPowerAfter(rig.device.requestCount() + request, bytes);
 
-    const bool whole = request == newerRequests && tear == Answered;
+    const bool whole = request == 3 + after.size() && tear == Answered;
     const QList<QList<bool>> interrupted = runWrite(writer, rig.key);
     QCOMPARE(interrupted.size(), 1);
     QCOMPARE(interrupted.first().contains(false), !whole);
@@ -121,8 +129,8 @@ void TestStashPowerCut::cut()
     ++m_cuts;
     QCOMPARE(read.finishedCount, 1);
     if (read.gotList()) {
-        const bool older = read.sections == readBack(olderImage());
-        const bool newer = read.sections == readBack(newerImage());
+        const bool older = read.sections == readBack(before);
+        const bool newer = read.sections == readBack(after);
         if (!older && !newer)
             ++m_wrongData;
         QVERIFY2(older || newer, "a read returned data that no complete write stored");
@@ -146,16 +154,16 @@ void TestStashPowerCut::cut()
                  qPrintable(QStringLiteral("step %1, %2").arg(read.failedStep).arg(error)));
     }
 
-    QVERIFY(writer.writesoftspace(newerImage()));
-    QCOMPARE(runWrite(writer, rig.key), QList<QList<bool>> { allTrue(7) });
+    QVERIFY(writer.writesoftspace(after));
+    QCOMPARE(runWrite(writer, rig.key), QList<QList<bool>> { allTrue(4 + after.size()) });
     const ReadOutcome again = runRead(reader);
     QVERIFY(again.ok);
-    QCOMPARE(again.sections, readBack(newerImage()));
+    QCOMPARE(again.sections, readBack(after));
 }
 
 void TestStashPowerCut::cleanupTestCase()
 {
-    qInfo("%d cuts: %d reads of the older image, %d of the newer, %d failed naming the part; "
+    qInfo("%d cuts: %d reads of the image before, %d of the one after, %d failed naming the part; "
           "%d reads of wrong data",
           m_cuts, m_olderRead, m_newerRead, m_failedNamed, m_wrongData);
 }
