@@ -284,6 +284,8 @@ private:
     // Requests in flight (stashhandler_transfer.cpp): sends the next part of the current
     // request; at a completion, retries a failed request or sends the next part of a long
     // one, and reports progress. True when the completion slot has nothing more to do.
+    bool startTransfer(DevKeyInfo *key, Sequence sequence, bool write, const QString &tag,
+                       qint64 offset, qint64 length, const QByteArray &data, CompletionSlot slot);
     bool sendTransferPart();
     bool transferGoesOn(PackageBase *package);
     void addToTotal(qint64 bytes);

@@ -126,21 +126,7 @@ bool StashHandler::sendReadRequest(DevKeyInfo &key, const QString &tag, qint64 o
                            << "not sent";
         return false;
     }
-    Transfer &t = *transfer;
-    t.key = &key;
-    t.sequence = Sequence::Reading;
-    t.write = false;
-    t.split = false;
-    t.tag = tag;
-    t.offset = offset;
-    t.length = length;
-    t.position = 0;
-    t.data.clear();
-    t.received.clear();
-    t.slot = slot;
-    t.retriesLeft = requestRetryCount;
-    t.broken = false;
-    return sendTransferPart();
+    return startTransfer(&key, Sequence::Reading, false, tag, offset, length, QByteArray(), slot);
 }
 
 void StashHandler::failRead(int step, bool emptySignal)

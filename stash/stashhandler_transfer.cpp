@@ -10,6 +10,29 @@
 #include "stashtransfer.h"
 #include "tgprotocolparser.h"
 
+// A new request: a write (in pieces when a limit is set), a read step (whole), or a
+// read-back (in pieces, gathered).
+bool StashHandler::startTransfer(DevKeyInfo *key, Sequence sequence, bool write, const QString &tag,
+                                 qint64 offset, qint64 length, const QByteArray &data,
+                                 CompletionSlot slot)
+{
+    Transfer &t = *transfer;
+    t.key = key;
+    t.sequence = sequence;
+    t.write = write;
+    t.split = write || sequence == Sequence::Writing;
+    t.tag = tag;
+    t.offset = offset;
+    t.length = length;
+    t.position = 0;
+    t.data = data;
+    t.received.clear();
+    t.slot = slot;
+    t.retriesLeft = requestRetryCount;
+    t.broken = false;
+    return sendTransferPart();
+}
+
 bool StashHandler::sendTransferPart()
 {
     Transfer &t = *transfer;
@@ -92,19 +115,8 @@ void StashHandler::sendVerifyRead()
 {
     Transfer &t = *transfer;
     const Transfer::Written range = t.written.value(t.verifyIndex);
-    t.sequence = Sequence::Writing;
-    t.write = false;
-    t.split = true;
-    t.tag = verifyTag;
-    t.offset = range.offset;
-    t.length = range.data.size();
-    t.position = 0;
-    t.data.clear();
-    t.received.clear();
-    t.slot = &StashHandler::slot_verifyReadComplete;
-    t.retriesLeft = requestRetryCount;
-    t.broken = false;
-    if (!sendTransferPart()) {
+    if (!startTransfer(t.key, Sequence::Writing, false, verifyTag, range.offset, range.data.size(),
+                       QByteArray(), &StashHandler::slot_verifyReadComplete)) {
         qCWarning(lcStash) << "the read-back of step" << range.step << "cannot be sent";
         writeResults = writeResults.mid(0, qMax(0, range.step - 1));
         failWriteLater();

@@ -140,23 +140,9 @@ bool StashHandler::sendWriteRequest(DevKeyInfo &key, const QString &tag, qint64 
                            << "not sent";
         return false;
     }
-    Transfer &t = *transfer;
-    t.key = &key;
-    t.sequence = Sequence::Writing;
-    t.write = true;
-    t.split = true;
-    t.tag = tag;
-    t.offset = offset;
-    t.length = data.size();
-    t.position = 0;
-    t.data = data;
-    t.received.clear();
-    t.slot = slot;
-    t.retriesLeft = requestRetryCount;
-    t.broken = false;
-    if (!sendTransferPart())
+    if (!startTransfer(&key, Sequence::Writing, true, tag, offset, data.size(), data, slot))
         return false;
-    t.written.append({ int(writeResults.size()) + 1, offset, data });
+    transfer->written.append({ int(writeResults.size()) + 1, offset, data });
     return true;
 }
 
