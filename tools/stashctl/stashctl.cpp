@@ -10,10 +10,9 @@
 namespace {
 
 const char *const commandsText = R"(Commands:
-  write DEVICE TYPE VERSION FILE [TYPE VERSION FILE ...]
-                                  store the bytes of each FILE as the section TYPE, VERSION
-  read DEVICE DIR                 write every section into DIR, one file per type
-  inspect DEVICE [--json]         check every checksum and length of the stored image
+  write DEVICE TYPE VERSION FILE...  store each FILE as the section TYPE, VERSION before it
+  read DEVICE DIR                    write every section into DIR, one file per type
+  inspect DEVICE [--json]            check every checksum and length of the stored image
 
 DEVICE is a simulated device kept in a file; the first write creates it.
 "stashctl COMMAND --help" describes a command.
