@@ -289,6 +289,8 @@ private:
     bool sendTransferPart();
     bool transferGoesOn(PackageBase *package);
     void addToTotal(qint64 bytes);
+    // At the end of a sequence: forgets the request in flight and the bytes kept for it.
+    void endTransfer();
     void startVerify();
     void sendVerifyRead();
     SectionFormat *findRecord(const QString &type, const QString &version) const;

@@ -133,7 +133,7 @@ void StashHandler::failRead(int step, bool emptySignal)
 {
     qCDebug(lcStash) << "read failed at step" << step;
     runningSequence = Sequence::Idle;
-    transfer->package = nullptr;
+    endTransfer();
     if (emptySignal)
         emit signal_retureReadResult(QList<QByteArray *>());
     emit signal_readFinished(false, step);
@@ -150,7 +150,7 @@ void StashHandler::failReadLater(int step)
 void StashHandler::finishReadSuccess()
 {
     runningSequence = Sequence::Idle;
-    transfer->package = nullptr;
+    endTransfer();
     emit signal_retureReadResult(mapFileData.values());
     emit signal_readFinished(true, 0);
 }

@@ -105,6 +105,16 @@ void StashHandler::addToTotal(qint64 bytes)
     transfer->total += qMax<qint64>(0, bytes);
 }
 
+void StashHandler::endTransfer()
+{
+    Transfer &t = *transfer;
+    // A request still in flight (after a foreign completion) is no longer followed.
+    t.package = nullptr;
+    t.data.clear();
+    t.received.clear();
+    t.written.clear();
+}
+
 void StashHandler::startVerify()
 {
     transfer->verifyIndex = 0;

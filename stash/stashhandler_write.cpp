@@ -172,8 +172,7 @@ void StashHandler::sendSectionWrite(DevKeyInfo &key)
 void StashHandler::finishWrite()
 {
     runningSequence = Sequence::Idle;
-    // A request still in flight (after a foreign completion) is no longer followed.
-    transfer->package = nullptr;
+    endTransfer();
     const QList<bool> results = writeResults;
     const bool ok = !results.isEmpty() && !results.contains(false);
     const int failedStep = ok ? 0 : qMax(1, int(results.indexOf(false)) + 1);
