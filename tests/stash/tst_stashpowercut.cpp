@@ -38,6 +38,27 @@ QList<QByteArray> readBack(const QList<SoftSpaceSection> &image)
     return byType.values();
 }
 
+constexpr int pieceLimit = 256;
+
+// The lengths of the requests that write `image`, whole or in pieces of pieceLimit bytes.
+QList<int> requestLengths(const QList<SoftSpaceSection> &image, bool pieces)
+{
+    StashHandler writer;
+    if (!writer.writesoftspace(image))
+        return {};
+    QList<int> parts { 512, writer.builtUncompressSection()->size(),
+                       writer.builtFileInfo()->size() };
+    for (const SectionFormat *record : writer.sectionList())
+        parts << record->getDestLength();
+    QList<int> lengths;
+    for (int part : qAsConst(parts)) {
+        for (; pieces && part > pieceLimit; part -= pieceLimit)
+            lengths << pieceLimit;
+        lengths << part;
+    }
+    return lengths;
+}
+
 // The name stashctl gives the part of a read step.
 QString partOfStep(const StashHandler &reader, int step)
 {
@@ -67,21 +88,28 @@ private:
     int m_failedNamed = 0;
 };
 
-// Over two sections, three sections are written (the image grows), and the other way.
+// Over two sections, three sections are written (the image grows), and the other way, each
+// part in one request; and the growing write in pieces of 256 bytes.
 void TestStashPowerCut::cut_data()
 {
     QTest::addColumn<bool>("growing");
+    QTest::addColumn<bool>("pieces");
     QTest::addColumn<int>("request");
     QTest::addColumn<int>("tear");
     const QStringList tears { "answered", "torn after its first byte", "torn half way",
                               "torn before its last byte" };
-    for (const bool growing : { true, false }) {
-        const int requests = 3 + int((growing ? newerImage() : olderImage()).size());
-        for (int request = 1; request <= requests; ++request) {
-            for (int tear = Answered; tear <= AllButLast; ++tear)
-                QTest::addRow("%s, request %d, %s", growing ? "growing" : "shrinking", request,
-                              qPrintable(tears.at(tear)))
-                    << growing << request << tear;
+    for (const bool pieces : { false, true }) {
+        for (const bool growing : { true, false }) {
+            if (pieces && !growing)
+                continue;
+            const int requests
+                = requestLengths(growing ? newerImage() : olderImage(), pieces).size();
+            for (int request = 1; request <= requests; ++request) {
+                for (int tear = Answered; tear <= AllButLast; ++tear)
+                    QTest::addRow("%s%s, request %d, %s", growing ? "growing" : "shrinking",
+                                  pieces ? " in pieces" : "", request, qPrintable(tears.at(tear)))
+                        << growing << pieces << request << tear;
+            }
         }
     }
 }
@@ -89,6 +117,7 @@ void TestStashPowerCut::cut_data()
 void TestStashPowerCut::cut()
 {
     QFETCH(bool, growing);
+    QFETCH(bool, pieces);
     QFETCH(int, request);
     QFETCH(int, tear);
     const QList<SoftSpaceSection> before = growing ? olderImage() : newerImage();
@@ -102,16 +131,14 @@ void TestStashPowerCut::cut()
     QCOMPARE(runWrite(rig.handler, rig.key), QList<QList<bool>> { allTrue(4 + before.size()) });
 
     StashHandler writer(&rig.proxy);
+    writer.setRequestSizeLimit(pieces ? pieceLimit : 0);
     QVERIFY(writer.writesoftspace(after));
-    QList<int> lengths { 512, writer.builtUncompressSection()->size(),
-                         writer.builtFileInfo()->size() };
-    for (const SectionFormat *record : writer.sectionList())
-        lengths << record->getDestLength();
+    const QList<int> lengths = requestLengths(after, pieces);
     const int length = lengths.at(request - 1);
     const int bytes = QList<int> { -1, 1, length / 2, length - 1 }.at(tear);
     rig.device.cutPowerAfter(rig.device.requestCount() + request, bytes);
 
-    const bool whole = request == 3 + after.size() && tear == Answered;
+    const bool whole = request == lengths.size() && tear == Answered;
     const QList<QList<bool>> interrupted = runWrite(writer, rig.key);
     QCOMPARE(interrupted.size(), 1);
     QCOMPARE(interrupted.first().contains(false), !whole);
