@@ -72,11 +72,26 @@ bool DeviceSession::open(const QString &path, int latency, Failure &failure)
 void DeviceSession::setTransfer(const TransferSettings &settings)
 {
     m_transfer = settings;
-    m_handler->setRequestRetries(settings.retries);
-    m_handler->setVerifyAfterWrite(settings.verify);
-    m_handler->setRequestSizeLimit(settings.requestLimit);
+    m_transferSet = true;
+    applyTransfer();
     for (const int number : settings.failRequests)
         m_device->failRequest(number);
+}
+
+void DeviceSession::applyTransfer()
+{
+    if (!m_transferSet)
+        return;
+    m_handler->setRequestRetries(m_transfer.retries);
+    m_handler->setVerifyAfterWrite(m_transfer.verify);
+    m_handler->setRequestSizeLimit(m_transfer.requestLimit);
+}
+
+StashHandler *DeviceSession::restartHandler()
+{
+    m_handler = std::make_unique<StashHandler>(m_proxy.get());
+    applyTransfer();
+    return m_handler.get();
 }
 
 qint64 DeviceSession::capacity() const

@@ -54,6 +54,8 @@ public:
     void setMeter(Meter meter) { m_meter = std::move(meter); }
 
     StashHandler *handler() const { return m_handler.get(); }
+    // Replaces the handler by a fresh one holding no table, for an image built anew.
+    StashHandler *restartHandler();
     qint64 capacity() const;
 
     // Reads the whole software space into the handler. A failure names the failing part,
@@ -72,6 +74,8 @@ private:
     void wake();
     // The device answered: the time-out starts again.
     void keepAlive();
+    // Gives the handler the settings of setTransfer, when they were set.
+    void applyTransfer();
     // After a time-out: drops the device, so that its requests fail and the handler
     // releases them, and waits for the handler's last report.
     void abandon();
@@ -85,6 +89,7 @@ private:
     Meter m_meter;
     int m_timeout = 10000;
     TransferSettings m_transfer;
+    bool m_transferSet = false;
     bool m_verified = false;
     QEventLoop *m_loop = nullptr;
     QTimer *m_watchdog = nullptr;

@@ -1,11 +1,12 @@
 // The three commands of stashctl; dispatch, parsing and help are in stashctl.cpp.
 #include "stashctl.h"
 
+#include "devicelock.h"
 #include "devicesession.h"
 #include "imageinspector.h"
 #include "inspectprinter.h"
-#include "sectionfilename.h"
 #include "sectionformat.h"
+#include "sectiontablecheck.h"
 #include "simulateddevice.h"
 #include "softspacesection.h"
 #include "softspacetypever.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -35,20 +35,28 @@ const char *const writeDescription
       "it completes (on a terminal, a progress bar shows the bytes, the rate and the step).\n"
       "The image is then read back and compared (\"verified\"), unless --no-verify is\n"
       "given. A request that fails or times out is sent again up to --retries times. A\n"
-      "device holding a damaged image is left as it is.";
+      "device holding a damaged image is left as it is, unless --force is given: the new\n"
+      "image then keeps every section of the old one that still checks out whole (each\n"
+      "named) and drops the rest, saying so; the way out after an interrupted write. The\n"
+      "device file is locked while the command runs (DEVICE.lock beside it).";
 
 const char *const readDescription
     = "Reads the whole software space of DEVICE, checking every checksum and length, and\n"
       "writes one file per section type into DIR (created when missing), named after the\n"
-      "type. Characters other than letters, digits, '-', '_' and '.' become '_', and a name\n"
-      "given twice gets \"~2\" appended. Files of those names are replaced.";
+      "type. Characters other than letters, digits, '-', '_' and '.' become '_', a name\n"
+      "given twice gets \"~2\" appended, and a name too long for a file is shortened and\n"
+      "given \"~\" and 8 hexadecimal digits (said in the output). Files of those names are\n"
+      "replaced; a symbolic link of such a name is replaced by the file, never written\n"
+      "through. With --salvage, a damaged image still gives the files of the sections that\n"
+      "check out whole; the others are named, and the exit code is 5.";
 
 const char *const inspectDescription
     = "Checks the raw bytes of DEVICE, without the device protocol: the header, the\n"
       "uncompressed section, the section table and the data of every section against the\n"
       "checksums and lengths stored for them, and that each decompresses to its stated\n"
       "length. Prints the header fields, one line per check, the table's JSON and each\n"
-      "record. A damaged part is named on the error stream and the exit code is 5.";
+      "record. A damaged part is named on the error stream and the exit code is 5. What reads\n"
+      "accept but is odd (a magic other than \"NSSD\") is a warning; the exit code stays 0.";
 
 void addDeviceOptions(QCommandLineParser &parser)
 {
@@ -68,6 +76,39 @@ void addDeviceOptions(QCommandLineParser &parser)
                        QStringLiteral("The simulated device fails request <k> of this run "
                                       "(counted from 1, reads included) once; may be repeated."),
                        QStringLiteral("k") });
+}
+
+void addWaitOption(QCommandLineParser &parser)
+{
+    parser.addOption({ QStringLiteral("wait"),
+                       QStringLiteral("Wait at most <ms> milliseconds for another stashctl to "
+                                      "free the device (default 10000), then fail with code 10."),
+                       QStringLiteral("ms"), QStringLiteral("10000") });
+}
+
+// What the image decompresses to once `list` is stored: every record of a listed type then
+// describes that type's last data, and each listed type and version not yet recorded adds a
+// record (at its own address, as a build places them).
+qint64 totalAfterStoring(const QList<SectionFormat *> &records, const QList<SoftSpaceSection> &list)
+{
+    QMap<QString, qint64> lengths;
+    QSet<QPair<QString, QString>> names;
+    for (const SectionFormat *record : records)
+        names.insert({ record->getFileType(), record->getVersion() });
+    QList<QString> addedTypes;
+    for (const SoftSpaceSection &section : list) {
+        lengths.insert(section.typeVer.type, section.data.size());
+        if (!names.contains({ section.typeVer.type, section.typeVer.version })) {
+            names.insert({ section.typeVer.type, section.typeVer.version });
+            addedTypes << section.typeVer.type;
+        }
+    }
+    qint64 total = 0;
+    for (const SectionFormat *record : records)
+        total += lengths.value(record->getFileType(), qMax(0, record->getSrcLength()));
+    for (const QString &type : qAsConst(addedTypes))
+        total += lengths.value(type);
+    return total;
 }
 
 // "1 section", "2 sections".
@@ -100,12 +141,19 @@ int StashCtl::runWrite(const QStringList &arguments)
     addDeviceOptions(parser);
     parser.addOption({ QStringLiteral("no-verify"),
                        QStringLiteral("Do not read the written image back to compare it.") });
+    addWaitOption(parser);
+    const QCommandLineOption force(
+        QStringLiteral("force"),
+        QStringLiteral("Also write over a damaged image, keeping the sections that still check "
+                       "out."));
+    parser.addOption(force);
     int code = 0;
     int timeout = 0;
     int latency = 0;
+    int wait = 0;
     TransferSettings settings;
     if (!parse(parser, QStringLiteral("write"), arguments, 4, code, 3)
-        || !deviceOptions(parser, timeout, latency, code)
+        || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code)
         || !transferOptions(parser, settings, code))
         return code;
     const QStringList args = parser.positionalArguments();
@@ -148,16 +196,21 @@ int StashCtl::runWrite(const QStringList &arguments)
         return fail(ExitCode::OutputFailed,
                     QStringLiteral("cannot create device %1: folder %2 does not exist")
                         .arg(device, deviceInfo.absolutePath()));
-    const bool fresh = !deviceInfo.exists() || deviceInfo.size() == 0;
+
+    // Held from the first read to the last write, so that no other command comes between.
+    DeviceLock lock;
+    Failure failure;
+    if (!lock.acquire(device, wait, true, sayer(), failure))
+        return fail(failure);
+    const QFileInfo lockedInfo(device);
+    const bool fresh = !lockedInfo.exists() || lockedInfo.size() == 0;
 
     DeviceSession session([this](const QString &line) { say(line); });
     session.setTimeout(timeout);
-    Failure failure;
     if (!session.open(device, latency, failure))
         return fail(failure);
     attach(session, settings);
-    StashHandler *handler = session.handler();
-    if (!handler->isLzmaLoaded())
+    if (!session.handler()->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
 
     if (fresh) {
@@ -166,13 +219,21 @@ int StashCtl::runWrite(const QStringList &arguments)
         QList<ReadSection> sections;
         const bool read = session.readSpace(sections, failure);
         m_display.finish();
-        if (!read) {
-            failure.reason += QStringLiteral("; nothing written");
+        if (read) {
+            say(QStringLiteral("device %1 holds %2")
+                    .arg(device, sectionCount(session.handler()->sectionList().size())));
+        } else if (parser.isSet(force) && failure.code == ExitCode::DamagedImage) {
+            const Failure damage = failure;
+            if (!recoverImage(session, device, damage, failure))
+                return fail(failure);
+        } else {
+            failure.reason += parser.isSet(force) || failure.code != ExitCode::DamagedImage
+                ? QStringLiteral("; nothing written")
+                : QStringLiteral("; nothing written (--force keeps what still checks out)");
             return fail(failure);
         }
-        say(QStringLiteral("device %1 holds %2")
-                .arg(device, sectionCount(handler->sectionList().size())));
     }
+    StashHandler *handler = session.handler();
 
     // Whether each section replaces a stored one: stored before, or earlier in this call.
     QList<bool> replacing;
@@ -184,6 +245,16 @@ int StashCtl::runWrite(const QStringList &arguments)
                       || handler->GetSpecFileInfo(name.first, name.second, existing));
         named.insert(name);
     }
+    const qint64 total = totalAfterStoring(handler->sectionList(), list);
+    if (total > qint64(StashLayout::maxImageDataLength))
+        return fail(ExitCode::NoRoom,
+                    QStringLiteral("with the %1 the sections would decompress to %2 bytes in all; "
+                                   "an image holds at most %3; nothing written")
+                        .arg(list.size() == 1 ? sectionName(list.first().typeVer.type,
+                                                            list.first().typeVer.version)
+                                              : sectionCount(list.size()))
+                        .arg(total)
+                        .arg(StashLayout::maxImageDataLength));
     qint64 bytes = 0;
     for (const SoftSpaceSection &section : qAsConst(list))
         bytes += section.data.size();
@@ -243,12 +314,18 @@ int StashCtl::runRead(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("DIR"),
                                  QStringLiteral("The folder for the section files."));
     addDeviceOptions(parser);
+    addWaitOption(parser);
+    const QCommandLineOption salvage(
+        QStringLiteral("salvage"),
+        QStringLiteral("From a damaged image, still write the sections that check out whole."));
+    parser.addOption(salvage);
     int code = 0;
     int timeout = 0;
     int latency = 0;
+    int wait = 0;
     TransferSettings settings;
     if (!parse(parser, QStringLiteral("read"), arguments, 2, code)
-        || !deviceOptions(parser, timeout, latency, code)
+        || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code)
         || !transferOptions(parser, settings, code))
         return code;
     const QString device = parser.positionalArguments().at(0);
@@ -258,9 +335,12 @@ int StashCtl::runRead(const QStringList &arguments)
     if (!QDir().mkpath(dir))
         return fail(ExitCode::OutputFailed, QStringLiteral("cannot create folder %1").arg(dir));
 
+    DeviceLock lock;
+    Failure failure;
+    if (!lock.acquire(device, wait, false, sayer(), failure))
+        return fail(failure);
     DeviceSession session([this](const QString &line) { say(line); });
     session.setTimeout(timeout);
-    Failure failure;
     if (!session.open(device, latency, failure)) {
         failure.code = ExitCode::MissingInput;
         return fail(failure);
@@ -271,22 +351,13 @@ int StashCtl::runRead(const QStringList &arguments)
     QList<ReadSection> sections;
     const bool read = session.readSpace(sections, failure);
     m_display.finish();
-    if (!read)
+    if (!read) {
+        if (parser.isSet(salvage) && failure.code == ExitCode::DamagedImage)
+            return salvageRead(device, dir, failure);
         return fail(failure);
-
-    SectionFileName names;
-    for (const ReadSection &section : sections) {
-        const QString target = QDir(dir).filePath(names.forType(section.type));
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(*section.data) != section.data->size()
-            || !out.commit())
-            return fail(ExitCode::OutputFailed,
-                        QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-        say(QStringLiteral("wrote %1: %2 bytes (section \"%3\" version \"%4\")")
-                .arg(target)
-                .arg(section.data->size())
-                .arg(section.type, section.versions.join(QStringLiteral("\", \""))));
     }
+    if (!writeSectionFiles(dir, sections, failure))
+        return fail(failure);
     say(QStringLiteral("done: %1 read").arg(sectionCount(sections.size())));
     return int(ExitCode::Ok);
 }
@@ -299,23 +370,20 @@ int StashCtl::runInspect(const QStringList &arguments)
     const QCommandLineOption json(
         QStringLiteral("json"), QStringLiteral("Print the same as one JSON object, for scripts."));
     parser.addOption(json);
+    addWaitOption(parser);
     int code = 0;
-    if (!parse(parser, QStringLiteral("inspect"), arguments, 1, code))
+    int wait = 0;
+    if (!parse(parser, QStringLiteral("inspect"), arguments, 1, code)
+        || !waitOption(parser, wait, code))
         return code;
     const QString device = parser.positionalArguments().at(0);
-    const QFileInfo info(device);
-    if (!info.isFile())
+    Failure failure;
+    if (!QFileInfo(device).isFile())
         return fail(ExitCode::MissingInput, QStringLiteral("device %1 does not exist").arg(device));
-    if (info.size() > SimulatedDevice::MaxCapacity)
-        return fail(ExitCode::MissingInput,
-                    QStringLiteral("%1 holds %2 bytes, more than a device can")
-                        .arg(device)
-                        .arg(info.size()));
-    QFile file(device);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(ExitCode::MissingInput,
-                    QStringLiteral("cannot read %1: %2").arg(device, file.errorString()));
-    const QByteArray image = file.readAll();
+    DeviceLock lock;
+    QByteArray image;
+    if (!lock.acquire(device, wait, false, sayer(), failure) || !readImage(device, image, failure))
+        return fail(failure);
 
     StashHandler handler;
     const InspectReport report
@@ -329,6 +397,10 @@ int StashCtl::runInspect(const QStringList &arguments)
         m_out << InspectPrinter::text(report, device, image.size());
     }
     m_out.flush();
+    for (const QString &warning : report.warnings) {
+        m_err << "stashctl: warning: " << warning << '\n';
+        m_err.flush();
+    }
     if (const InspectCheck *damaged = report.firstFailure())
         return fail(ExitCode::DamagedImage,
                     QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail));
