@@ -128,7 +128,8 @@ private:
     void collectLayerRecords();
     void importProjectFiles(const QStringList &files);
     void rebuildLayersFromModel();
-    void buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
+    // True when the layer was built and carries the record.
+    bool buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
                               bool newTab);
 
     // app/undo/layerdesk_undo.cpp: the steps the undo history asks of the window

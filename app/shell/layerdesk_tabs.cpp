@@ -140,7 +140,13 @@ TabStrip LayerDesk::takeTabStrip()
     strip.numbers = usedNumbers;
     strip.unkeyed = unkeyedImages;
     strip.current = layerTabs->currentIndex();
-    layerTabs->clear();
+    // The tab bar lays out once for all the tabs removed; removed from the last, with the
+    // first current, the current tab never changes (each change walks every page).
+    layerTabs->beginTabBatch();
+    layerTabs->setCurrentIndex(0);
+    for (int i = layerTabs->count() - 1; i >= 0; --i)
+        layerTabs->removeTab(i);
+    layerTabs->endTabBatch();
     usedNumbers.reset();
     unkeyedImages.clear();
     return strip;
@@ -148,10 +154,12 @@ TabStrip LayerDesk::takeTabStrip()
 
 void LayerDesk::putBackTabStrip(const TabStrip &strip)
 {
+    layerTabs->beginTabBatch();
     for (int i = 0; i < strip.pages.size(); ++i) {
         if (strip.pages.at(i))
             layerTabs->addTab(strip.pages.at(i), strip.titles.value(i));
     }
+    layerTabs->endTabBatch();
     usedNumbers = strip.numbers;
     unkeyedImages = strip.unkeyed;
     layerTabs->setCurrentIndex(strip.current);

@@ -8,6 +8,7 @@
 #include "datamode.h"
 #include "videocontrolosd.h"
 
+#include "photolike.h"
 #include "residentmemory.h"
 #include "windowsession.h"
 

@@ -9,6 +9,7 @@
 
 #include "colourkey/doubleslider.h"
 
+#include "photolike.h"
 #include "residentmemory.h"
 #include "windowsession.h"
 

@@ -268,7 +268,7 @@ public:
     void closeTab(int index)
     {
         ModalDriver::clickInModal(QStringLiteral("yesButton"));
-        QWidget *button = access.tabs()->tabBar()->tabButton(index, QTabBar::RightSide);
+        QAbstractButton *button = access.tabs()->closeButton(index);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
