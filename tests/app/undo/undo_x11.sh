@@ -21,7 +21,10 @@ if [ "${UNDO_X11_INSIDE:-}" != 1 ]; then
   done
   rm -rf "$work"
   mkdir -p "$work/home"
-  UNDO_X11_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  # A random first display number: other programs' xvfb-run -a at the same time would
+  # otherwise race for the same one.
+  UNDO_X11_INSIDE=1 exec xvfb-run -a -n $((RANDOM % 4000 + 200)) -s "-screen 0 1280x800x24" \
+    "$0" "$@"
 fi
 
 pid=""
