@@ -57,7 +57,7 @@ le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) 
 
 start() {
   # The window titles looked for below are the Chinese ones.
-  HOME="$work/home" QT_QPA_PLATFORM=xcb "$program" --lang zh_CN >>"$work/layerdesk.log" 2>&1 &
+  HOME="$work/home" QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none "$program" --lang zh_CN >>"$work/layerdesk.log" 2>&1 &
   pid=$!
   win=""
   for _ in $(seq 1 100); do
