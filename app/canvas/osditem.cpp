@@ -52,6 +52,10 @@ void OSDItem::setCutImage(const QImage &image)
 {
     m_cutImage = image;
 }
+void OSDItem::setCurrentImage(const QImage &image)
+{
+    m_currentImage = image;
+}
 bool OSDItem::isPicture() const
 {
     return m_isPicture;

@@ -27,6 +27,8 @@ public:
     QImage loadedImage() const;
     QImage cutImage() const;
     void setCutImage(const QImage &image);
+    // Replaces the working image only: the image shown, which the colour read-out reads.
+    void setCurrentImage(const QImage &image);
     bool isPicture() const;
     bool isCutEnabled() const;
     void setCutEnabled(bool enabled);

@@ -51,14 +51,6 @@ void showRange(QLabel *minLabel, QLabel *maxLabel, int low, int high)
     maxLabel->setText(QString::number(high));
 }
 
-// Puts image on the layer and its canvas. The pixmap shares the image's pixels in the
-// formats a layer normally has (RGB32, ARGB32_Premultiplied).
-void showLayerImage(OSDItem *item, const QImage &image)
-{
-    item->setLayerImage(image, item->isPicture());
-    item->setPixmap(QPixmap::fromImage(image));
-}
-
 // Lets go of the layer's previous pixels (its images, pixmap and the record's image and
 // packed bytes) just before they are rebuilt, so that the new ones take the memory just
 // freed: a layer holds one keyed image and one packed array at any time, and a slider step
@@ -263,13 +255,15 @@ void LayerDesk::slot_applyDataForDataModel()
 {
     const int tab = layerTabs->currentIndex();
     for (OSDItem *item : layerItems(currentView())) {
+        // The whole picture, crop or not: the record keeps it whole and the crop is cut from it.
         if (!unkeyedImages.contains(tab))
-            unkeyedImages.insert(tab, item->currentImage());
+            unkeyedImages.insert(tab, item->loadedImage());
         releaseKeyedPixels(item);
         // Shares the unkeyed pixels until keying writes them: one copy per keying.
         QImage keyed = unkeyedImages.value(tab);
         keyImage(keyed);
-        showLayerImage(item, keyed);
+        item->setLayerImage(keyed, item->isPicture());
+        showLayerAsSaved(item);
         if (VideoControlOSD *record = item->osdRecord())
             LayerRecords::applyKeyedImage(record, keyed, fillColor, keyEnableCheck->isChecked());
     }
@@ -404,7 +398,8 @@ void LayerDesk::slot_Resetbutton()
     if (entry != unkeyedImages.constEnd()) {
         for (OSDItem *item : layerItems(currentView())) {
             releaseKeyedPixels(item);
-            showLayerImage(item, entry.value());
+            item->setLayerImage(entry.value(), item->isPicture());
+            showLayerAsSaved(item);
             if (VideoControlOSD *record = item->osdRecord())
                 LayerRecords::applyKeyedImage(record, entry.value(), fillColor,
                                               keyEnableCheck->isChecked());

@@ -65,17 +65,6 @@ bool hasUsablePixels(const VideoControlOSD *record)
     return qint64(record->image().size()) == qint64(completion) * size.height() * 3;
 }
 
-// The part of image inside the record's crop rectangle. An unset rectangle gives the whole
-// image (QImage::copy); any other is bounded by the image, so that a rectangle read from a
-// file cannot make a huge allocation.
-QImage cropOfImage(const QImage &image, const QRect &rect)
-{
-    if (rect.isNull())
-        return image.copy();
-    const QRect bounded = rect.intersected(image.rect());
-    return bounded.isEmpty() ? QImage() : image.copy(bounded);
-}
-
 // The progress dialog of one export or import: one step per layer (or per file), shown by
 // QProgressDialog once the work has run longer than the delay, and at once before a single
 // library call that will take longer. Closing it only hides it; the work goes on.
@@ -286,16 +275,9 @@ void LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
     if (image && scene) {
         item = new OSDItem;
         item->setFlag(QGraphicsItem::ItemIsMovable, false);
-        const QPixmap pixmap = QPixmap::fromImage(*image);
-        if (isPicture) {
-            item->setLayerImage(*image, true);
+        item->setLayerImage(*image, isPicture);
+        if (isPicture)
             item->setCutEnabled(record->IsCanEnableCut());
-            item->setCutImage(cropOfImage(*image, record->CutImageSize()));
-            item->setPixmap(item->isCutEnabled() ? QPixmap::fromImage(item->cutImage()) : pixmap);
-        } else {
-            item->setLayerImage(*image, false);
-            item->setPixmap(pixmap);
-        }
         connectLayerItem(item, LayerOrigin::Project);
         item->setPos(QPointF(record->location()));
         scene->addItem(item);
@@ -309,6 +291,8 @@ void LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
     if (item) {
         item->setOsdRecord(record);
         item->setSourceData(source);
+        // The same rule as every change on the canvas: the full image, or the crop.
+        showLayerAsSaved(item);
     }
     if (newTab) {
         layerTabs->addTab(view, QStringLiteral("OSD") + QString::number(number));

@@ -4,6 +4,8 @@
 
 #include "videocontrolosd.h"
 
+#include <memory>
+
 namespace LayerRecords {
 
 void setImageFields(VideoControlOSD *record, const QImage &image)
@@ -58,6 +60,25 @@ void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor 
     setImageFields(record, image);
     record->setSelectColor(fillColor);
     record->setIsSelectColor(keyEnabled);
+}
+
+QImage cutImageOf(const QImage &image, const QRect &cropRect)
+{
+    if (cropRect.isNull())
+        return image;
+    const QRect bounded = cropRect.intersected(image.rect());
+    return bounded.isEmpty() ? QImage() : image.copy(bounded);
+}
+
+QImage savedImage(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    int completionWidth = 0;
+    const QByteArray packed = packPixels(image, &completionWidth);
+    const std::unique_ptr<QImage> rebuilt(
+        unpackPixels(packed, image.width(), image.height(), completionWidth));
+    return rebuilt ? *rebuilt : QImage();
 }
 
 } // namespace LayerRecords

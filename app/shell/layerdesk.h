@@ -101,6 +101,7 @@ private:
     void connectLayerItem(OSDItem *item, LayerOrigin origin);
     void placeLayer(OSDItem *item);
     bool loadPictureLayer(const QString &fileName);
+    void showLayerAsSaved(OSDItem *item);
     void openTextEditor(bool loadCurrentText);
 
     // app/shell/layerdesk_lifetime.cpp: what the window frees, and when
