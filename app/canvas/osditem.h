@@ -68,6 +68,9 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    // Reports a pointer position: in the first view's widget and in the item.
+    void reportPointer(const QPointF &scenePos, const QPointF &itemPos);
+
     QSize m_loadedSize;
     QImage m_currentImage;
     QImage m_loadedImage;

@@ -13,6 +13,7 @@
 #include "videocontrolosd.h"
 
 #include <QColorDialog>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
@@ -153,6 +154,7 @@ private slots:
     void readOut();
     void hoverShowsAndHidesTip();
     void pickKeysExactlyThatColour();
+    void pickReadsTheClickedPixel();
 };
 
 void ColourKeyPanelTest::initTestCase()
@@ -504,6 +506,42 @@ void ColourKeyPanelTest::pickKeysExactlyThatColour()
     emit item->signal_imgLocateOnIterm(10, 10, 3, 0);
     QCOMPARE(f.access.colorTipText()->text(), QStringLiteral("(30,40,49)"));
     QCOMPARE(f.access.currentColorText()->text(), QStringLiteral("(30,40,50)"));
+    QVERIFY(layerShows(item, expected));
+}
+
+// A real pointer moves over one pixel and then clicks another at the layer's edge, without
+// moving in between: the pick is the clicked pixel's colour.
+void ColourKeyPanelTest::pickReadsTheClickedPixel()
+{
+    Fixture f;
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(qRgb(100, 110, 120));
+    image.setPixel(5, 3, qRgb(7, 8, 9));
+    OSDItem *item = f.addLayer(0, image);
+    // Away from the window's edges, where a press resizes the window.
+    item->setPos(40, 40);
+    f.desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.desk));
+    QGraphicsView *view = f.access.view(0);
+    QTRY_COMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
+    QWidget *viewport = view->viewport();
+    auto windowPoint = [&](int x, int y) {
+        return viewport->mapTo(&f.desk, view->mapFromScene(item->mapToScene(QPointF(x, y))));
+    };
+
+    QTest::mouseMove(f.desk.windowHandle(), windowPoint(1, 1));
+    QTRY_COMPARE(f.access.colorTipText()->text(), QStringLiteral("(100,110,120)"));
+    QTest::mouseClick(f.desk.windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPoint(5, 3));
+
+    QVERIFY(!f.access.colorPickArmed());
+    QCOMPARE(f.access.currentColorText()->text(), QStringLiteral("(7,8,9)"));
+    const int components[] = { 7, 8, 9 };
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(f.access.slider(c)->minValue(), components[c]);
+        QCOMPARE(f.access.slider(c)->maxValue(), components[c]);
+    }
+    QImage expected = image;
+    expected.setPixel(5, 3, kBlack.rgb());
     QVERIFY(layerShows(item, expected));
 }
 
