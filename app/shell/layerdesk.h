@@ -49,6 +49,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Esc and Enter do nothing to the main window (a dialog's Esc would close it, its Enter
+    // would press a button); the dialogs it opens keep their keys.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void slot_picturnButten();
