@@ -4,6 +4,7 @@
 
 #include "canvas/osditem.h"
 #include "exchange/exchangelog.h"
+#include "exchange/exportfilename.h"
 #include "exchange/pixelpacking.h"
 
 #include "control.h"
@@ -133,9 +134,19 @@ void LayerDesk::collectLayerRecords()
 void LayerDesk::slot_outputButten()
 {
     collectLayerRecords();
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("导出文件"), QString(), kPicFilter + QLatin1Char('\n') + kLogoFilter);
-    if (fileName.isNull())
+    QString selectedFilter;
+    const QString typedName = QFileDialog::getSaveFileName(
+        this, tr("导出文件"), QString(), kPicFilter + QLatin1Char('\n') + kLogoFilter,
+        &selectedFilter);
+    if (typedName.isNull())
+        return;
+    // The dialog asked about replacing the typed name only; a file under the completed name is
+    // replaced only when the user says so.
+    const QString fileName = ExportFileName::withProjectSuffix(typedName, selectedFilter);
+    if (fileName != typedName && QFileInfo::exists(fileName)
+        && !CustomMegBox::questionMessageBox(
+            this, tr("提示"), QDir::toNativeSeparators(fileName) + tr(" 已存在,是否替换?"),
+            tr("是"), tr("否")))
         return;
     qDebug() << "需要保存到的目录:" << fileName;
 

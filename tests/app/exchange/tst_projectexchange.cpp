@@ -144,6 +144,8 @@ private slots:
     void failedSaveKeepsPreviousFile();
     void canvasShowsWhatIsSaved_data();
     void canvasShowsWhatIsSaved();
+    void exportAddsFilterSuffix_data();
+    void exportAddsFilterSuffix();
 
 private:
     QString writePng(const QString &name, const QImage &image);
@@ -759,6 +761,56 @@ void ProjectExchangeTest::canvasShowsWhatIsSaved()
     QCOMPARE(access.tabs()->count(), 1);
     QVERIFY(onlyItem(access, 0));
     QCOMPARE(renderedScene(access, 0), before);
+}
+
+void ProjectExchangeTest::exportAddsFilterSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("existed");
+    QTest::newRow("no suffix, pic filter") << "plain" << kPicFilter << "plain.pic" << false;
+    QTest::newRow("no suffix, logo filter") << "plain" << kLogoFilter << "plain.logo" << false;
+    QTest::newRow("other suffix") << "dotted.v2" << kLogoFilter << "dotted.v2.logo" << false;
+    QTest::newRow("logo name, pic filter") << "named.logo" << kPicFilter << "named.logo" << false;
+    QTest::newRow("suffix in capitals") << "upper.PIC" << kLogoFilter << "upper.PIC" << false;
+    QTest::newRow("completed name exists: not replaced unasked")
+        << "kept" << kPicFilter << "kept.pic" << true;
+}
+
+// The name typed in the save dialog, completed with the chosen filter's suffix; an existing
+// file under the completed name is replaced only after a question ("否" here).
+void ProjectExchangeTest::exportAddsFilterSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(bool, existed);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(written);
+    const QByteArray previous("an earlier file");
+    if (existed)
+        QVERIFY(writeAll(target, previous));
+
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+    loadPicture(access, writePng(QStringLiteral("suffix.png"), patternImage(QSize(4, 3), 9)));
+    exportTo(access, folder.filePath(typed),
+             [&filter](QFileDialog *dialog) { dialog->selectNameFilter(filter); });
+
+    QVERIFY(QFile::exists(target));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({ written }));
+    if (existed) {
+        QCOMPARE(readAll(target), previous);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().text.contains(QStringLiteral("已存在")),
+                 qPrintable(boxes.seen.first().text));
+    } else {
+        QVERIFY(boxes.seen.isEmpty());
+        QVERIFY(readAll(target).size() > 0);
+    }
 }
 
 QTEST_MAIN(ProjectExchangeTest)
