@@ -12,6 +12,7 @@
 #include "pushbuttonex.h"
 #include "videocontrolosd.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QGraphicsView>
 #include <QLabel>
@@ -155,6 +156,8 @@ private slots:
     void hoverShowsAndHidesTip();
     void pickKeysExactlyThatColour();
     void pickReadsTheClickedPixel();
+    void readOutsShowWholeText_data();
+    void readOutsShowWholeText();
 };
 
 void ColourKeyPanelTest::initTestCase()
@@ -543,6 +546,55 @@ void ColourKeyPanelTest::pickReadsTheClickedPixel()
     QImage expected = image;
     expected.setPixel(5, 3, kBlack.rgb());
     QVERIFY(layerShows(item, expected));
+}
+
+void ColourKeyPanelTest::readOutsShowWholeText_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("sizesKept");
+    QTest::newRow("small font: the sizes stay") << 6 << true;
+    QTest::newRow("platform font") << QApplication::font().pointSize() << false;
+    QTest::newRow("large font") << 16 << false;
+}
+
+// The widest colour and range texts show whole in the font in use.
+void ColourKeyPanelTest::readOutsShowWholeText()
+{
+    QFETCH(int, pointSize);
+    QFETCH(bool, sizesKept);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    Fixture f;
+    QApplication::setFont(before);
+    f.desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.desk));
+
+    const QString colour = QStringLiteral("(255,255,255)");
+    const QString level = QStringLiteral("255");
+    QList<QPair<QLabel *, QString>> shown = {
+        { f.access.currentColorText(), colour },
+        { f.access.colorTipText(), colour },
+    };
+    for (int c = 0; c < 3; ++c)
+        shown << qMakePair(f.access.minLabel(c), level) << qMakePair(f.access.maxLabel(c), level);
+    for (const auto &entry : shown) {
+        QLabel *label = entry.first;
+        label->setText(entry.second);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(entry.second)
+                     <= label->contentsRect().width(),
+                 qPrintable(entry.second + " in " + QString::number(label->width())));
+    }
+    QFrame *tip = f.access.colorTip();
+    QVERIFY(tip->rect().contains(f.access.colorTipText()->geometry()));
+    if (sizesKept) {
+        QCOMPARE(f.access.currentColorText()->width(), 100);
+        QCOMPARE(f.access.colorTipText()->width(), 80);
+        QCOMPARE(tip->width(), 101);
+        QCOMPARE(f.access.minLabel(0)->width(), 23);
+        QCOMPARE(f.access.maxLabel(2)->width(), 23);
+    }
 }
 
 QTEST_MAIN(ColourKeyPanelTest)
