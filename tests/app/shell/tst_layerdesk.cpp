@@ -103,7 +103,10 @@ void LayerDeskTest::firstTab()
     QVERIFY(access.colorTip());
     QCOMPARE(access.colorTip()->parentWidget(), view);
     QVERIFY(access.colorTip()->isHidden());
-    QCOMPARE(access.colorTip()->size(), QSize(101, 24));
+    // 101 wide, or wider where the font in use needs it for "(255,255,255)".
+    QCOMPARE(access.colorTip()->height(), 24);
+    QCOMPARE(access.colorTip()->width(),
+             qMax(101, 1 + 18 + 2 + access.colorTipText()->width()));
     QCOMPARE(access.colorTipText()->text(), QStringLiteral("(--,--,--)"));
 
     QCOMPARE(access.propertyPanel()->width(), 220);
