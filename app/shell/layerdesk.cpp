@@ -1,5 +1,6 @@
 #include "shell/layerdesk.h"
 
+#include "canvas/layerview.h"
 #include "canvas/osditem.h"
 #include "chrome/customtoolbutton.h"
 #include "chrome/framelesshelper.h"
@@ -165,7 +166,7 @@ void LayerDesk::buildUi()
 
 QGraphicsView *LayerDesk::createLayerView(QGraphicsScene *scene, bool firstTab)
 {
-    auto *view = new QGraphicsView(this);
+    auto *view = new LayerView(this);
     view->setObjectName(QStringLiteral("pView"));
     view->setStyleSheet(kViewStyle);
     if (firstTab)
