@@ -170,6 +170,14 @@
         <source>否</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source> 已存在,是否替换?</source>
+        <translation> already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>是否要删除全部 ?</source>
+        <translation>Do you want to delete all ?</translation>
+    </message>
 </context>
 <context>
     <name>OSDImageCutDLL</name>
