@@ -105,8 +105,7 @@ void LayerDeskTest::firstTab()
     QVERIFY(access.colorTip()->isHidden());
     // 101 wide, or wider where the font in use needs it for "(255,255,255)".
     QCOMPARE(access.colorTip()->height(), 24);
-    QCOMPARE(access.colorTip()->width(),
-             qMax(101, 1 + 18 + 2 + access.colorTipText()->width()));
+    QCOMPARE(access.colorTip()->width(), qMax(101, 1 + 18 + 2 + access.colorTipText()->width()));
     QCOMPARE(access.colorTipText()->text(), QStringLiteral("(--,--,--)"));
 
     QCOMPARE(access.propertyPanel()->width(), 220);
