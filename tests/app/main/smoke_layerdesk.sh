@@ -2,7 +2,7 @@
 # smoke_layerdesk.sh PROGRAM OUTPUT.png: runs PROGRAM in a real X window under Xvfb (xcb
 # platform). Checks that the window draws (a screenshot, saved to OUTPUT.png, shows the
 # toolbar's and the canvas's colours where they belong) and that the keys Esc, Return and
-# keypad Enter, typed into the window, leave it open.
+# keypad Enter, typed into the window, leave it open, while Esc still closes a dialog it opens.
 set -euo pipefail
 program="$1"
 output="$2"
@@ -89,6 +89,47 @@ for key in Escape Return KP_Enter; do
   fi
   echo "ok: $key leaves the window open"
 done
+
+# A dialog the window opens keeps its Esc: the import dialog closes, the window stays.
+xdotool mousemove --window "$window" 47 35 click 1
+dialog=""
+for _ in $(seq 1 50); do
+  dialog="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | tail -n 1 || true)"
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+if [ -z "$dialog" ]; then
+  echo "FAIL: the import command opened no dialog"
+  exit 1
+fi
+sleep 0.5
+xdotool windowfocus "$dialog" 2>/dev/null || true
+xdotool key Escape
+closed=""
+for _ in $(seq 1 30); do
+  if ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$dialog"; then
+    closed=yes
+    break
+  fi
+  sleep 0.1
+done
+if [ -z "$closed" ] || ! kill -0 "$pid" 2>/dev/null \
+  || ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$window"; then
+  echo "FAIL: Esc did not close the import dialog alone"
+  exit 1
+fi
+echo "ok: Esc closes the import dialog and leaves the window open"
+
+# Enter after the command does not run it again.
+xdotool windowfocus "$window" 2>/dev/null || true
+sleep 0.3
+xdotool key Return
+sleep 1
+if xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vqx "$window"; then
+  echo "FAIL: Return ran the import command again"
+  exit 1
+fi
+echo "ok: Return after the import command does not run it again"
 
 if [ "$failures" -gt 0 ]; then
   exit 1
