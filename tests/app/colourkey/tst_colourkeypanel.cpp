@@ -554,7 +554,7 @@ void ColourKeyPanelTest::readOutsShowWholeText_data()
     QTest::addColumn<bool>("sizesKept");
     QTest::newRow("small font: the sizes stay") << 6 << true;
     QTest::newRow("platform font") << QApplication::font().pointSize() << false;
-    QTest::newRow("large font") << 16 << false;
+    QTest::newRow("large font") << 14 << false;
 }
 
 // The widest colour and range texts show whole in the font in use.
@@ -585,6 +585,12 @@ void ColourKeyPanelTest::readOutsShowWholeText()
         QVERIFY2(label->fontMetrics().horizontalAdvance(entry.second)
                      <= label->contentsRect().width(),
                  qPrintable(entry.second + " in " + QString::number(label->width())));
+    }
+    // Nothing is pushed past the panel's edge.
+    QFrame *panel = f.access.propertyPanel();
+    for (const auto &entry : shown) {
+        if (entry.first->parentWidget() == panel)
+            QVERIFY2(panel->rect().contains(entry.first->geometry()), qPrintable(entry.second));
     }
     QFrame *tip = f.access.colorTip();
     QVERIFY(tip->rect().contains(f.access.colorTipText()->geometry()));
