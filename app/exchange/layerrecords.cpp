@@ -1,10 +1,11 @@
 #include "exchange/layerrecords.h"
 
 #include "exchange/pixelpacking.h"
+#include "exchange/pixelrows.h"
 
 #include "videocontrolosd.h"
 
-#include <memory>
+#include <limits>
 
 namespace LayerRecords {
 
@@ -14,7 +15,11 @@ void setImageFields(VideoControlOSD *record, const QImage &image)
     record->setPImageValue(new QImage(image));
     record->setImage(packPixels(image, &completionWidth));
     record->setCompletionImageWidth(completionWidth);
-    record->setOSDFileLength(image.width() * image.height() * 3);
+    // The length in 64 bits; one beyond what the record's int holds (no layer is that large,
+    // and packing gave no bytes) is stored as 0, the length of the bytes it holds.
+    const qint64 fileLength
+        = qint64(image.width()) * image.height() * PixelRows::kPackedBytesPerPixel;
+    record->setOSDFileLength(fileLength <= std::numeric_limits<int>::max() ? int(fileLength) : 0);
     record->setSize(image.size());
 }
 
@@ -64,9 +69,12 @@ void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor 
 
 QImage cutImageOf(const QImage &image, const QRect &cropRect)
 {
+    // The whole picture is shared rather than copied: the pixels are the same.
     if (cropRect.isNull())
         return image;
     const QRect bounded = cropRect.intersected(image.rect());
+    if (bounded == image.rect())
+        return image;
     return bounded.isEmpty() ? QImage() : image.copy(bounded);
 }
 
@@ -76,9 +84,7 @@ QImage savedImage(const QImage &image)
         return image;
     int completionWidth = 0;
     const QByteArray packed = packPixels(image, &completionWidth);
-    const std::unique_ptr<QImage> rebuilt(
-        unpackPixels(packed, image.width(), image.height(), completionWidth));
-    return rebuilt ? *rebuilt : QImage();
+    return unpackPixelsRgb32(packed, image.width(), image.height(), completionWidth);
 }
 
 } // namespace LayerRecords

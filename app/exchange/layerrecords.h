@@ -32,8 +32,8 @@ void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor 
                      bool keyEnabled);
 
 // The part of a picture inside a record's crop rectangle, as an import rebuilds it: the whole
-// picture for an unset rectangle, else the rectangle bounded by the picture (so that a
-// rectangle read from a file cannot make a huge allocation).
+// picture (shared) for an unset rectangle, else the rectangle bounded by the picture (so that
+// a rectangle read from a file cannot make a huge allocation).
 QImage cutImageOf(const QImage &image, const QRect &cropRect);
 
 // The image as a record keeps it and an import rebuilds it: opaque, with the colour bytes

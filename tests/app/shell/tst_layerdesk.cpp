@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -223,8 +222,7 @@ void LayerDeskTest::dialogsKeepEscape()
         asked = true;
         QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
     });
-    auto *close
-        = qobject_cast<QToolButton *>(access.tabs()->tabBar()->tabButton(1, QTabBar::RightSide));
+    QAbstractButton *close = access.tabs()->closeButton(1);
     QVERIFY(close);
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(asked);
