@@ -102,6 +102,8 @@ private:
     void placeLayer(OSDItem *item);
     bool loadPictureLayer(const QString &fileName);
     void openTextEditor(bool loadCurrentText);
+    // Takes an accepted crop result: crop switch on, a new crop record, the cut image shown.
+    void acceptCrop(OSDItem *item, const QImage &image, const QRect &rect);
 
     // app/shell/layerdesk_lifetime.cpp: what the window frees, and when
     void discardLayerItem(OSDItem *item);

@@ -240,14 +240,13 @@ void ProjectExchangeTest::roundTrip()
     QVERIFY(text && text->sourceData());
     text->setPos(-3.9, 7.5);
 
-    // The crop as the crop dialog delivers it, then the switch turned on from the menu.
+    // The crop as the crop dialog delivers it, which turns the crop switch on.
     addTab(access);
     loadPicture(access, cropPng);
     OSDItem *cropped = onlyItem(access, 2);
     QVERIFY(cropped);
     const QRect cropRect(QPoint(2, 3), QPoint(8, 7));
     cropped->slot_applyCutImage(asRgb32(cropImage).copy(cropRect), cropRect);
-    QVERIFY(chooseMenuEntry(cropped, QStringLiteral("OSD截取开关")));
     QVERIFY(cropped->isCutEnabled());
 
     bool saveDialogSeen = false;

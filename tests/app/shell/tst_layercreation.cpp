@@ -387,20 +387,28 @@ void LayerCreationTest::cropResultFollowsSwitch()
     const QImage cropped = full.copy(rect);
     VideoControlOSD *before = item->osdRecord();
 
-    // What the crop dialog hands the item when the user accepts a selection.
+    // What the crop dialog hands the item when the user accepts a selection: the crop
+    // switch turns on, the canvas shows the crop and the new record carries the switch.
     item->slot_applyCutImage(cropped, rect);
-    QCOMPARE(asRgb32(item->pixmap().toImage()), full);
+    QVERIFY(item->isCutEnabled());
+    QVERIFY(access.showCutImage());
+    QCOMPARE(asRgb32(item->pixmap().toImage()), cropped);
     QVERIFY(item->osdRecord() != before);
     QCOMPARE(item->osdRecord()->CutImageSize(), rect);
     QCOMPARE(item->osdRecord()->size(), full.size());
+    QVERIFY(item->osdRecord()->IsCanEnableCut());
+    QVERIFY(item->osdRecord()->IsEnableCutImage());
     QCOMPARE(asRgb32(item->cutImage()), cropped);
+    std::unique_ptr<QMenu> menu(item->buildContextMenu());
+    QVERIFY(!menu->actions().at(1)->icon().isNull());
 
-    QVERIFY(chooseMenuEntry(item, QStringLiteral("OSD截取开关")));
-    QVERIFY(access.showCutImage());
-    QCOMPARE(asRgb32(item->pixmap().toImage()), cropped);
+    // The switch then toggles between the full picture and the crop.
     QVERIFY(chooseMenuEntry(item, QStringLiteral("OSD截取开关")));
     QVERIFY(!access.showCutImage());
     QCOMPARE(asRgb32(item->pixmap().toImage()), full);
+    QVERIFY(chooseMenuEntry(item, QStringLiteral("OSD截取开关")));
+    QVERIFY(access.showCutImage());
+    QCOMPARE(asRgb32(item->pixmap().toImage()), cropped);
 }
 
 void LayerCreationTest::undecodableFileShowsError()
