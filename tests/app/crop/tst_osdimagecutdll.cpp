@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QPixmap>
 
@@ -74,6 +75,11 @@ void tst_OSDImageCutDLL::initTestCase()
 void tst_OSDImageCutDLL::init()
 {
     dialog.reset(new OSDImageCutDLL(nullptr));
+    // Gestures below are in picture pixels: the picture is shown at 100 %, as a user picks.
+    auto *zoom = dialog->findChild<QComboBox *>(QStringLiteral("comboBox_zoom"));
+    QVERIFY(zoom);
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("100%")));
+    QMetaObject::invokeMethod(zoom, "activated", Q_ARG(int, zoom->currentIndex()));
     layer.reset(new CropReceiver);
     QVERIFY(connect(dialog.get(), SIGNAL(applyCutImage(QImage, QRect)), layer.get(),
                     SLOT(slot_applyCutImage(QImage, QRect))));
