@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPixmap>
 
 #include <memory>
@@ -235,12 +236,19 @@ void tst_OSDImageCutDLL::typedErrorClears()
     QVERIFY(width->borderErrorMsg());
     QCOMPARE(width->fontColor(), kRefusedColour);
     QCOMPARE(frame()->geometry(), QRect(0, 0, 100, 100));
+    // The minimum is said in the field's tooltip and beside the fields while the border shows.
+    QVERIFY2(width->toolTip().contains(QStringLiteral("64")), qPrintable(width->toolTip()));
+    auto *hint = dialog->findChild<QLabel *>(QStringLiteral("label_minimumHint"));
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    QVERIFY2(hint->text().contains(QStringLiteral("64")), qPrintable(hint->text()));
 
     QTest::keyClick(width, Qt::Key_Backspace);
     QTest::keyClick(width, Qt::Key_4);
     QCOMPARE(width->value(), 64);
     QVERIFY(!width->borderErrorMsg());
     QCOMPARE(width->fontColor(), kAcceptedColour);
+    QVERIFY(!hint->isVisible());
     QCOMPARE(frame()->geometry(), QRect(0, 0, 64, 100));
     pressOk();
     checkCrop(QRect(0, 0, 64, 100));
