@@ -9,6 +9,7 @@
 #include "xxhash64.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QSet>
@@ -126,6 +127,7 @@ private slots:
     void cleanup();
     void roundTrip_data();
     void roundTrip();
+    void centredTextSurvivesExport();
     void emptyTabExportsNothing();
     void importedTabs_data();
     void importedTabs();
@@ -330,6 +332,51 @@ void ProjectExchangeTest::roundTrip()
     QCOMPARE(asRgb32(third->cutImage()), inside);
     QCOMPARE(asRgb32(third->pixmap().toImage()), inside);
     QCOMPARE(asRgb32(third->loadedImage()), asRgb32(cropImage));
+}
+
+// English words sent centred from the editor wrap at spaces; after export and import the
+// layer is the same and "载入" brings back the typed text and the centring.
+void ProjectExchangeTest::centredTextSurvivesExport()
+{
+    const QString project = dir.filePath(QStringLiteral("centred.pic"));
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    ExportTextImage *editor = access.textEditor();
+    QVERIFY(editor);
+    auto *edit = editor->findChild<QPlainTextEdit *>();
+    QVERIFY(edit);
+    const QString typed = QStringLiteral("Centred words wrap at the spaces between them, never "
+                                         "inside a word, however long the sentence grows");
+    QTest::keyClicks(edit, typed);
+    editor->findChild<QAction *>(QStringLiteral("actionAlignCenter"))->trigger();
+    editor->findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+    OSDItem *sent = onlyItem(access, 0);
+    QVERIFY(sent && sent->sourceData());
+    const QImage image = asRgb32(sent->loadedImage());
+    const QFontMetrics metrics(sent->sourceData()->getTextFont());
+    QVERIFY(image.height() >= 2 * (metrics.height() + metrics.leading()));
+    editor->close();
+
+    exportTo(access, project);
+    importFiles(access, { project });
+    QVERIFY(boxes.seen.isEmpty());
+    OSDItem *imported = onlyItem(access, 0);
+    QVERIFY(imported && imported->sourceData());
+    QCOMPARE(imported->sourceData()->getTextAlignment(), int(Qt::AlignHCenter));
+    QCOMPARE(imported->sourceData()->getContent(), typed);
+    QCOMPARE(asRgb32(imported->pixmap().toImage()), image);
+
+    QVERIFY(chooseMenuEntry(imported, QStringLiteral("载入")));
+    ExportTextImage *loaded = access.textEditor();
+    QVERIFY(loaded);
+    QCOMPARE(loaded->findChild<QPlainTextEdit *>()->toPlainText(), typed);
+    QCOMPARE(loaded->textAlignment(), Qt::AlignHCenter);
+    loaded->findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+    QCOMPARE(asRgb32(onlyItem(access, 0)->loadedImage()), image);
 }
 
 void ProjectExchangeTest::emptyTabExportsNothing()
