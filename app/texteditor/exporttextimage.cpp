@@ -212,6 +212,9 @@ void ExportTextImage::createWidgets(const QString &fontFamily, const QString &fo
     styleToolBar->setToolTip(tr("字体"));
     fontToolBar = createToolBar("fontToolBar", this);
     addToolBar(Qt::TopToolBarArea, fontToolBar);
+    // The style buttons, the alignment buttons and the send command take a row of their own,
+    // so that none of them hides behind the tool bar's extension at the window's width.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, styleToolBar);
 
     comboFont = new QFontComboBox(fontToolBar);
