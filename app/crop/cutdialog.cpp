@@ -11,6 +11,8 @@ namespace {
 const QColor kBorderColour(54, 158, 254, 120);
 const QColor kHandleColour(54, 158, 254);
 constexpr int kBorderWidth = 2;
+// Edges shorter than this many grab squares show no square in their middle.
+constexpr int kMiddleHandlesFrom = 4;
 
 } // namespace
 
@@ -135,9 +137,14 @@ void CutDialog::paintEvent(QPaintEvent *)
     painter.drawLine(0, b, w, b);
     painter.drawLine(0, 2 * b, w, 2 * b);
 
-    // The grab squares, where the edge and corner zones are.
-    for (const QRect &handle : SelectionGeometry::handleRects(size()))
-        painter.fillRect(handle, kHandleColour);
+    // The grab squares, where the edge and corner zones are; on a frame too small for them
+    // all, the corners only, so that the selection stays visible.
+    const QVector<QRect> handles = SelectionGeometry::handleRects(size());
+    const bool middles = qMin(w, h) >= kMiddleHandlesFrom * SelectionGeometry::kHandleSide;
+    for (int i = 0; i < handles.size(); ++i) {
+        if (i < SelectionGeometry::kCornerHandles || middles)
+            painter.fillRect(handles.at(i), kHandleColour);
+    }
 }
 
 void CutDialog::moveEvent(QMoveEvent *event)

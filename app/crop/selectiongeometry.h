@@ -46,6 +46,9 @@ QRect lockedResizedRect(const QRect &geometry, const EdgeFlags &edges, int dx, i
 // Side of the eight grab squares: the width of an edge zone.
 constexpr int kHandleSide = kEdgeTolerance + 1;
 
+// The first handleRects entries, the corners.
+constexpr int kCornerHandles = 4;
+
 // The eight grab squares of a frame of the given size, in its own coordinates, each inside
 // its zone: the four corners, then the middles of the top, right, bottom and left edges.
 QVector<QRect> handleRects(const QSize &frameSize);

@@ -270,7 +270,8 @@ void tst_CropControls::handlesAtZones()
         QCOMPARE(shot.pixel(at) & 0xffffff, handleColour & 0xffffff);
         const SelectionGeometry::EdgeFlags zone = SelectionGeometry::hitEdges(centre, cut->size());
         // Corners first, then the middles of the edges: two zones, then one.
-        QCOMPARE(int(zone.horizontal()) + int(zone.vertical()), i < 4 ? 2 : 1);
+        QCOMPARE(int(zone.horizontal()) + int(zone.vertical()),
+                 i < SelectionGeometry::kCornerHandles ? 2 : 1);
     }
     // Inside the frame, away from the squares, the picture shows undimmed.
     const QPoint inside = cut->mapTo(dialog.get(), QPoint(20, 20));
