@@ -13,7 +13,7 @@ qreal scaleFor(Mode mode, const QSize &picture, const QSize &area)
     case Mode::Actual:
         return 1.0;
     case Mode::Double:
-        return 2.0;
+        return qint64(picture.width()) * picture.height() * 4 > kMaxEnlargedPixels ? 1.0 : 2.0;
     case Mode::Fit:
         break;
     }

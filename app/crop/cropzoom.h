@@ -15,6 +15,10 @@ enum class Mode { Fit, Actual, Double };
 // Largest whole factor a small picture is enlarged by when fitted.
 constexpr int kMaxEnlargement = 4;
 
+// Most pixels an enlarged copy of the picture may have on screen (4096 x 4096, 64 MiB); a
+// picture that 200 % would take past it is shown at 100 %.
+constexpr qint64 kMaxEnlargedPixels = qint64(4096) * 4096;
+
 // The scale of a picture of the given size shown in area in that mode.
 qreal scaleFor(Mode mode, const QSize &picture, const QSize &area);
 

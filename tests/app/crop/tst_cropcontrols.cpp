@@ -76,6 +76,8 @@ private slots:
     void readoutPosition();
     void zoom_data();
     void zoom();
+    void zoomScale_data();
+    void zoomScale();
     void zoomMapping_data();
     void zoomMapping();
 
@@ -383,6 +385,34 @@ void tst_CropControls::zoom()
     QCOMPARE(frame()->selectionRect(), initial);
     QCOMPARE(frame()->geometry(), CropZoom::toWidget(initial, scale));
     QCOMPARE(fields(), initial);
+}
+
+void tst_CropControls::zoomScale_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("scale");
+
+    const QSize area(800, 500);
+    const int fit = int(CropZoom::Mode::Fit);
+    QTest::newRow("fit: larger than the area") << fit << QSize(4000, 3000) << qreal(500) / 3000;
+    QTest::newRow("fit: wider than the area") << fit << QSize(1600, 100) << qreal(0.5);
+    QTest::newRow("fit: exactly the area") << fit << area << qreal(1);
+    QTest::newRow("fit: twice fits") << fit << QSize(300, 200) << qreal(2);
+    QTest::newRow("fit: enlarged at most 4 times") << fit << QSize(50, 40) << qreal(4);
+    QTest::newRow("100 %") << int(CropZoom::Mode::Actual) << QSize(4000, 3000) << qreal(1);
+    QTest::newRow("200 %") << int(CropZoom::Mode::Double) << QSize(300, 200) << qreal(2);
+    QTest::newRow("200 % of a huge picture stays at 100 %")
+        << int(CropZoom::Mode::Double) << QSize(4000, 3000) << qreal(1);
+}
+
+// The scale of each zoom for an area of 800 x 500.
+void tst_CropControls::zoomScale()
+{
+    QFETCH(int, mode);
+    QFETCH(QSize, size);
+    QFETCH(qreal, scale);
+    QCOMPARE(CropZoom::scaleFor(CropZoom::Mode(mode), size, QSize(800, 500)), scale);
 }
 
 void tst_CropControls::zoomMapping_data()
