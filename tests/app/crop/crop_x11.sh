@@ -8,7 +8,7 @@ set -euo pipefail
 program="$1"
 work="$2"
 
-for tool in xvfb-run xdotool convert compare; do
+for tool in xvfb-run xdotool xwininfo convert compare; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed"
     exit 77
@@ -54,7 +54,11 @@ window_named() {
 
 # Sets X and Y to the window's position on the screen.
 position_of() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  # xwininfo gives the client's place on the screen, also inside a window manager's frame.
+  local info
+  info="$(xwininfo -id "$1")"
+  X="$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")"
+  Y="$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
 }
 
 # "r,g,b" of one pixel of a picture.
