@@ -3,7 +3,7 @@
 # xdotool as a user does. A picture is cropped with the keyboard under a 16:9 lock and OK;
 # the canvas must then show exactly that crop. A 4000 x 3000 picture must be shown whole in
 # the dialog, without scrolling. Positions are those of the program's fixed window sizes on
-# a 1280 x 800 screen without a window manager.
+# a 1280 x 800 screen without a window manager, in Chinese whatever the locale.
 set -euo pipefail
 program="$1"
 work="$2"
@@ -16,12 +16,14 @@ for tool in xvfb-run xdotool xwininfo convert compare; do
 done
 if [ -z "${CROP_X11_DISPLAY:-}" ]; then
   export CROP_X11_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  # A display number searched from a start of its own, so that tests starting together do
+  # not pick the same one.
+  exec xvfb-run -a -n $((100 + $$ % 400)) -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
 mkdir -p "$work"
 rm -f "$work"/*.png
-grab="$(dirname "$program")/screenshot"
+grab() { QT_QPA_PLATFORM=xcb "$(dirname "$program")/screenshot" "$@"; }
 small="$work/small.png"
 big="$work/big.png"
 # Flat areas and a gradient in 8-bit colour, so that every crop is recognisable.
@@ -31,7 +33,7 @@ convert -size 640x360 gradient:red-blue -depth 8 -fill yellow -draw "rectangle 1
 convert -size 2000x2700 xc:red -size 2000x2700 xc:blue +append -size 4000x300 xc:white -append \
   -depth 8 "PNG24:$big"
 
-QT_QPA_PLATFORM=xcb "$program" &
+QT_QPA_PLATFORM=xcb "$program" --lang zh_CN &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
@@ -107,12 +109,12 @@ click $((DX + 400)) $((DY + 300))
 xdotool key shift+Right shift+Right shift+Right shift+Down shift+Down Right
 for _ in 1 2 3 4 5; do xdotool key alt+shift+Right; done
 sleep 0.3
-"$grab" "$dialog" "$work/dialog.png"
+grab "$dialog" "$work/dialog.png"
 # OK
 click $((DX + 722)) $((DY + 686))
 xdotool mousemove $((mainX + 700)) $((mainY + 550))
 sleep 0.5
-"$grab" "$main" "$work/canvas.png"
+grab "$main" "$work/canvas.png"
 
 # 16:9 starts at 114 x 64; moved by (31, 20); five Alt+Shift+Right add 50 to the width, and
 # the height follows: 164 x 92.
@@ -127,7 +129,7 @@ echo "canvas shows exactly the 164 x 92 crop at (31, 20)"
 
 load_picture "$big"
 open_crop
-"$grab" "$dialog" "$work/big-dialog.png"
+grab "$dialog" "$work/big-dialog.png"
 # Fitted, the picture fills the area's height: the white band at its bottom shows above the
 # fields, darkened outside the selection like the red and blue halves.
 bottom_right="$(pixel "$work/big-dialog.png" 700 525)"

@@ -16,17 +16,19 @@ for tool in xvfb-run xdotool xwininfo convert compare openbox wmctrl; do
 done
 if [ -z "${TEXT_X11_DISPLAY:-}" ]; then
   export TEXT_X11_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  # A display number searched from a start of its own, so that tests starting together do
+  # not pick the same one.
+  exec xvfb-run -a -n $((100 + $$ % 400)) -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
 mkdir -p "$work"
 rm -f "$work"/*.png "$work"/*.pic
-grab="$(dirname "$program")/screenshot"
+grab() { QT_QPA_PLATFORM=xcb "$(dirname "$program")/screenshot" "$@"; }
 project="$work/centred.pic"
 
 openbox >/dev/null 2>&1 &
 wm=$!
-QT_QPA_PLATFORM=xcb "$program" &
+QT_QPA_PLATFORM=xcb "$program" --lang zh_CN &
 pid=$!
 trap 'kill "$pid" "$wm" 2>/dev/null || true; wait "$pid" "$wm" 2>/dev/null || true' EXIT
 
@@ -69,7 +71,7 @@ mainY=$Y
 grab_canvas() {
   xdotool mousemove $((mainX + 700)) $((mainY + 580))
   sleep 0.5
-  "$grab" "$main" "$work/window.png"
+  grab "$main" "$work/window.png"
   convert "$work/window.png" -crop 612x200+0+105 +repage "$1"
 }
 
