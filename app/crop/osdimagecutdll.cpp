@@ -16,10 +16,11 @@ Q_LOGGING_CATEGORY(lcCrop, "layerdesk.crop")
 const QColor kAcceptedColour(210, 210, 210, 255);
 const QColor kRejectedColour(255, 0, 0, 255);
 const QSize kButtonMinimum(70, 30);
-// The fields' grid: the aspect and zoom lists go after its four columns, the hint after them.
+// The fields' grid: the aspect and zoom lists go after its four columns. The hint shares the
+// spacer's cell of the frame's outer grid.
 constexpr int kOptionsColumn = 4;
-constexpr int kHintColumn = 6;
-const char kHintStyle[] = "QLabel{color:rgb(255,96,96);}";
+constexpr int kHintColumn = 1;
+const char kHintStyle[] = "QLabel{color:rgb(255,96,96);padding-left:16px;}";
 
 const char kWindowStyle[]
     = "QFrame#OSDImageCutDLL{background:rgb(69,69,69);}"
@@ -134,8 +135,12 @@ void OSDImageCutDLL::buildOptions()
     minimumHint = new QLabel(ui->frame_changesize);
     minimumHint->setObjectName(QStringLiteral("label_minimumHint"));
     minimumHint->setStyleSheet(QLatin1String(kHintStyle));
+    // The hint takes the room that the spacer keeps right of the fields and lists, and never
+    // widens the window.
+    minimumHint->setWordWrap(true);
+    minimumHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     minimumHint->hide();
-    ui->gridLayout_4->addWidget(minimumHint, 0, kHintColumn, 2, 1);
+    ui->gridLayout_5->addWidget(minimumHint, 0, kHintColumn);
     spinW->setToolTip(tr("宽度至少%1像素").arg(minWidth));
     spinH->setToolTip(tr("高度至少%1像素").arg(minHeight));
 }
@@ -293,7 +298,7 @@ void OSDImageCutDLL::updateMinimumHint()
         parts << tr("宽度不能小于%1像素").arg(minWidth);
     if (heightBelowMinimum)
         parts << tr("高度不能小于%1像素").arg(minHeight);
-    minimumHint->setText(parts.join(tr("，")));
+    minimumHint->setText(parts.join(QLatin1Char('\n')));
     minimumHint->setVisible(!parts.isEmpty());
 }
 

@@ -242,15 +242,11 @@
     </message>
     <message>
         <source>宽度不能小于%1像素</source>
-        <translation>The width cannot be less than %1 pixels</translation>
+        <translation>Width: at least %1 pixels</translation>
     </message>
     <message>
         <source>高度不能小于%1像素</source>
-        <translation>The height cannot be less than %1 pixels</translation>
-    </message>
-    <message>
-        <source>，</source>
-        <translation>, </translation>
+        <translation>Height: at least %1 pixels</translation>
     </message>
 </context>
 <context>
