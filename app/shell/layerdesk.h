@@ -121,7 +121,8 @@ private:
     void collectLayerRecords();
     void importProjectFiles(const QStringList &files);
     void rebuildLayersFromModel();
-    void buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
+    // True when the layer was built and carries the record.
+    bool buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
                               bool newTab);
 
     friend class LayerDeskTestAccess;
