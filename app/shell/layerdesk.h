@@ -106,6 +106,8 @@ private:
     bool loadPictureLayer(const QString &fileName);
     void showLayerAsSaved(OSDItem *item);
     void openTextEditor(bool loadCurrentText);
+    // Takes an accepted crop result: crop switch on, a new crop record, the cut image shown.
+    void acceptCrop(OSDItem *item, const QRect &rect);
 
     // app/shell/layerdesk_lifetime.cpp: what the window frees, and when
     void discardLayerItem(OSDItem *item);

@@ -132,6 +132,7 @@ void LayerDesk::openTextEditor(bool loadCurrentText)
                 SourceData *source = item->sourceData();
                 textEditor->loadTextSource(source->getTextColor(), source->getTextFont(),
                                            source->getContent());
+                textEditor->setTextAlignment(Qt::Alignment(source->getTextAlignment()));
             }
         }
     }
@@ -162,7 +163,11 @@ void LayerDesk::on_exportTextImage(QImage *img, QColor color, QFont font, QStrin
     auto *source = new SourceData;
     source->setTextColor(color);
     source->setTextFont(font);
-    source->setContent(text);
+    // The source keeps the text as the user wrote it: the breaks that rendering inserted
+    // for the width are the image's, not the content's.
+    auto *editor = qobject_cast<ExportTextImage *>(sender());
+    source->setContent(editor ? editor->sentText() : text);
+    source->setTextAlignment(editor ? int(editor->textAlignment()) : int(Qt::AlignLeft));
     item->setSourceData(source);
     placeLayer(item);
 }
@@ -179,13 +184,19 @@ void LayerDesk::slot_getIsDisPlayImg(bool show)
 void LayerDesk::slot_updateImgOfView(QImage, QRect rect)
 {
     for (QGraphicsItem *graphicsItem : currentItems()) {
-        auto *item = dynamic_cast<OSDItem *>(graphicsItem);
-        if (!item)
-            continue;
-        replaceRecord(item,
-                      LayerRecords::newCropRecord(item->loadedImage(), rect, item->isCutEnabled()));
-        // The crop shown is cut from the layer's image by the new rectangle, as an import
-        // cuts it, and shown at once when the switch is on.
-        showLayerAsSaved(item);
+        if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
+            acceptCrop(item, rect);
     }
+}
+
+void LayerDesk::acceptCrop(OSDItem *item, const QRect &rect)
+{
+    // An accepted crop shows at once: the crop switch turns on before the record is made,
+    // so the record carries the switch as it is from now on. The crop shown is cut from
+    // the layer's image by the new rectangle, as an import cuts it.
+    item->setCutEnabled(true);
+    showCutImage = true;
+    replaceRecord(item,
+                  LayerRecords::newCropRecord(item->loadedImage(), rect, item->isCutEnabled()));
+    showLayerAsSaved(item);
 }

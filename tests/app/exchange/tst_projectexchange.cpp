@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QSet>
@@ -193,6 +194,7 @@ private slots:
     void cleanup();
     void roundTrip_data();
     void roundTrip();
+    void centredTextSurvivesExport();
     void emptyTabExportsNothing();
     void importedTabs_data();
     void importedTabs();
@@ -314,14 +316,13 @@ void ProjectExchangeTest::roundTrip()
     QVERIFY(text && text->sourceData());
     text->setPos(-3.9, 7.5);
 
-    // The crop as the crop dialog delivers it, then the switch turned on from the menu.
+    // The crop as the crop dialog delivers it, which turns the crop switch on.
     addTab(access);
     loadPicture(access, cropPng);
     OSDItem *cropped = onlyItem(access, 2);
     QVERIFY(cropped);
     const QRect cropRect(QPoint(2, 3), QPoint(8, 7));
     cropped->slot_applyCutImage(asRgb32(cropImage).copy(cropRect), cropRect);
-    QVERIFY(chooseMenuEntry(cropped, QStringLiteral("OSD截取开关")));
     QVERIFY(cropped->isCutEnabled());
 
     bool saveDialogSeen = false;
@@ -405,6 +406,51 @@ void ProjectExchangeTest::roundTrip()
     QCOMPARE(asRgb32(third->cutImage()), inside);
     QCOMPARE(asRgb32(third->pixmap().toImage()), inside);
     QCOMPARE(asRgb32(third->loadedImage()), asRgb32(cropImage));
+}
+
+// English words sent centred from the editor wrap at spaces; after export and import the
+// layer is the same and "载入" brings back the typed text and the centring.
+void ProjectExchangeTest::centredTextSurvivesExport()
+{
+    const QString project = dir.filePath(QStringLiteral("centred.pic"));
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    ExportTextImage *editor = access.textEditor();
+    QVERIFY(editor);
+    auto *edit = editor->findChild<QPlainTextEdit *>();
+    QVERIFY(edit);
+    const QString typed = QStringLiteral("Centred words wrap at the spaces between them, never "
+                                         "inside a word, however long the sentence grows");
+    QTest::keyClicks(edit, typed);
+    editor->findChild<QAction *>(QStringLiteral("actionAlignCenter"))->trigger();
+    editor->findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+    OSDItem *sent = onlyItem(access, 0);
+    QVERIFY(sent && sent->sourceData());
+    const QImage image = asRgb32(sent->loadedImage());
+    const QFontMetrics metrics(sent->sourceData()->getTextFont());
+    QVERIFY(image.height() >= 2 * (metrics.height() + metrics.leading()));
+    editor->close();
+
+    exportTo(access, project);
+    importFiles(access, { project });
+    QVERIFY(boxes.seen.isEmpty());
+    OSDItem *imported = onlyItem(access, 0);
+    QVERIFY(imported && imported->sourceData());
+    QCOMPARE(imported->sourceData()->getTextAlignment(), int(Qt::AlignHCenter));
+    QCOMPARE(imported->sourceData()->getContent(), typed);
+    QCOMPARE(asRgb32(imported->pixmap().toImage()), image);
+
+    QVERIFY(chooseMenuEntry(imported, QStringLiteral("载入")));
+    ExportTextImage *loaded = access.textEditor();
+    QVERIFY(loaded);
+    QCOMPARE(loaded->findChild<QPlainTextEdit *>()->toPlainText(), typed);
+    QCOMPARE(loaded->textAlignment(), Qt::AlignHCenter);
+    loaded->findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+    QCOMPARE(asRgb32(onlyItem(access, 0)->loadedImage()), image);
 }
 
 void ProjectExchangeTest::emptyTabExportsNothing()
