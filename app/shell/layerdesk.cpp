@@ -1,5 +1,6 @@
 #include "shell/layerdesk.h"
 
+#include "canvas/layerview.h"
 #include "canvas/osditem.h"
 #include "chrome/customtoolbutton.h"
 #include "chrome/framelesshelper.h"
@@ -11,6 +12,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -59,6 +61,19 @@ LayerDesk::~LayerDesk()
 
 void LayerDesk::paintEvent(QPaintEvent *) { }
 
+void LayerDesk::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
 void LayerDesk::buildUi()
 {
     resize(850, 620);
@@ -89,6 +104,10 @@ void LayerDesk::buildUi()
         button = new CustomToolButton(holder);
         button->setIconAndText(icon, tr(label));
         connect(button, SIGNAL(clicked()), this, slot);
+        // Enter must not press the command that has the focus again.
+        holder->setAutoDefault(false);
+        for (QPushButton *inner : holder->findChildren<QPushButton *>())
+            inner->setAutoDefault(false);
         toolbarRow->addWidget(holder);
     };
     const QString icons = QStringLiteral(":/osdimage/res/osdimage/");
@@ -152,7 +171,7 @@ void LayerDesk::buildUi()
 
 QGraphicsView *LayerDesk::createLayerView(QGraphicsScene *scene, bool firstTab)
 {
-    auto *view = new QGraphicsView(this);
+    auto *view = new LayerView(this);
     view->setObjectName(QStringLiteral("pView"));
     view->setStyleSheet(kViewStyle);
     if (firstTab)

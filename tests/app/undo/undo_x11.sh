@@ -3,8 +3,9 @@
 # window manager (openbox), driven with xdotool and wmctrl as a user drives it:
 # - closing through the window manager with nothing changed ends the program at once;
 # - with a change it asks; "否" (the focused button, pressed with Return) keeps the window;
-# - load a picture, pick a colour, crop, switch the crop on, delete the layer; four Ctrl+Z
-#   bring back the picture unkeyed and uncropped, Ctrl+Y twice repeats the pick and the crop;
+# - load a picture, pick a colour, crop (OK turns the crop switch on), switch it off again,
+#   delete the layer; four Ctrl+Z bring back the picture unkeyed and uncropped, Ctrl+Y twice
+#   repeats the pick and the crop (shown cropped);
 # - the export then saves what is shown (a fresh window imports it and shows the same), and
 #   after the export closing asks nothing.
 set -euo pipefail
@@ -174,9 +175,9 @@ wait_pixel $left "$black" "pick"
 menu_entry 1
 dialog="$(wait_window 选择OSD显示区域)" || fail "the crop dialog did not open"
 xdotool mousemove --window "$dialog" 724 686 click 1
-sleep 0.7
+wait_pixel $outside_crop "$canvas" "crop accepted and shown"
 menu_entry 2
-wait_pixel $outside_crop "$canvas" "crop switched on"
+wait_pixel $outside_crop "$red" "crop switched off"
 menu_entry 3
 wait_pixel $left "$canvas" "layer deleted"
 
@@ -192,8 +193,8 @@ for _ in 1 2; do
   sleep 0.3
 done
 wait_pixel $left "$black" "two redos"
-wait_pixel $right "$red" "two redos"
-echo "two Ctrl+Y repeated the pick and the crop (switch off: the whole keyed picture)"
+wait_pixel $outside_crop "$canvas" "two redos"
+echo "two Ctrl+Y repeated the pick and the crop (shown cropped, as OK left it)"
 
 saved="$work/shown.pic"
 # shellcheck disable=SC2086
@@ -207,9 +208,8 @@ start
 # shellcheck disable=SC2086
 choose_file $import_at "$saved"
 wait_pixel $left "$black" "imported"
-wait_pixel $right "$red" "imported"
-wait_pixel 150 253 "$red" "imported bottom row"
-wait_pixel 150 255 "$canvas" "imported picture size"
+wait_pixel $outside_crop "$canvas" "imported crop"
+wait_pixel 50 230 "$canvas" "imported crop's height"
 echo "the export saved what was shown"
 wmctrl -ic "$win"
 wait_exit || fail "closing right after an import did not end the program"

@@ -273,7 +273,12 @@ public:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    void removeAllTabs() { access.tabs()->tabBarMenu()->actions().first()->trigger(); }
+    // "删除全部" from the tab bar's menu, answering its question with "是".
+    void removeAllTabs()
+    {
+        ModalDriver::clickInModal(QStringLiteral("yesButton"));
+        access.tabs()->tabBarMenu()->actions().first()->trigger();
+    }
 
     // The keys, pressed on the canvas.
     void undo() { pressOnCanvas(Qt::Key_Z, Qt::ControlModifier); }
