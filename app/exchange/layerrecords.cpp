@@ -10,7 +10,11 @@ void setImageFields(VideoControlOSD *record, const QImage &image)
 {
     int completionWidth = 0;
     record->setPImageValue(new QImage(image));
-    record->setImage(packPixels(image, &completionWidth));
+    // The record's previous bytes take the new ones when it is their only holder.
+    QByteArray packed = record->image();
+    record->setImage(QByteArray());
+    packPixelsInto(image, packed, &completionWidth);
+    record->setImage(packed);
     record->setCompletionImageWidth(completionWidth);
     record->setOSDFileLength(image.width() * image.height() * 3);
     record->setSize(image.size());

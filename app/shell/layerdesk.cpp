@@ -155,6 +155,7 @@ QGraphicsView *LayerDesk::createLayerView(QGraphicsScene *scene, bool firstTab)
     view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     view->setSceneRect(0, 0, firstTab ? 5000 : 3000, 3000);
     view->setScene(scene);
+    watchCanvasKeys(view);
     return view;
 }
 

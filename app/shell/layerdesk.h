@@ -12,6 +12,7 @@
 
 #include <bitset>
 
+class CanvasKeyNudge;
 class CheckBoxEx;
 class CustomToolButton;
 class DoubleSlider;
@@ -27,6 +28,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpacerItem;
+class SpinBoxEx;
 class QVBoxLayout;
 class SourceData;
 class TableWidgetEx;
@@ -80,6 +82,11 @@ private slots:
     void slot_itemHoverLeave();
     void slot_itemHoverEnter(QPointF);
     void slot_mouseClicked();
+    void slot_setPickTolerance(int tolerance);
+    void slot_setKeyPreview(bool on);
+    void slot_setLayerX(int x);
+    void slot_setLayerY(int y);
+    void slot_showLayerFields();
 
 private:
     // Which of the item's signals a new layer connects to the window.
@@ -113,7 +120,24 @@ private:
     // app/colourkey/layerdesk_colourkey.cpp
     void buildPropertyPanel();
     void buildColorTip(QGraphicsView *view);
-    void keyImage(QImage &image);
+    qint64 keyImage(QImage &image);
+    // Sets the three key ranges (sliders without their signals, numbers, members) and keys
+    // the current layer; a pick uses it with the picked colour's ranges.
+    void setKeyRanges(const QColor &low, const QColor &high);
+    // Shows the last keying's count of the current tab's layer, or "--".
+    void showKeyedCount();
+    // Gives a new layer the device preview's state ("扣色启用").
+    void showKeyPreview(OSDItem *item);
+
+    // app/shell/layerdesk_position.cpp
+    void buildPositionRow(QVBoxLayout *column);
+    void watchCanvasKeys(QGraphicsView *view);
+    // Moves the layer to position in its scene and shows it in the fields when current.
+    void setLayerPosition(OSDItem *item, const QPointF &position);
+    // The arrow keys of a canvas: the view's layer moved by offset, kept inside the scene's
+    // range on the axis it moves along; false when the view holds no layer.
+    bool nudgeLayer(QGraphicsView *view, const QPoint &offset);
+    void showLayerPosition();
 
     // app/exchange/layerdesk_exchange.cpp
     void collectLayerRecords();
@@ -170,4 +194,10 @@ private:
     QLabel *colorTipText = nullptr;
     QLabel *colorTipSwatch = nullptr;
     bool colorPickArmed = false;
+    int pickTolerance = 0;
+    SpinBoxEx *toleranceSpin = nullptr;
+    QLabel *keyedCountText = nullptr;
+    SpinBoxEx *positionXSpin = nullptr;
+    SpinBoxEx *positionYSpin = nullptr;
+    CanvasKeyNudge *canvasKeys = nullptr;
 };

@@ -131,6 +131,7 @@ void LayerDesk::slot_deleteItem()
     if (!view || !view->scene())
         return;
     discardSceneContent(view->scene());
+    slot_showLayerFields();
 }
 
 void LayerDesk::on_currentTableChanged(int) { }

@@ -1,0 +1,133 @@
+#include "colourkey/keypreview.h"
+
+#include <QPixmap>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define PREVIEW_WITH_SSE2 1
+#else
+#define PREVIEW_WITH_SSE2 0
+#endif
+
+namespace {
+
+constexpr quint32 kRgbMask = 0x00ffffffu;
+constexpr quint32 kAlphaMask = 0xff000000u;
+
+// The square colour at column x of a row in band (0 or 1: even or odd row of squares).
+quint32 squareAt(int x, int band)
+{
+    return ((x / KeyPreview::kSquare + band) & 1) ? KeyPreview::kDarkSquare
+                                                  : KeyPreview::kLightSquare;
+}
+
+// One pixel as pixel() reads it: a premultiplied pixel that is not opaque is unpremultiplied.
+quint32 previewPixel(quint32 p, int x, int band, quint32 rgb, bool premultiplied)
+{
+    const quint32 seen = premultiplied && (p & kAlphaMask) != kAlphaMask ? qUnpremultiply(p) : p;
+    return (seen & kRgbMask) == rgb ? squareAt(x, band) : p;
+}
+
+void previewSpan(const quint32 *src, quint32 *dst, int from, int to, int band, quint32 rgb,
+                 bool premultiplied)
+{
+    for (int x = from; x < to; ++x)
+        dst[x] = previewPixel(src[x], x, band, rgb, premultiplied);
+}
+
+#if PREVIEW_WITH_SSE2
+// Eight pixels (one square's width) per step; a step of a premultiplied row with a pixel
+// that is not opaque goes pixel by pixel. Returns the number of pixels done.
+int previewRowSse2(const quint32 *src, quint32 *dst, int width, int band, quint32 rgb,
+                   bool premultiplied)
+{
+    static_assert(KeyPreview::kSquare == 8, "one step covers one square");
+    const __m128i rgbMask = _mm_set1_epi32(int(kRgbMask));
+    const __m128i alphaMask = _mm_set1_epi32(int(kAlphaMask));
+    const __m128i key = _mm_set1_epi32(int(rgb));
+    const __m128i squares[2] = { _mm_set1_epi32(int(KeyPreview::kLightSquare)),
+                                 _mm_set1_epi32(int(KeyPreview::kDarkSquare)) };
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x));
+        const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x + 4));
+        if (premultiplied) {
+            const __m128i opaque
+                = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(p0, alphaMask), alphaMask),
+                                _mm_cmpeq_epi32(_mm_and_si128(p1, alphaMask), alphaMask));
+            if (_mm_movemask_epi8(opaque) != 0xffff) {
+                previewSpan(src, dst, x, x + 8, band, rgb, true);
+                continue;
+            }
+        }
+        const __m128i square = squares[(x / 8 + band) & 1];
+        const __m128i m0 = _mm_cmpeq_epi32(_mm_and_si128(p0, rgbMask), key);
+        const __m128i m1 = _mm_cmpeq_epi32(_mm_and_si128(p1, rgbMask), key);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x),
+                         _mm_or_si128(_mm_and_si128(m0, square), _mm_andnot_si128(m0, p0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x + 4),
+                         _mm_or_si128(_mm_and_si128(m1, square), _mm_andnot_si128(m1, p1)));
+    }
+    return x;
+}
+#endif
+
+} // namespace
+
+const QImage &KeyPreview::image(const QPixmap &shown, QRgb key)
+{
+    const qint64 sourceKey = shown.cacheKey();
+    if (m_image.isNull() || sourceKey != m_sourceKey || (key & kRgbMask) != m_key) {
+        render(shown.toImage(), key, m_image);
+        m_sourceKey = sourceKey;
+        m_key = key & kRgbMask;
+    }
+    return m_image;
+}
+
+void KeyPreview::clear()
+{
+    m_image = QImage();
+    m_sourceKey = 0;
+}
+
+void KeyPreview::render(const QImage &source, QRgb key, QImage &target)
+{
+    if (source.isNull()) {
+        target = QImage();
+        return;
+    }
+    QImage converted;
+    const QImage *from = &source;
+    switch (source.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        converted = source.convertToFormat(
+            source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        from = &converted;
+        break;
+    }
+    const QImage::Format format = from->format();
+    if (target.size() != from->size() || target.format() != format || !target.isDetached())
+        target = QImage(from->size(), format);
+    if (target.isNull())
+        return; // out of memory: nothing to draw
+    target.setDevicePixelRatio(from->devicePixelRatio());
+
+    const quint32 rgb = key & kRgbMask;
+    const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied;
+    const int width = from->width();
+    for (int y = 0; y < from->height(); ++y) {
+        const auto *src = reinterpret_cast<const quint32 *>(from->constScanLine(y));
+        auto *dst = reinterpret_cast<quint32 *>(target.scanLine(y));
+        const int band = (y / kSquare) & 1;
+        int done = 0;
+#if PREVIEW_WITH_SSE2
+        done = previewRowSse2(src, dst, width, band, rgb, premultiplied);
+#endif
+        previewSpan(src, dst, done, width, band, rgb, premultiplied);
+    }
+}
