@@ -1,5 +1,6 @@
 #include "colourkey/keypreview.h"
 
+#include <QPixelFormat>
 #include <QPixmap>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr quint32 kRgbMask = 0x00ffffffu;
-constexpr quint32 kAlphaMask = 0xff000000u;
 
 // The square colour at column x of a row in band (0 or 1: even or odd row of squares).
 quint32 squareAt(int x, int band)
@@ -21,29 +21,20 @@ quint32 squareAt(int x, int band)
                                                   : KeyPreview::kLightSquare;
 }
 
-// One pixel as pixel() reads it: a premultiplied pixel that is not opaque is unpremultiplied.
-quint32 previewPixel(quint32 p, int x, int band, quint32 rgb, bool premultiplied)
-{
-    const quint32 seen = premultiplied && (p & kAlphaMask) != kAlphaMask ? qUnpremultiply(p) : p;
-    return (seen & kRgbMask) == rgb ? squareAt(x, band) : p;
-}
-
-void previewSpan(const quint32 *src, quint32 *dst, int from, int to, int band, quint32 rgb,
-                 bool premultiplied)
+// The 32-bit formats hold the value pixel() reads (premultiplied ones as stored), so the
+// colour of a pixel is its low 24 bits.
+void previewSpan(const quint32 *src, quint32 *dst, int from, int to, int band, quint32 rgb)
 {
     for (int x = from; x < to; ++x)
-        dst[x] = previewPixel(src[x], x, band, rgb, premultiplied);
+        dst[x] = (src[x] & kRgbMask) == rgb ? squareAt(x, band) : src[x];
 }
 
 #if PREVIEW_WITH_SSE2
-// Eight pixels (one square's width) per step; a step of a premultiplied row with a pixel
-// that is not opaque goes pixel by pixel. Returns the number of pixels done.
-int previewRowSse2(const quint32 *src, quint32 *dst, int width, int band, quint32 rgb,
-                   bool premultiplied)
+// Eight pixels (one square's width) per step; returns the number of pixels done.
+int previewRowSse2(const quint32 *src, quint32 *dst, int width, int band, quint32 rgb)
 {
     static_assert(KeyPreview::kSquare == 8, "one step covers one square");
     const __m128i rgbMask = _mm_set1_epi32(int(kRgbMask));
-    const __m128i alphaMask = _mm_set1_epi32(int(kAlphaMask));
     const __m128i key = _mm_set1_epi32(int(rgb));
     const __m128i squares[2] = { _mm_set1_epi32(int(KeyPreview::kLightSquare)),
                                  _mm_set1_epi32(int(KeyPreview::kDarkSquare)) };
@@ -51,15 +42,6 @@ int previewRowSse2(const quint32 *src, quint32 *dst, int width, int band, quint3
     for (; x + 8 <= width; x += 8) {
         const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x));
         const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x + 4));
-        if (premultiplied) {
-            const __m128i opaque
-                = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(p0, alphaMask), alphaMask),
-                                _mm_cmpeq_epi32(_mm_and_si128(p1, alphaMask), alphaMask));
-            if (_mm_movemask_epi8(opaque) != 0xffff) {
-                previewSpan(src, dst, x, x + 8, band, rgb, true);
-                continue;
-            }
-        }
         const __m128i square = squares[(x / 8 + band) & 1];
         const __m128i m0 = _mm_cmpeq_epi32(_mm_and_si128(p0, rgbMask), key);
         const __m128i m1 = _mm_cmpeq_epi32(_mm_and_si128(p1, rgbMask), key);
@@ -105,8 +87,13 @@ void KeyPreview::render(const QImage &source, QRgb key, QImage &target)
     case QImage::Format_ARGB32_Premultiplied:
         break;
     default:
-        converted = source.convertToFormat(
-            source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        // Into the 32-bit format whose pixel() values are those of the source.
+        if (!source.hasAlphaChannel())
+            converted = source.convertToFormat(QImage::Format_RGB32);
+        else if (source.pixelFormat().premultiplied() == QPixelFormat::Premultiplied)
+            converted = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        else
+            converted = source.convertToFormat(QImage::Format_ARGB32);
         from = &converted;
         break;
     }
@@ -118,7 +105,6 @@ void KeyPreview::render(const QImage &source, QRgb key, QImage &target)
     target.setDevicePixelRatio(from->devicePixelRatio());
 
     const quint32 rgb = key & kRgbMask;
-    const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied;
     const int width = from->width();
     for (int y = 0; y < from->height(); ++y) {
         const auto *src = reinterpret_cast<const quint32 *>(from->constScanLine(y));
@@ -126,8 +112,8 @@ void KeyPreview::render(const QImage &source, QRgb key, QImage &target)
         const int band = (y / kSquare) & 1;
         int done = 0;
 #if PREVIEW_WITH_SSE2
-        done = previewRowSse2(src, dst, width, band, rgb, premultiplied);
+        done = previewRowSse2(src, dst, width, band, rgb);
 #endif
-        previewSpan(src, dst, done, width, band, rgb, premultiplied);
+        previewSpan(src, dst, done, width, band, rgb);
     }
 }

@@ -23,7 +23,8 @@ public:
     void clear();
 
     // Writes the preview of source into target. RGB32, ARGB32 and ARGB32_Premultiplied
-    // keep their format; other formats give ARGB32_Premultiplied (with alpha) or RGB32.
+    // keep their format; other formats give the one of these whose pixel() values are
+    // theirs (ARGB32_Premultiplied for premultiplied alpha, ARGB32 for other alpha).
     // Target's pixels are reused when it is not shared and has that size and format.
     // The square colours are opaque in every format.
     static void render(const QImage &source, QRgb key, QImage &target);
