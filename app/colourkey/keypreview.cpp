@@ -10,6 +10,15 @@
 #define PREVIEW_WITH_SSE2 0
 #endif
 
+// GCC and Clang on x86 build an AVX2 form of the row beside the SSE2 one and choose
+// between them at run time.
+#if PREVIEW_WITH_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define PREVIEW_WITH_AVX2 1
+#else
+#define PREVIEW_WITH_AVX2 0
+#endif
+
 namespace {
 
 constexpr quint32 kRgbMask = 0x00ffffffu;
@@ -51,6 +60,38 @@ int previewRowSse2(const quint32 *src, quint32 *dst, int width, int band, quint3
                          _mm_or_si128(_mm_and_si128(m1, square), _mm_andnot_si128(m1, p1)));
     }
     return x;
+}
+#endif
+
+#if PREVIEW_WITH_AVX2
+// One square's width (eight pixels) per vector, two squares per step.
+__attribute__((target("avx2"))) int previewRowAvx2(const quint32 *src, quint32 *dst, int width,
+                                                   int band, quint32 rgb)
+{
+    const __m256i rgbMask = _mm256_set1_epi32(int(kRgbMask));
+    const __m256i key = _mm256_set1_epi32(int(rgb));
+    const __m256i light = _mm256_set1_epi32(int(KeyPreview::kLightSquare));
+    const __m256i dark = _mm256_set1_epi32(int(KeyPreview::kDarkSquare));
+    // The squares of a step: even, then odd, from the band's first square.
+    const __m256i first = band ? dark : light;
+    const __m256i second = band ? light : dark;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + x));
+        const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + x + 8));
+        const __m256i m0 = _mm256_cmpeq_epi32(_mm256_and_si256(p0, rgbMask), key);
+        const __m256i m1 = _mm256_cmpeq_epi32(_mm256_and_si256(p1, rgbMask), key);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x),
+                            _mm256_blendv_epi8(p0, first, m0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x + 8),
+                            _mm256_blendv_epi8(p1, second, m1));
+    }
+    return x;
+}
+
+bool cpuHasAvx2()
+{
+    return __builtin_cpu_supports("avx2");
 }
 #endif
 
@@ -106,13 +147,22 @@ void KeyPreview::render(const QImage &source, QRgb key, QImage &target)
 
     const quint32 rgb = key & kRgbMask;
     const int width = from->width();
+#if PREVIEW_WITH_AVX2
+    const bool avx2 = cpuHasAvx2();
+#endif
     for (int y = 0; y < from->height(); ++y) {
         const auto *src = reinterpret_cast<const quint32 *>(from->constScanLine(y));
         auto *dst = reinterpret_cast<quint32 *>(target.scanLine(y));
         const int band = (y / kSquare) & 1;
         int done = 0;
+#if PREVIEW_WITH_AVX2
+        if (avx2)
+            done = previewRowAvx2(src, dst, width, band, rgb);
+#endif
 #if PREVIEW_WITH_SSE2
-        done = previewRowSse2(src, dst, width, band, rgb);
+        // Whole steps only, so the squares stay aligned to their columns.
+        done += previewRowSse2(src + done, dst + done, width - done, (band + done / kSquare) & 1,
+                               rgb);
 #endif
         previewSpan(src, dst, done, width, band, rgb);
     }

@@ -46,6 +46,9 @@ LayerDesk::LayerDesk(QWidget *parent)
 
 LayerDesk::~LayerDesk()
 {
+    // The tab strip reports its tabs going while the window's children are deleted; the
+    // window's slots must not see that.
+    disconnect(layerTabs, nullptr, this, nullptr);
     // Layers free their records with them; views, scenes and items are children of the window.
     for (int i = 0; i < layerTabs->count(); ++i)
         discardPage(layerTabs->widget(i));

@@ -128,8 +128,8 @@ void KeyPreviewTest::matchesPerPixelDefinition_data()
         { "RGBA8888_Premultiplied", QImage::Format_RGBA8888_Premultiplied },
         { "RGB888", QImage::Format_RGB888 },
     };
-    // 8 pixels per vector step; 23 ends with a partial step, 1 has none.
-    const QSize sizes[] = { QSize(1, 1), QSize(23, 17), QSize(64, 9) };
+    // 16 pixels per AVX2 step, then 8 per SSE2 step, then one by one: 27 takes each once.
+    const QSize sizes[] = { QSize(1, 1), QSize(27, 17), QSize(64, 9) };
     for (const auto &f : formats) {
         for (const QSize &s : sizes)
             QTest::addRow("%s %dx%d", f.name, s.width(), s.height()) << f.format << s;
