@@ -20,13 +20,14 @@
 namespace ModalDriver {
 
 // Runs action on the next modal widget that appears (polling every 20 ms, up to
-// timeoutMs). Call before the code that opens the dialog.
+// timeoutMs). Call before the code that opens the dialog. A wait still pending when the
+// test program ends goes with the application.
 inline void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000,
                       QWidget *notThis = nullptr)
 {
-    auto *timer = new QTimer;
-    auto *clock = new QElapsedTimer;
-    clock->start();
+    auto *timer = new QTimer(QCoreApplication::instance());
+    QElapsedTimer clock;
+    clock.start();
     timer->setInterval(20);
     QPointer<QWidget> skip(notThis);
     QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs, skip]() {
@@ -34,14 +35,12 @@ inline void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 500
         if (modal && modal != skip.data() && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
-            delete clock;
             action(modal);
             return;
         }
-        if (clock->elapsed() > timeoutMs) {
+        if (clock.elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            delete clock;
         }
     });
     timer->start();
