@@ -6,6 +6,7 @@
 #include "colourkey/doubleslider.h"
 #include "colourkey/pickrange.h"
 #include "exchange/layerrecords.h"
+#include "shell/truncatedcoordinate.h"
 
 #include "checkboxex.h"
 #include "custommegbox.h"
@@ -26,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -93,16 +93,6 @@ bool copyIntoOwnBuffer(const QImage &from, QImage &into)
     into.setDevicePixelRatio(from.devicePixelRatio());
     into.setColorSpace(from.colorSpace());
     return true;
-}
-
-// A view coordinate truncated toward zero, kept inside the range of int.
-int truncated(double value)
-{
-    if (!(value > double(std::numeric_limits<int>::min())))
-        return std::numeric_limits<int>::min();
-    if (!(value < double(std::numeric_limits<int>::max())))
-        return std::numeric_limits<int>::max();
-    return int(value);
 }
 
 QString channelStyle(const char *rgb)
@@ -437,7 +427,7 @@ void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double Pic
         }
 
         if (colorTip) {
-            const QPoint pointer(truncated(x), truncated(y));
+            const QPoint pointer(truncatedCoordinate(x), truncatedCoordinate(y));
             colorTip->move(mapToParent(pointer) + QPoint(0, kTipDrop));
             colorTipText->setText(text);
             colorTipSwatch->setStyleSheet(style);

@@ -4,6 +4,7 @@
 
 #include "canvas/canvaskeynudge.h"
 #include "canvas/osditem.h"
+#include "shell/truncatedcoordinate.h"
 
 #include "spinboxex.h"
 #include "tablewidgetex.h"
@@ -15,9 +16,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 // A layer's position stays within the largest scene, 5000 x 3000.
@@ -26,16 +24,6 @@ const int kMaxLayerY = 2999;
 
 const QString kCaptionStyle
     = QStringLiteral("text-align:center;font:SimSun Arial;color:rgb(210,210,210);");
-
-// A scene coordinate truncated toward zero, kept inside the range of int.
-int truncatedCoordinate(qreal value)
-{
-    if (!(value > qreal(std::numeric_limits<int>::min())))
-        return std::numeric_limits<int>::min();
-    if (!(value < qreal(std::numeric_limits<int>::max())))
-        return std::numeric_limits<int>::max();
-    return int(std::trunc(value));
-}
 
 SpinBoxEx *positionSpin(QWidget *parent, int maximum)
 {
