@@ -2,10 +2,12 @@
 #
 #   cmake --install build --prefix P                         everything
 #   cmake --install build --prefix P --component layerdesk   the program, its libraries,
-#                                                            desktop entry and icon
+#                                                            desktop entry, icon and AppStream
+#                                                            metainfo
 #   cmake --install build --prefix P --component stashhandle the library for host programs,
 #                                                            its headers, CMake and pkg-config
-#                                                            packages, and stashctl
+#                                                            packages, and stashctl with its
+#                                                            manual page
 #
 # Installed programs find their libraries through the run path $ORIGIN/../lib, and the
 # libraries find each other and the run-time loaded LZMA library beside themselves, so a
@@ -92,6 +94,11 @@ if(TARGET layerdesk)
     ]] COMPONENT layerdesk)
   install(FILES ${PROJECT_SOURCE_DIR}/app/resources/res/osdimage/layerdesk.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps COMPONENT layerdesk)
+  # What software centres show of the program (configured in app/resources).
+  if(LD_METAINFO_FILE)
+    install(FILES ${LD_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+      COMPONENT layerdesk)
+  endif()
 endif()
 
 # --- stashhandle -----------------------------------------------------------------------
@@ -143,5 +150,7 @@ if(ld_stash_complete)
   if(TARGET stashctl)
     ld_install_runpath("$ORIGIN/${ld_bin_to_lib}" stashctl)
     install(TARGETS stashctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT stashhandle)
+    install(FILES ${PROJECT_SOURCE_DIR}/tools/stashctl/stashctl.1
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT stashhandle)
   endif()
 endif()

@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QDebug>
 #include <QEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace {
 
@@ -21,6 +24,25 @@ QString shadeFor(int visualState)
     default:
         return QStringLiteral("rgb(69,69,69);");
     }
+}
+
+// A text wider than the room between the form's default side margins (a translation) also
+// takes as much of the margins as it needs; a text that fits leaves the margins as they are.
+void fitLabelWidth(QWidget *frame, QLayout *layout, const QLabel *label, const QString &text)
+{
+    QStyle *style = frame->style();
+    const int left = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, frame);
+    const int right = style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, frame);
+    const int needed = label->fontMetrics().horizontalAdvance(text);
+    const QMargins margins = layout->contentsMargins();
+    if (needed <= frame->width() - left - right) {
+        if (margins.left() != left || margins.right() != right)
+            layout->setContentsMargins(left, margins.top(), right, margins.bottom());
+        return;
+    }
+    const int spare = qMax(0, frame->width() - needed);
+    layout->setContentsMargins(qMin(left, spare / 2), margins.top(), qMin(right, spare - spare / 2),
+                               margins.bottom());
 }
 
 } // namespace
@@ -56,6 +78,7 @@ void CustomToolButton::setIconAndText(const QString &iconPath, const QString &te
 {
     this->iconPath = iconPath;
     this->text = text;
+    fitLabelWidth(this, ui->verticalLayout, ui->label, text);
     refresh();
 }
 

@@ -9,6 +9,7 @@ static void initResourcesOnce()
     Q_INIT_RESOURCE(layerdesk);
     Q_INIT_RESOURCE(texteditor);
     Q_INIT_RESOURCE(crop);
+    Q_INIT_RESOURCE(layerdesk_translations);
 }
 
 void initLayerdeskResources()

@@ -90,20 +90,20 @@ void LayerDesk::buildUi()
         toolbarRow->addWidget(holder);
     };
     const QString icons = QStringLiteral(":/osdimage/res/osdimage/");
-    addCommand(newHolder, newButton, "清除", icons + "btn_toolbar_new.png",
+    addCommand(newHolder, newButton, QT_TR_NOOP("清除"), icons + "btn_toolbar_new.png",
                SLOT(slot_createButten()));
     newHolder->setVisible(false);
-    addCommand(importHolder, importButton, "导入", icons + "btn_toolbar_leadingin.png",
+    addCommand(importHolder, importButton, QT_TR_NOOP("导入"), icons + "btn_toolbar_leadingin.png",
                SLOT(slot_inputButten()));
-    addCommand(exportHolder, exportButton, "导出", icons + "btn_toolbar_leadingout.png",
+    addCommand(exportHolder, exportButton, QT_TR_NOOP("导出"), icons + "btn_toolbar_leadingout.png",
                SLOT(slot_outputButten()));
     auto *separator = new QLabel(this);
     separator->setFixedWidth(2);
     separator->setStyleSheet(QStringLiteral("background:rgb(8,7,12);"));
     toolbarRow->addWidget(separator);
-    addCommand(pictureHolder, pictureButton, "图片", icons + "btn_toolbar_image.png",
+    addCommand(pictureHolder, pictureButton, QT_TR_NOOP("图片"), icons + "btn_toolbar_image.png",
                SLOT(slot_picturnButten()));
-    addCommand(textHolder, textButton, "文字", icons + "btn_toolbar_text.png",
+    addCommand(textHolder, textButton, QT_TR_NOOP("文字"), icons + "btn_toolbar_text.png",
                SLOT(slot_textButten()));
 
     toolbarSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);

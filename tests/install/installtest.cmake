@@ -31,7 +31,7 @@ foreach(path
     lib/libserializer.so include/stashhandle/stashhandler.h
     include/stashhandle/stashhandle_export.h include/protocol/simulateddevice.h
     include/datamodel/sourcedata.h lib/cmake/stashhandle/stashhandleConfig.cmake
-    lib/pkgconfig/stashhandle.pc)
+    lib/pkgconfig/stashhandle.pc share/man/man1/stashctl.1)
   expect_file(${prefix}/${path})
 endforeach()
 
@@ -83,6 +83,18 @@ endif()
 if(WITH_LAYERDESK)
   expect_file(${prefix}/share/icons/hicolor/256x256/apps/layerdesk.png)
   expect_file(${prefix}/share/applications/layerdesk.desktop)
+  expect_file(${prefix}/share/metainfo/com.orvella.layerdesk.metainfo.xml)
+  # The entry as installed, with the program's full path, is still a valid one.
+  find_program(desktop_file_validate desktop-file-validate)
+  if(desktop_file_validate)
+    run("desktop-file-validate" ${desktop_file_validate}
+      ${prefix}/share/applications/layerdesk.desktop)
+  endif()
+  # The metainfo together with the entry it names, as a software centre reads them.
+  find_program(appstreamcli appstreamcli)
+  if(appstreamcli)
+    run("appstreamcli validate-tree" ${appstreamcli} validate-tree --no-net ${prefix})
+  endif()
   file(READ ${prefix}/share/applications/layerdesk.desktop entry)
   if(NOT entry MATCHES "\nExec=${prefix_re}/bin/layerdesk\n" OR NOT entry MATCHES "\nIcon=layerdesk\n")
     message(FATAL_ERROR "layerdesk.desktop does not start the installed program:\n${entry}")

@@ -1,9 +1,11 @@
 #include "chrome/customtoolbutton.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QtTest>
 
 #include <memory>
@@ -67,6 +69,8 @@ private slots:
     void clickSignals();
     void shades();
     void rightButtonOnFrame();
+    void labelFitsItsText_data();
+    void labelFitsItsText();
 };
 
 void TestCustomToolButton::designerForm()
@@ -195,4 +199,43 @@ void TestCustomToolButton::rightButtonOnFrame()
 }
 
 QTEST_MAIN(TestCustomToolButton)
+void TestCustomToolButton::labelFitsItsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("defaultMargins");
+    QTest::newRow("a text that fits keeps the form's margins") << QStringLiteral("导入") << true;
+    QTest::newRow("a longer translation takes the margins' room")
+        << QStringLiteral("Picture") << false;
+}
+
+void TestCustomToolButton::labelFitsItsText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, defaultMargins);
+    // The size of the desktop's usual font, so both texts fit the 50-pixel button.
+    struct FontSize {
+        const QFont saved = QApplication::font();
+        FontSize()
+        {
+            QFont font = saved;
+            font.setPointSize(9);
+            QApplication::setFont(font);
+        }
+        ~FontSize() { QApplication::setFont(saved); }
+    } fontSize;
+    Toolbar bar;
+    bar.button->setIconAndText(icon, QStringLiteral("Picture"));
+    bar.button->setIconAndText(icon, text);
+    QVERIFY(QTest::qWaitForWindowExposed(&bar.holder));
+
+    const QMargins margins = bar.button->layout()->contentsMargins();
+    QStyle *style = bar.button->style();
+    const bool asDefault
+        = margins.left() == style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, bar.button)
+        && margins.right() == style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, bar.button);
+    QCOMPARE(asDefault, defaultMargins);
+    QVERIFY2(bar.label()->width() >= bar.label()->fontMetrics().horizontalAdvance(text),
+             qPrintable(QString::number(bar.label()->width())));
+}
+
 #include "tst_customtoolbutton.moc"

@@ -80,6 +80,8 @@ private slots:
     void roundTrip();
     void declaredProperties_data();
     void declaredProperties();
+    void settingsOfLargeInputs_data();
+    void settingsOfLargeInputs();
     void windowCoversWholeInput();
     void compressErrors();
     void damagedStreams();
@@ -151,6 +153,47 @@ void TestLzmaLib::declaredProperties()
     QCOMPARE(xz, input);
 }
 
+void TestLzmaLib::settingsOfLargeInputs_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("lc");
+    QTest::addColumn<int>("lp");
+    QTest::addColumn<int>("pb");
+    QTest::addColumn<int>("fb");
+    QTest::newRow("defaults") << 5 << 3 << 0 << 2 << 32;
+    QTest::newRow("fast mode, hash chains") << 1 << 3 << 0 << 2 << 32;
+    QTest::newRow("level 9, 273 fast bytes") << 9 << 0 << 4 << 4 << 273;
+    QTest::newRow("lc + lp above 4") << 5 << 4 << 2 << 0 << 64;
+    QTest::newRow("5 fast bytes") << 5 << 8 << 0 << 2 << 5;
+}
+
+// Inputs above 64 KiB take another encoder where one is built in: every setting still
+// gives the declared properties and a stream that both decoders read back whole.
+void TestLzmaLib::settingsOfLargeInputs()
+{
+    QFETCH(int, level);
+    QFETCH(int, lc);
+    QFETCH(int, lp);
+    QFETCH(int, pb);
+    QFETCH(int, fb);
+    const QByteArray input = textBytes(200000) + randomBytes(70000, 5);
+    const Stream stream = compress(input, defaultDict, lc, lp, pb, fb, level);
+    QCOMPARE(stream.result, LZMALIB_OK);
+    QCOMPARE(static_cast<int>(static_cast<unsigned char>(stream.props[0])), (pb * 5 + lp) * 9 + lc);
+    QCOMPARE(stream.props.mid(1).toHex(), QByteArray("00000001"));
+    QByteArray ours;
+    size_t consumed = 0;
+    QCOMPARE(uncompress(stream.data, stream.props, input.size(), ours, &consumed), LZMALIB_OK);
+    QCOMPARE(ours, input);
+    QCOMPARE(consumed, static_cast<size_t>(stream.data.size()));
+    // xz reads only streams with lc + lp of at most 4.
+    if (lc + lp > 4)
+        return;
+    QByteArray xz;
+    QVERIFY(XzReference::decodeRaw(stream.props, stream.data, input.size(), xz));
+    QCOMPARE(xz, input);
+}
+
 // A window fitted to the input must still reach back over all of it: the second
 // half of this input repeats the first and must cost next to nothing.
 void TestLzmaLib::windowCoversWholeInput()
@@ -175,6 +218,14 @@ void TestLzmaLib::compressErrors()
 
     QCOMPARE(LzmaCompress(dest, &destLength, src, input.size(), props, &propsSize, 5, defaultDict,
                           3, 0, 2, 32, 2),
+             LZMALIB_ERROR_OUTPUT_EOF);
+    QVERIFY(destLength <= sizeof dest);
+
+    const QByteArray large = randomBytes(100000, 4);
+    destLength = sizeof dest;
+    QCOMPARE(LzmaCompress(dest, &destLength,
+                          reinterpret_cast<const unsigned char *>(large.constData()), large.size(),
+                          props, &propsSize, 5, defaultDict, 3, 0, 2, 32, 2),
              LZMALIB_ERROR_OUTPUT_EOF);
     QVERIFY(destLength <= sizeof dest);
 

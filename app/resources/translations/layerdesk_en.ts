@@ -1,0 +1,250 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>ExportTextImage</name>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>&amp;Format</source>
+        <translation>&amp;Format</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>斜体</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>下划线</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>发送到硬件</source>
+        <translation>Send to device</translation>
+    </message>
+    <message>
+        <source>文本设置</source>
+        <translation>Text settings</translation>
+    </message>
+    <message>
+        <source>文本编辑</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>输入的信息为空不能发送文本!</source>
+        <translation>The text is empty and cannot be sent!</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>LayerDesk</name>
+    <message>
+        <source>属性界面</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>扣色启用</source>
+        <translation>Keying</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>当前色</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>扣色范围调整</source>
+        <translation>Key ranges</translation>
+    </message>
+    <message>
+        <source>填充色</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source> 已经复位成功。</source>
+        <translation> has been reset.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Export file</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>Exporting...</translation>
+    </message>
+    <message>
+        <source>错误提示</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>导出失败:</source>
+        <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>导入文件</source>
+        <translation>Import files</translation>
+    </message>
+    <message>
+        <source>正在导入...</source>
+        <translation>Importing...</translation>
+    </message>
+    <message>
+        <source>无法导入文件:</source>
+        <translation>Cannot import these files:</translation>
+    </message>
+    <message>
+        <source>OSD数据为空或者OSD数据有误,此次导入无效!</source>
+        <translation>The OSD data are empty or wrong; nothing was imported!</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>OSD</source>
+        <translation>OSD</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.bmp *.jpg *.jpeg)</source>
+        <translation>Images (*.png *.bmp *.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件:</source>
+        <translation>Cannot read the picture file: </translation>
+    </message>
+    <message>
+        <source>限制OSD数量为50,不能再添加.</source>
+        <translation>There can be at most 50 OSD layers; no more can be added.</translation>
+    </message>
+    <message>
+        <source>是否要删除</source>
+        <translation>Do you want to delete </translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>OSDImageCutDLL</name>
+    <message>
+        <source>起始位置X:</source>
+        <translation>Start X:</translation>
+    </message>
+    <message>
+        <source>起始位置Y:</source>
+        <translation>Start Y:</translation>
+    </message>
+    <message>
+        <source>宽度:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>选择OSD显示区域</source>
+        <translation>Select the OSD display area</translation>
+    </message>
+</context>
+<context>
+    <name>OSDItem</name>
+    <message>
+        <source>截取</source>
+        <translation>Crop</translation>
+    </message>
+    <message>
+        <source>OSD截取开关</source>
+        <translation>Show cropped OSD</translation>
+    </message>
+    <message>
+        <source>载入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>TableWidgetEx</name>
+    <message>
+        <source>添加</source>
+        <translation>Add </translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>删除全部</source>
+        <translation>Delete all</translation>
+    </message>
+</context>
+<context>
+    <name>ToolButtonEx</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+</TS>
