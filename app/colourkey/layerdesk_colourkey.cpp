@@ -222,27 +222,6 @@ void LayerDesk::buildPropertyPanel()
     sliderRow->addLayout(minColumn);
     sliderRow->addLayout(maxColumn);
     rangeBlock->addLayout(sliderRow);
-
-    // A pick widens each range by the tolerance around the picked colour.
-    auto *toleranceRow = new QHBoxLayout;
-    toleranceRow->setSpacing(6);
-    toleranceRow->setContentsMargins(8, 0, 8, 0);
-    toleranceRow->addWidget(fixedLabel(panel, tr("容差"), QSize(50, 22), kCaptionStyle));
-    toleranceSpin = new SpinBoxEx(panel);
-    toleranceSpin->setRange(0, PickRange::kMaxTolerance);
-    toleranceSpin->setValue(pickTolerance);
-    toleranceSpin->setFixedSize(60, 22);
-    connect(toleranceSpin, SIGNAL(valueChanged(int)), this, SLOT(slot_setPickTolerance(int)));
-    toleranceRow->addWidget(toleranceSpin);
-    toleranceRow->addStretch();
-    rangeBlock->addLayout(toleranceRow);
-    auto *countRow = new QHBoxLayout;
-    countRow->setContentsMargins(8, 0, 8, 0);
-    keyedCountText = new QLabel(QStringLiteral("--"), panel);
-    keyedCountText->setStyleSheet(kCaptionStyle);
-    keyedCountText->setMinimumHeight(22);
-    countRow->addWidget(keyedCountText);
-    rangeBlock->addLayout(countRow);
     column->addLayout(rangeBlock);
     column->addWidget(panelLine(panel, 1));
 
@@ -261,6 +240,34 @@ void LayerDesk::buildPropertyPanel()
     fillRow->addWidget(fillSwatch);
     fillRow->addSpacing(100);
     column->addLayout(fillRow);
+    column->addWidget(panelLine(panel, 1));
+
+    // Below the controls of before, so that those keep their places: the pick's tolerance,
+    // the count of the last keying, and the layer's position.
+    auto *pickBlock = new QVBoxLayout;
+    pickBlock->setSpacing(3);
+    pickBlock->setContentsMargins(0, 10, 0, 10);
+    // A pick widens each range by the tolerance around the picked colour.
+    auto *toleranceRow = new QHBoxLayout;
+    toleranceRow->setSpacing(6);
+    toleranceRow->setContentsMargins(8, 0, 8, 0);
+    toleranceRow->addWidget(fixedLabel(panel, tr("容差"), QSize(70, 22), kCaptionStyle));
+    toleranceSpin = new SpinBoxEx(panel);
+    toleranceSpin->setRange(0, PickRange::kMaxTolerance);
+    toleranceSpin->setValue(pickTolerance);
+    toleranceSpin->setFixedSize(60, 22);
+    connect(toleranceSpin, SIGNAL(valueChanged(int)), this, SLOT(slot_setPickTolerance(int)));
+    toleranceRow->addWidget(toleranceSpin);
+    toleranceRow->addStretch();
+    pickBlock->addLayout(toleranceRow);
+    auto *countRow = new QHBoxLayout;
+    countRow->setContentsMargins(8, 0, 8, 0);
+    keyedCountText = new QLabel(QStringLiteral("--"), panel);
+    keyedCountText->setStyleSheet(kCaptionStyle);
+    keyedCountText->setMinimumHeight(22);
+    countRow->addWidget(keyedCountText);
+    pickBlock->addLayout(countRow);
+    column->addLayout(pickBlock);
     column->addWidget(panelLine(panel, 1));
     buildPositionRow(column);
 

@@ -170,6 +170,22 @@
         <source>否</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>容差</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>已扣除 %1 像素 (%2%)</source>
+        <translation>%1 pixels keyed (%2%)</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
 </context>
 <context>
     <name>OSDImageCutDLL</name>
