@@ -28,9 +28,9 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpacerItem;
-class SpinBoxEx;
 class QVBoxLayout;
 class SourceData;
+class SpinBoxEx;
 class TableWidgetEx;
 class VideoControlOSD;
 
