@@ -101,6 +101,11 @@ bool OSDItem::keyPreview() const
     return m_keyPreview;
 }
 
+void OSDItem::releaseKeyPreview()
+{
+    m_preview.clear();
+}
+
 void OSDItem::setKeyCount(qint64 keyed, qint64 total)
 {
     m_keyedPixels = keyed;

@@ -42,6 +42,8 @@ public:
     // the pixels of that colour as a checkerboard. Only the drawing changes.
     void setKeyPreview(bool enabled);
     bool keyPreview() const;
+    // Frees the drawn preview; the next paint draws it again.
+    void releaseKeyPreview();
 
     // The last keying of the layer: pixels replaced out of pixels keyed; -1 and 0 before
     // any keying (and after a key reset).

@@ -380,6 +380,17 @@ void LayerDesk::showKeyPreview(OSDItem *item)
     item->setKeyPreview(keyEnableCheck && keyEnableCheck->isChecked());
 }
 
+void LayerDesk::releaseHiddenKeyPreviews()
+{
+    const int current = layerTabs->currentIndex();
+    for (int i = 0; i < layerTabs->count(); ++i) {
+        if (i == current)
+            continue;
+        for (OSDItem *item : layerItems(qobject_cast<QGraphicsView *>(layerTabs->widget(i))))
+            item->releaseKeyPreview();
+    }
+}
+
 void LayerDesk::slot_setKeyPreview(bool on)
 {
     for (int i = 0; i < layerTabs->count(); ++i) {

@@ -306,5 +306,5 @@ void LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
     }
     qDebug() << (newTab ? "建立第N次UI界面操作:" : "建立第一次UI界面操作:")
              << layerTabs->currentIndex();
-    slot_showLayerFields();
+    slot_currentLayerChanged();
 }

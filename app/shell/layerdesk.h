@@ -86,7 +86,8 @@ private slots:
     void slot_setKeyPreview(bool on);
     void slot_setLayerX(int x);
     void slot_setLayerY(int y);
-    void slot_showLayerFields();
+    // The current tab or its layer changed: the fields follow.
+    void slot_currentLayerChanged();
 
 private:
     // Which of the item's signals a new layer connects to the window.
@@ -128,6 +129,8 @@ private:
     void showKeyedCount();
     // Gives a new layer the device preview's state ("扣色启用").
     void showKeyPreview(OSDItem *item);
+    // Lets the layers of the tabs not shown free their drawn previews.
+    void releaseHiddenKeyPreviews();
 
     // app/shell/layerdesk_position.cpp
     void buildPositionRow(QVBoxLayout *column);

@@ -56,7 +56,7 @@ void LayerDesk::placeLayer(OSDItem *item)
     QGraphicsScene *scene = view->scene();
     discardSceneContent(scene);
     scene->addItem(item);
-    slot_showLayerFields();
+    slot_currentLayerChanged();
 }
 
 void LayerDesk::slot_picturnButten()

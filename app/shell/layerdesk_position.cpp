@@ -59,7 +59,7 @@ void LayerDesk::buildPositionRow(QVBoxLayout *column)
     column->addLayout(row);
     connect(positionXSpin, SIGNAL(valueChanged(int)), this, SLOT(slot_setLayerX(int)));
     connect(positionYSpin, SIGNAL(valueChanged(int)), this, SLOT(slot_setLayerY(int)));
-    connect(layerTabs, SIGNAL(currentChanged(int)), this, SLOT(slot_showLayerFields()));
+    connect(layerTabs, SIGNAL(currentChanged(int)), this, SLOT(slot_currentLayerChanged()));
     showLayerPosition();
 }
 
@@ -130,8 +130,9 @@ void LayerDesk::slot_setLayerY(int y)
         setLayerPosition(items.first(), QPointF(items.first()->pos().x(), y));
 }
 
-void LayerDesk::slot_showLayerFields()
+void LayerDesk::slot_currentLayerChanged()
 {
     showLayerPosition();
     showKeyedCount();
+    releaseHiddenKeyPreviews();
 }

@@ -131,7 +131,7 @@ void LayerDesk::slot_deleteItem()
     if (!view || !view->scene())
         return;
     discardSceneContent(view->scene());
-    slot_showLayerFields();
+    slot_currentLayerChanged();
 }
 
 void LayerDesk::on_currentTableChanged(int) { }
