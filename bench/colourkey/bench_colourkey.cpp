@@ -1,11 +1,19 @@
 // Keying a layer in place (counting the pixels it replaces) beside memcpy of the same
 // image bytes and beside the per-pixel QColor form, and drawing the device preview of a
-// keyed layer beside memcpy of its bytes, measured in one run.
+// keyed layer beside memcpy of its bytes and beside drawing the layer without it, measured
+// in one run.
 
+#include "canvas/osditem.h"
 #include "colourkey/colourkeyer.h"
 #include "colourkey/keypreview.h"
 
+#include "videocontrolosd.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QRandomGenerator>
+#include <QStyleOptionGraphicsItem>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -103,6 +111,36 @@ void BM_KeyImagePerPixel(benchmark::State &state, int width, int height, QImage:
     setBytes(state, image);
 }
 
+// The layer item painting a keyed full-HD layer onto a canvas of its size, with a new
+// pixmap each time (as after every slider step), with or without the device preview.
+void BM_PaintLayer(benchmark::State &state, bool preview)
+{
+    QImage layer = noiseImage(1920, 1080, QImage::Format_RGB32);
+    keyImageInRanges(layer, rangeMin, rangeMax, fill);
+    QImage other = layer.copy();
+    other.setPixel(0, 0, qRgb(1, 2, 3));
+    const QPixmap pixmaps[2] = { QPixmap::fromImage(layer), QPixmap::fromImage(other) };
+    VideoControlOSD record;
+    record.setSelectColor(fill);
+    OSDItem item;
+    item.setLayerImage(layer, true);
+    item.setOsdRecord(&record);
+    item.setKeyPreview(preview);
+    QImage canvas(layer.size(), QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    const QStyleOptionGraphicsItem option;
+    int i = 0;
+    for (auto _ : state) {
+        item.setPixmap(pixmaps[i++ & 1]);
+        item.paint(&painter, &option, nullptr);
+        benchmark::DoNotOptimize(canvas.constBits());
+        benchmark::ClobberMemory();
+    }
+    painter.end();
+    item.setOsdRecord(nullptr);
+    setBytes(state, layer);
+}
+
 struct NamedFormat {
     const char *name;
     QImage::Format format;
@@ -112,6 +150,8 @@ struct NamedFormat {
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const struct {
         int width, height;
     } sizes[] = { { 1920, 1080 }, { 3840, 2160 } };
@@ -149,6 +189,10 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_KeyPreview/1920x1080/ARGB32_Premultiplied", BM_KeyPreview,
                                  1920, 1080, QImage::Format_ARGB32_Premultiplied)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PaintLayer/1920x1080", BM_PaintLayer, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PaintLayer/1920x1080/preview", BM_PaintLayer, true)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_KeyImagePerPixel/1920x1080", BM_KeyImagePerPixel, 1920, 1080,
                                  QImage::Format_RGB32)
