@@ -15,10 +15,10 @@
 
 #include <QBuffer>
 #include <QColorDialog>
-#include <QToolButton>
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
