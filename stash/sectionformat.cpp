@@ -23,6 +23,7 @@ void SectionFormat::assignValues(const SectionFormat &other)
     setCheckSum(other.CheckSum);
     setVersion(other.Version);
     setDecompressProps(other.DecompressProps);
+    setDataCrc32(other.DataCrc32);
 }
 
 void SectionFormat::setFileType(const QString &value)
@@ -66,4 +67,10 @@ void SectionFormat::setDecompressProps(const QString &value)
 {
     if (DecompressProps != value)
         DecompressProps = value;
+}
+
+void SectionFormat::setDataCrc32(const QString &value)
+{
+    if (DataCrc32 != value)
+        DataCrc32 = value;
 }

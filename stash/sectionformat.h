@@ -6,9 +6,10 @@
 #include <QString>
 
 // One record of the section table: a section's type and version, where its
-// compressed data lies and how to decompress and check it. The seven values are
-// Qt properties, which is how the serializer stores the table. The object name
-// is "SectionFormat", by which recreated records are found.
+// compressed data lies and how to decompress and check it. The seven values of the
+// format and the strong check DataCrc32 are Qt properties, which is how the serializer
+// stores the table (readers that do not know DataCrc32 skip it). The object name is
+// "SectionFormat", by which recreated records are found.
 class STASHHANDLE_EXPORT SectionFormat : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString FileType READ getFileType WRITE setFileType)
@@ -18,6 +19,7 @@ class STASHHANDLE_EXPORT SectionFormat : public QObject {
     Q_PROPERTY(int CheckSum READ getCheckSum WRITE setCheckSum)
     Q_PROPERTY(QString Version READ getVersion WRITE setVersion)
     Q_PROPERTY(QString DecompressProps READ getDecompressProps WRITE setDecompressProps)
+    Q_PROPERTY(QString DataCrc32 READ getDataCrc32 WRITE setDataCrc32)
 
 public:
     // A record with the defaults: type "Type", version "1000", properties "00000",
@@ -25,7 +27,7 @@ public:
     Q_INVOKABLE SectionFormat();
     ~SectionFormat() override;
 
-    // Copies the seven values of `other`.
+    // Copies the seven values and the data check of `other`.
     void assignValues(const SectionFormat &other);
 
     QString getFileType() const { return FileType; }
@@ -47,11 +49,16 @@ public:
     // The 5 LZMA property bytes, one Latin-1 character per byte.
     QString getDecompressProps() const { return DecompressProps; }
     void setDecompressProps(const QString &value);
+    // DataCheck::text of the decompressed data; empty in records of tables written
+    // without it, whose data are then checked by the 16-bit sum and the lengths only.
+    QString getDataCrc32() const { return DataCrc32; }
+    void setDataCrc32(const QString &value);
 
 private:
     QString FileType;
     QString Version;
     QString DecompressProps;
+    QString DataCrc32;
     quint16 CheckSum;
     int Addr = 0;
     int SrcLength = 0;

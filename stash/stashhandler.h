@@ -101,6 +101,10 @@ public:
     // a `targetLength` above StashLayout::maxDataLength.
     bool DecompressData(QByteArray *source, QByteArray *target, unsigned int targetLength,
                         const unsigned char *properties, unsigned int propertiesSize);
+    // The same for a section's stream: true only when all of `*source` is one stream that
+    // ends at its last byte and decompresses to exactly `targetLength` bytes.
+    bool DecompressSection(QByteArray *source, QByteArray *target, unsigned int targetLength,
+                           const unsigned char *properties, unsigned int propertiesSize);
     // Appends one new compressed array per source, in order; the caller owns them.
     // False for an empty list or at the first failure (the arrays so far stay appended).
     bool CompressDataInList(QList<QByteArray *> sources, QList<QByteArray *> &results);
@@ -235,6 +239,9 @@ private:
     using CompletionSlot = void (StashHandler::*)(void *, PackageBase *);
 
     void loadLzma(const QString &lzmaLibraryFile);
+    // DecompressData, also giving the number of source bytes the stream took.
+    bool decompress(QByteArray *source, QByteArray *target, unsigned int targetLength,
+                    const unsigned char *properties, unsigned int propertiesSize, qint64 *consumed);
     SectionFormat *findRecord(const QString &type, const QString &version) const;
     void assignAddresses();
 
@@ -257,6 +264,8 @@ private:
     void finishReadSuccess();
     int readPropsCount() const;
     QByteArray sectionProps(const SectionFormat *record) const;
+    // The first record before `index` at the same address with the same length, or null.
+    const SectionFormat *earlierAtPlace(int index) const;
 
     DevKeyInfo deviceRecord;
     LVNServerMessageProxy *messageProxy = nullptr;

@@ -111,6 +111,27 @@ bool StashHandler::CompressData(QByteArray source, QByteArray *target)
 bool StashHandler::DecompressData(QByteArray *source, QByteArray *target, unsigned int targetLength,
                                   const unsigned char *properties, unsigned int propertiesSize)
 {
+    qint64 consumed = 0;
+    return decompress(source, target, targetLength, properties, propertiesSize, &consumed);
+}
+
+bool StashHandler::DecompressSection(QByteArray *source, QByteArray *target,
+                                     unsigned int targetLength, const unsigned char *properties,
+                                     unsigned int propertiesSize)
+{
+    QByteArray output;
+    qint64 consumed = 0;
+    if (!source || !decompress(source, &output, targetLength, properties, propertiesSize, &consumed)
+        || output.size() != qint64(targetLength) || consumed != source->size())
+        return false;
+    *target = output;
+    return true;
+}
+
+bool StashHandler::decompress(QByteArray *source, QByteArray *target, unsigned int targetLength,
+                              const unsigned char *properties, unsigned int propertiesSize,
+                              qint64 *consumed)
+{
     if (!source || !target || !properties || !isLzmaLoaded())
         return false;
     if (targetLength > StashLayout::maxDataLength) {
@@ -128,12 +149,14 @@ bool StashHandler::DecompressData(QByteArray *source, QByteArray *target, unsign
     const int result = uncompress(reinterpret_cast<unsigned char *>(output.data()), &outputLength,
                                   reinterpret_cast<const unsigned char *>(source->constData()),
                                   &inputLength, properties, propertiesSize);
-    if (result != lzmaOk || outputLength > targetLength) {
+    if (result != lzmaOk || outputLength > targetLength
+        || inputLength > static_cast<size_t>(source->size())) {
         qCDebug(lcStash) << "LzmaUncompress failed with" << result;
         return false;
     }
     output.truncate(static_cast<int>(outputLength));
     *target = output;
+    *consumed = static_cast<qint64>(inputLength);
     return true;
 }
 

@@ -2,8 +2,10 @@
 // and decoding the first section of an image held in memory.
 #include "stashhandler.h"
 
+#include "datacheck.h"
 #include "lvnservermessageproxy.h"
 #include "packagerequestreaddata.h"
+#include "sectiontablecheck.h"
 #include "stashlog.h"
 #include "stashrequest.h"
 #include "tgprotocolparser.h"
@@ -227,7 +229,8 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
         failRead(fileInfoStep, true);
     } else if (sum16(d) != StashRequest::fieldValue(fileInfoCheck)) {
         failRead(fileInfoStep, false);
-    } else if (count < 0) {
+    } else if (count < 0
+               || StashRequest::fieldValue(fileInfoTextLength) > StashLayout::maxTableTextLength) {
         failRead(fileInfoStep, true);
     } else {
         // A table that does not decompress gives no text, and so no records.
@@ -235,7 +238,12 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
         DecompressData(&d, &text, StashRequest::fieldValue(fileInfoTextLength), bytesOf(propsBytes),
                        static_cast<unsigned int>(count));
         DeserializeFileInfoData(&text, sections);
-        if (sections.isEmpty()) {
+        // Records that cannot describe one image, or that decompress beyond the bound,
+        // are refused before any section is read.
+        const QString problem = SectionTableCheck::problem(sections);
+        if (!problem.isEmpty())
+            qCDebug(lcStash) << "section table refused:" << problem;
+        if (sections.isEmpty() || !problem.isEmpty()) {
             failRead(fileInfoStep, true);
         } else {
             DeleteDataInMapFileData();
@@ -264,17 +272,38 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
         failRead(step, true);
     } else {
         const QString type = record->getFileType();
+        // A section is decompressed once however many records list it: a later record at
+        // the address and length of an earlier one, with the same bytes, shares its data.
+        auto decoded = std::make_unique<QByteArray>();
+        const SectionFormat *earlier = earlierAtPlace(sectionIndex);
+        const QByteArray *earlierStream
+            = earlier ? mapFileDataCompress.value(earlier->getFileType(), nullptr) : nullptr;
+        const QByteArray *earlierData
+            = earlier ? mapFileData.value(earlier->getFileType(), nullptr) : nullptr;
+        bool decompressed = false;
+        if (earlierStream && earlierData && *earlierStream == d) {
+            d = *earlierStream;
+            *decoded = *earlierData;
+            decompressed = true;
+        } else {
+            // A section that does not decompress to its length, or whose stream does not
+            // end at its stored length, is a failed read, not an empty section.
+            const QByteArray properties = sectionProps(record);
+            decompressed = record->getSrcLength() >= 0
+                && DecompressSection(&d, decoded.get(),
+                                     static_cast<unsigned int>(record->getSrcLength()),
+                                     bytesOf(properties), static_cast<unsigned int>(count));
+        }
+        // The strong check, when the table has one; records of one type share one entry,
+        // so they must all hold the same data.
+        const QByteArray *sameType = mapFileData.value(type, nullptr);
+        if (decompressed && !record->getDataCrc32().isEmpty()
+            && record->getDataCrc32() != DataCheck::text(*decoded))
+            decompressed = false;
+        if (decompressed && sameType && *sameType != *decoded)
+            decompressed = false;
         delete mapFileDataCompress.value(type, nullptr);
         mapFileDataCompress.insert(type, new QByteArray(d));
-
-        // A section that does not decompress to its length is a failed read, not an
-        // empty section.
-        auto decoded = std::make_unique<QByteArray>();
-        const QByteArray properties = sectionProps(record);
-        const bool decompressed = record->getSrcLength() >= 0
-            && DecompressData(&d, decoded.get(), static_cast<unsigned int>(record->getSrcLength()),
-                              bytesOf(properties), static_cast<unsigned int>(count))
-            && decoded->size() == record->getSrcLength();
         if (!decompressed) {
             failRead(step, true);
         } else {
@@ -288,6 +317,18 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
         }
     }
     TGProtocolParser::DeletcPackage(packegeReadData);
+}
+
+const SectionFormat *StashHandler::earlierAtPlace(int index) const
+{
+    const SectionFormat *record = sections.value(index, nullptr);
+    for (int i = 0; record && i < index; ++i) {
+        const SectionFormat *other = sections.at(i);
+        if (other->getAddr() == record->getAddr()
+            && other->getDestLength() == record->getDestLength())
+            return other;
+    }
+    return nullptr;
 }
 
 bool StashHandler::getSourceDataUNserialize(const QList<QByteArray> &parts, QByteArray &out)

@@ -1,6 +1,8 @@
 // StashHandler: the section table, the section stores and the full build of an image.
 #include "stashhandler.h"
 
+#include "datacheck.h"
+#include "sectiontablecheck.h"
 #include "serializetojson.h"
 #include "stashlog.h"
 
@@ -84,6 +86,14 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     // still describe the old data.
     if (update && !findRecord(type, version))
         return false;
+    // The image must stay readable: within the bound of what an image decompresses to.
+    const qint64 total
+        = SectionTableCheck::totalAfterStoring(sections, type, !update, data->size());
+    if (total > qint64(StashLayout::maxImageDataLength)) {
+        qCDebug(lcStash) << "section" << type << "refused: the image would decompress to" << total
+                         << "bytes";
+        return false;
+    }
     // A section that cannot be compressed could never be read back: store nothing.
     auto compressed = std::make_unique<QByteArray>();
     if (!CompressData(*data, compressed.get()))
@@ -99,6 +109,7 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     // One character per property byte; the sized form keeps the zero bytes.
     const QByteArray propsNow = compressProps();
     currentRecord.setDecompressProps(QString::fromLatin1(propsNow.constData(), propsNow.size()));
+    currentRecord.setDataCrc32(DataCheck::text(*data));
 
     delete mapFileDataCompress.value(type, nullptr);
     mapFileDataCompress.insert(type, compressed.release());
@@ -111,12 +122,19 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     // Records of one type share its one data entry, so every one of them must
     // describe the data now stored, or reading it back fails at its checksum.
     for (SectionFormat *record : qAsConst(sections)) {
-        if (record->getFileType() != type)
+        if (record->getFileType() != type) {
+            // Records read from a table without the strong check get it from their data.
+            const QByteArray *decoded = mapFileData.value(record->getFileType(), nullptr);
+            if (record->getDataCrc32().isEmpty() && decoded
+                && decoded->size() == record->getSrcLength())
+                record->setDataCrc32(DataCheck::text(*decoded));
             continue;
+        }
         record->setSrcLength(currentRecord.getSrcLength());
         record->setDestLength(currentRecord.getDestLength());
         record->setCheckSum(currentRecord.getCheckSum());
         record->setDecompressProps(currentRecord.getDecompressProps());
+        record->setDataCrc32(currentRecord.getDataCrc32());
     }
     assignAddresses();
     return true;

@@ -12,8 +12,19 @@ DeviceWorker::DeviceWorker(DeviceStore *store)
 {
 }
 
-// Timers die with the object; requests still pending are failed by the device afterwards.
+// shutDown has stopped the timers on the device thread; requests still pending are failed
+// by the device afterwards.
 DeviceWorker::~DeviceWorker() = default;
+
+void DeviceWorker::shutDown()
+{
+    for (auto it = m_timers.constBegin(); it != m_timers.constEnd(); ++it)
+        killTimer(it.key());
+    m_timers.clear();
+    m_pending.clear();
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_queue.clear();
+}
 
 void DeviceWorker::enqueue(const Job &job)
 {

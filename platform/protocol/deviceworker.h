@@ -34,6 +34,9 @@ public:
     void enqueue(const Job &job);
     // Starts the queued jobs; runs on the device thread.
     Q_INVOKABLE void drain();
+    // Stops every timer and drops every job, queued or pending, without answering; runs on
+    // the device thread before it ends. The device fails the requests still in flight.
+    Q_INVOKABLE void shutDown();
 
 protected:
     void timerEvent(QTimerEvent *event) override;

@@ -6,6 +6,7 @@
 #include "protocollog.h"
 #include "requeststate.h"
 
+#include <QMetaObject>
 #include <QThread>
 #include <QVector>
 
@@ -42,15 +43,19 @@ SimulatedDevice::SimulatedDevice(qint64 capacity, QObject *parent)
     d->thread.setObjectName(QStringLiteral("SimulatedDevice"));
     d->worker = new DeviceWorker(&d->store);
     d->worker->moveToThread(&d->thread);
-    // The worker and its timers are deleted on the device thread as it finishes.
-    connect(&d->thread, &QThread::finished, d->worker, &QObject::deleteLater);
     d->thread.start();
 }
 
 SimulatedDevice::~SimulatedDevice()
 {
+    // The worker stops its timers and drops its jobs on the device thread, and is deleted
+    // once that thread has ended: its end never depends on a deferred deletion being reached.
+    if (d->thread.isRunning())
+        QMetaObject::invokeMethod(d->worker, "shutDown", Qt::BlockingQueuedConnection);
     d->thread.quit();
     d->thread.wait();
+    delete d->worker;
+    d->worker = nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     for (const std::shared_ptr<RequestState> &state : qAsConst(d->inFlight))
         state->failLater();

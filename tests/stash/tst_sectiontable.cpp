@@ -1,5 +1,7 @@
 // The section table: records, addresses, the shared data entries, the table's JSON,
 // and an independent decoder (xz-utils' liblzma) reading back a whole image.
+#include "datacheck.h"
+#include "sectiontablecheck.h"
 #include "stashhandler.h"
 #include "stashtestdata.h"
 #include "xzreference.h"
@@ -88,6 +90,9 @@ private slots:
     void tableFromGarbage_data();
     void tableFromGarbage();
     void wholeImageDecodesWithXz();
+    void dataCheckInRecords();
+    void decompressedTotal_data();
+    void decompressedTotal();
 };
 
 void TestSectionTable::recordDefaults()
@@ -367,3 +372,60 @@ void TestSectionTable::wholeImageDecodesWithXz()
 
 QTEST_GUILESS_MAIN(TestSectionTable)
 #include "tst_sectiontable.moc"
+
+// Every record carries the CRC-32 of its decompressed data, kept through the table's JSON.
+void TestSectionTable::dataCheckInRecords()
+{
+    QCOMPARE(DataCheck::text("123456789"), QStringLiteral("cbf43926"));
+    StashHandler handler;
+    const QByteArray data = textBytes(2000);
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("1"), data));
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("2"), data + "x"));
+    QCOMPARE(record(handler, 0)->getDataCrc32(), DataCheck::text(data + "x"));
+    QCOMPARE(record(handler, 1)->getDataCrc32(), DataCheck::text(data + "x"));
+    QByteArray text;
+    StashHandler::SerializeFileInfoData(handler.sectionList(), &text);
+    QList<SectionFormat *> records;
+    StashHandler::DeserializeFileInfoData(&text, records);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0)->getDataCrc32(), DataCheck::text(data + "x"));
+    StashHandler::DeleteSectionFormatList(records);
+}
+
+// The decompressed total counts each address and length once; what a build would hold
+// counts every record, as each gets its own copy.
+void TestSectionTable::decompressedTotal_data()
+{
+    QTest::addColumn<QString>("layout"); // type@address:SrcLength, comma-separated
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("afterStoringA"); // 100 bytes stored as type A, replacing
+    QTest::addColumn<bool>("beyondWith40MiB"); // every SrcLength 40 MiB: beyond the bound
+    QTest::newRow("two sections") << "A@0:10,B@50:20" << qint64(30) << qint64(120) << true;
+    QTest::newRow("one stream under two names")
+        << "A@0:10,B@0:10" << qint64(10) << qint64(110) << false;
+    QTest::newRow("one type at two addresses")
+        << "A@0:10,A@50:10" << qint64(20) << qint64(200) << true;
+}
+
+void TestSectionTable::decompressedTotal()
+{
+    QFETCH(QString, layout);
+    QFETCH(qint64, total);
+    QFETCH(qint64, afterStoringA);
+    QFETCH(bool, beyondWith40MiB);
+    QList<SectionFormat *> records;
+    for (const QString &entry : layout.split(',')) {
+        auto *record = new SectionFormat;
+        record->setFileType(entry.section('@', 0, 0));
+        record->setAddr(firstAddress + entry.section('@', 1).section(':', 0, 0).toInt());
+        record->setSrcLength(entry.section(':', 1).toInt());
+        records << record;
+    }
+    QCOMPARE(SectionTableCheck::decompressedTotal(records), total);
+    QCOMPARE(SectionTableCheck::totalAfterStoring(records, typeA, false, 100), afterStoringA);
+    QVERIFY(SectionTableCheck::problem(records).isEmpty());
+    for (SectionFormat *record : qAsConst(records))
+        record->setSrcLength(40 * 1024 * 1024);
+    QCOMPARE(SectionTableCheck::problem(records).contains("an image may hold"), beyondWith40MiB);
+    StashHandler::DeleteSectionFormatList(records);
+}

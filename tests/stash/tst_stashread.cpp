@@ -1,6 +1,7 @@
 // Reading the software space back through the simulated device: the signals a host sees,
 // the checks of every step, crafted headers, time-outs, decoding without the device, and
 // the threads on which completions arrive.
+#include "stashcraftedimage.h"
 #include "stashdevicerig.h"
 
 #include "packagebase.h"
@@ -68,6 +69,8 @@ private slots:
     void failures();
     void craftedImages_data();
     void craftedImages();
+    void craftedTables_data();
+    void craftedTables();
     void timeOut();
     void withoutProxy();
     void decodeWithoutDevice_data();
@@ -216,6 +219,76 @@ void TestStashRead::craftedImages()
     QCOMPARE(log.last().offset, lastOffset);
     if (lastLength >= 0)
         QCOMPARE(log.last().length, lastLength);
+}
+
+// Tables whose records cannot describe one image are refused at step 3, before any section
+// is read; a section whose stream or strong check disagrees fails at its own step. One
+// stream listed under several names is decompressed once and shared.
+void TestStashRead::craftedTables_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("sectionRequests");
+    QTest::newRow("one type, different data") << "conflict" << 3 << 0;
+    QTest::newRow("one type, the same data twice") << "copies" << 0 << 2;
+    QTest::newRow("decompressed total beyond the bound") << "bound" << 3 << 0;
+    QTest::newRow("table without the strong check") << "no check" << 0 << 1;
+    QTest::newRow("strong check differs") << "swapped" << 4 << 1;
+    QTest::newRow("stream longer than its data") << "trailing" << 4 << 1;
+    QTest::newRow("one stream under three names") << "shared" << 0 << 3;
+}
+
+void TestStashRead::craftedTables()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, step);
+    QFETCH(int, sectionRequests);
+    DeviceRig rig;
+    const QByteArray data = textBytes(4000, 2);
+    QByteArray swapped = data;
+    swapped[100] = data.at(101);
+    swapped[101] = data.at(100);
+    QByteArray stream;
+    QVERIFY(rig.handler.CompressData(data, &stream));
+    const int next = 8192 + stream.size();
+    QList<CraftedRecord> records { crafted("A", "1", 8192, data) };
+    if (fixture == "conflict") {
+        records << crafted("A", "2", next, dataA);
+    } else if (fixture == "copies") {
+        records << crafted("A", "2", next, data);
+    } else if (fixture == "bound") {
+        records[0].srcLength = 64 * 1024 * 1024 + 1;
+    } else if (fixture == "no check") {
+        records[0].crc = "-";
+    } else if (fixture == "swapped") {
+        records[0].crc = DataCheck::text(swapped);
+    } else if (fixture == "trailing") {
+        records[0].stream = stream + "xyz";
+    } else {
+        records = { crafted("X", "1", 8192, data), crafted("Y", "1", 8192, data),
+                    crafted("Z", "1", 8192, data) };
+    }
+    const QByteArray image = craftImage(rig.handler, records);
+    QVERIFY(!image.isEmpty());
+    QVERIFY(rig.device.poke(0, image));
+
+    const ReadOutcome outcome = runRead(rig.handler);
+    QCOMPARE(outcome.failedStep, step);
+    QCOMPARE(outcome.ok, step == 0);
+    QCOMPARE(rig.device.requestLog().size(), 3 + sectionRequests);
+    if (step != 0)
+        return;
+    QCOMPARE(outcome.sections.size(), fixture == "shared" ? 3 : 1);
+    for (const QByteArray &section : outcome.sections)
+        QCOMPARE(section, data);
+    if (fixture == "shared") {
+        // The handler's arrays share the one decompressed copy.
+        QByteArray first;
+        QVERIFY(rig.handler.GetSpecFileInfo("X", "1", first));
+        QByteArray third;
+        QVERIFY(rig.handler.GetSpecFileInfo("Z", "1", third));
+        QCOMPARE(first.constData(), third.constData());
+    }
 }
 
 // An unanswered request fails by its allowance (1000 ms for the 7-byte section).

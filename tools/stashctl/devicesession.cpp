@@ -66,6 +66,12 @@ bool DeviceSession::open(const QString &path, int latency, Failure &failure)
     return true;
 }
 
+StashHandler *DeviceSession::restartHandler()
+{
+    m_handler = std::make_unique<StashHandler>(m_proxy.get());
+    return m_handler.get();
+}
+
 qint64 DeviceSession::capacity() const
 {
     return m_device ? m_device->capacity() : 0;

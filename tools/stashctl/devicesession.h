@@ -45,6 +45,8 @@ public:
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
 
     StashHandler *handler() const { return m_handler.get(); }
+    // Replaces the handler by a fresh one holding no table, for an image built anew.
+    StashHandler *restartHandler();
     qint64 capacity() const;
 
     // Reads the whole software space into the handler. A failure names the failing part,

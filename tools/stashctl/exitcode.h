@@ -13,6 +13,7 @@ enum class ExitCode : int {
     DeviceFailed = 7, // the device refused or failed a request
     LzmaMissing = 8, // the LZMA library could not be loaded, or compression failed
     NoRoom = 9, // the section or the image does not fit the device
+    DeviceBusy = 10, // another stashctl kept the device file locked for longer than --wait
 };
 
 // A failure with the one-line reason printed for it.

@@ -1,10 +1,14 @@
 #include "imageinspector.h"
 
+#include "datacheck.h"
 #include "sectionformat.h"
+#include "sectiontablecheck.h"
 #include "stashhandler.h"
 #include "stashlayout.h"
 
+#include <QHash>
 #include <QJsonDocument>
+#include <QPair>
 
 namespace {
 
@@ -101,11 +105,11 @@ HeaderFields readHeader(const QByteArray &image, InspectReport &report)
             = sum16(image.mid(spaceVersionOffset, headLength - spaceVersionOffset));
         check.ok = computed == fields.headCheck;
         check.detail = checksumDetail(fields.headCheck, computed);
-        if (check.ok && magic != QByteArrayLiteral("NSSD")) {
-            check.ok = false;
-            check.detail = QStringLiteral("magic \"%1\", not \"NSSD\"")
-                               .arg(QString::fromLatin1(magic.toPercentEncoding()));
-        }
+        // Reads do not compare the magic, so a wrong one is odd but not damage.
+        if (magic != QByteArrayLiteral("NSSD"))
+            report.warnings << QStringLiteral("header: magic \"%1\", not \"NSSD\" (reads do "
+                                              "not compare it)")
+                                   .arg(QString::fromLatin1(magic.toPercentEncoding()));
     }
     report.checks << check;
     return fields;
@@ -194,7 +198,7 @@ bool readTable(const QByteArray &image, const HeaderFields &fields, const QByteA
     }
     QByteArray text;
     const auto *properties = reinterpret_cast<const unsigned char *>(props.constData());
-    if (fields.fileInfoTextLength == 0 || fields.fileInfoTextLength > maxDataLength
+    if (fields.fileInfoTextLength == 0 || fields.fileInfoTextLength > maxTableTextLength
         || !handler->DecompressData(&table, &text, fields.fileInfoTextLength, properties,
                                     lzmaPropsSize)
         || quint32(text.size()) != fields.fileInfoTextLength) {
@@ -207,6 +211,12 @@ bool readTable(const QByteArray &image, const HeaderFields &fields, const QByteA
     StashHandler::DeserializeFileInfoData(&text, records);
     if (records.isEmpty()) {
         check.detail = QStringLiteral("holds no section records");
+        report.checks << check;
+        return false;
+    }
+    const QString problem = SectionTableCheck::problem(records);
+    if (!problem.isEmpty()) {
+        check.detail = problem;
         report.checks << check;
         return false;
     }
@@ -229,10 +239,19 @@ QByteArray recordProps(const SectionFormat &record)
     return props;
 }
 
+// What the section checks of one table share: each distinct stream (address, length and
+// bytes) is decompressed once, and the data kept for each type.
+struct SectionContext {
+    StashHandler *handler = nullptr;
+    QHash<QPair<qint64, qint64>, QPair<QByteArray, QByteArray>> decoded; // stream, data
+    QHash<QString, QPair<int, QByteArray>> byType; // first sound record, its data
+};
+
 void checkSection(const QByteArray &image, const SectionFormat &record, int index,
-                  StashHandler *handler, InspectReport &report)
+                  SectionContext &context, InspectReport &report)
 {
     using namespace StashLayout;
+    StashHandler *handler = context.handler;
     const qint64 offset = qint64(record.getAddr()) - qint64(spaceBase);
     const qint64 length = record.getDestLength();
     const QByteArray props = recordProps(record);
@@ -244,7 +263,8 @@ void checkSection(const QByteArray &image, const SectionFormat &record, int inde
                        { "SrcLength", record.getSrcLength() },
                        { "DestLength", record.getDestLength() },
                        { "CheckSum", record.getCheckSum() },
-                       { "DecompressProps", hexBytes(props) } };
+                       { "DecompressProps", hexBytes(props) },
+                       { "DataCrc32", record.getDataCrc32() } };
 
     InspectCheck check { QStringLiteral("section \"%1\" version \"%2\"")
                              .arg(record.getFileType(), record.getVersion()),
@@ -276,21 +296,76 @@ void checkSection(const QByteArray &image, const SectionFormat &record, int inde
             QByteArray plain;
             const qint64 expected = record.getSrcLength();
             const auto *properties = reinterpret_cast<const unsigned char *>(props.constData());
-            if (expected <= 0 || expected > qint64(maxDataLength)
-                || !handler->DecompressData(&data, &plain, unsigned(expected), properties,
-                                            lzmaPropsSize)
-                || plain.size() != expected) {
-                check.detail
-                    = QStringLiteral("does not decompress to the %1 bytes stated").arg(expected);
+            const QPair<qint64, qint64> place(offset, length);
+            const auto earlier = context.decoded.constFind(place);
+            bool whole = false;
+            if (earlier != context.decoded.constEnd() && earlier->first == data) {
+                plain = earlier->second;
+                whole = true;
+            } else {
+                whole = expected > 0 && expected <= qint64(maxDataLength)
+                    && handler->DecompressSection(&data, &plain, unsigned(expected), properties,
+                                                  lzmaPropsSize);
+                if (whole)
+                    context.decoded.insert(place, qMakePair(data, plain));
+            }
+            const auto sameType = context.byType.constFind(record.getFileType());
+            if (!whole) {
+                check.detail = QStringLiteral("does not decompress to the %1 bytes stated, in "
+                                              "a stream of exactly %2 bytes")
+                                   .arg(expected)
+                                   .arg(length);
+            } else if (!record.getDataCrc32().isEmpty()
+                       && record.getDataCrc32() != DataCheck::text(plain)) {
+                check.detail = QStringLiteral("decompressed data with CRC-32 %1, %2 stated")
+                                   .arg(DataCheck::text(plain), record.getDataCrc32());
+            } else if (sameType != context.byType.constEnd() && sameType->second != plain) {
+                check.detail = QStringLiteral("holds other data than record #%1 of its type")
+                                   .arg(sameType->first);
             } else {
                 check.ok = true;
                 check.detail += QStringLiteral(", %1 bytes decompressed").arg(expected);
+                if (!record.getDataCrc32().isEmpty())
+                    check.detail += QStringLiteral(", CRC-32 %1").arg(record.getDataCrc32());
+                if (sameType == context.byType.constEnd())
+                    context.byType.insert(record.getFileType(), qMakePair(index, plain));
+                report.sound << SoundSection { index, record.getFileType(), record.getVersion(),
+                                               plain };
             }
         }
     }
     json.insert("ok", check.ok);
     report.records << json;
     report.checks << check;
+}
+
+// The end of the JSON value that `text` begins with (one past its closing brace), or -1
+// when it does not close.
+int jsonEnd(const QByteArray &text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                return i + 1;
+            if (depth < 0)
+                return -1;
+        } else if (depth == 0 && c != ' ') {
+            return -1;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -314,7 +389,10 @@ QJsonObject InspectReport::toJson() const
                        { "header", header },
                        { "uncompressed", uncompressed },
                        { "checks", checkList },
+                       { "warnings", QJsonArray::fromStringList(warnings) },
                        { "records", records } };
+    if (!tableFound.isEmpty())
+        json.insert("tableFound", tableFound);
     QJsonParseError error;
     const QJsonDocument table = QJsonDocument::fromJson(tableText, &error);
     if (error.error == QJsonParseError::NoError)
@@ -331,6 +409,16 @@ ImageInspector::ImageInspector(StashHandler *handler)
 
 InspectReport ImageInspector::inspect(const QByteArray &image) const
 {
+    return run(image, false);
+}
+
+InspectReport ImageInspector::salvage(const QByteArray &image) const
+{
+    return run(image, true);
+}
+
+InspectReport ImageInspector::run(const QByteArray &image, bool salvage) const
+{
     InspectReport report;
     const HeaderFields fields = readHeader(image, report);
     if (!fields.present)
@@ -340,10 +428,66 @@ InspectReport ImageInspector::inspect(const QByteArray &image) const
     QList<SectionFormat *> records;
     // The table is still checked after a bad header or uncompressed section, so that
     // one report names every damaged part it can reach.
-    if (readTable(image, fields, props, m_handler, report, records)) {
+    bool table = readTable(image, fields, props, m_handler, report, records);
+    if (!table && salvage && !report.lzmaMissing) {
+        // The property bytes as they stand, when their section did not check out.
+        if (props.size() != StashLayout::lzmaPropsSize)
+            props = image.mid(StashLayout::uncompressAddress + StashLayout::propsSizeWidth,
+                              StashLayout::lzmaPropsSize);
+        table = findTable(image, props, report, records);
+    }
+    if (table) {
+        report.recordCount = records.size();
+        SectionContext context;
+        context.handler = m_handler;
         for (int i = 0; i < records.size(); ++i)
-            checkSection(image, *records.at(i), i, m_handler, report);
+            checkSection(image, *records.at(i), i, context, report);
     }
     StashHandler::DeleteSectionFormatList(records);
     return report;
+}
+
+bool ImageInspector::findTable(const QByteArray &image, const QByteArray &props,
+                               InspectReport &report, QList<SectionFormat *> &records) const
+{
+    using namespace StashLayout;
+    if (props.size() != lzmaPropsSize || image.size() <= fileInfoAddress)
+        return false;
+    QByteArray stream = image.mid(fileInfoAddress, fileInfoRoom);
+    const auto *properties = reinterpret_cast<const unsigned char *>(props.constData());
+    // A stream without an end mark decodes on into the bytes after it, until those fail
+    // to decode or run out; failing once, it fails for every longer output. So the
+    // longest output that decodes is found by halving, and the table's text is the JSON
+    // at its start.
+    QByteArray text;
+    unsigned int good = 0;
+    unsigned int bad = maxTableTextLength + 1;
+    if (m_handler->DecompressData(&stream, &text, maxTableTextLength, properties, lzmaPropsSize))
+        good = maxTableTextLength;
+    while (bad - good > 1) {
+        const unsigned int middle = good + (bad - good) / 2;
+        QByteArray attempt;
+        if (m_handler->DecompressData(&stream, &attempt, middle, properties, lzmaPropsSize)) {
+            good = middle;
+            text = attempt;
+        } else {
+            bad = middle;
+        }
+    }
+    const int end = jsonEnd(text.left(int(good)));
+    if (end <= 0)
+        return false;
+    text.truncate(end);
+    StashHandler::DeserializeFileInfoData(&text, records);
+    if (records.isEmpty() || !SectionTableCheck::problem(records).isEmpty())
+        return false;
+    report.tableText = text;
+    report.tableFound
+        = QStringLiteral("a section table of %1 found by its stream at offset %2, "
+                         "%3 bytes of text")
+              .arg(records.size() == 1 ? QStringLiteral("1 record")
+                                       : QStringLiteral("%1 records").arg(records.size()))
+              .arg(fileInfoAddress)
+              .arg(text.size());
+    return true;
 }

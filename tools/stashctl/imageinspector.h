@@ -5,7 +5,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+class SectionFormat;
 class StashHandler;
 
 // One verified part of an image: its name ("header", "section table", "section "A" ..."),
@@ -16,12 +18,28 @@ struct InspectCheck {
     QString detail;
 };
 
+// A section whose data checked out whole: its record's place, name and decompressed data.
+struct SoundSection {
+    int index = 0;
+    QString type;
+    QString version;
+    QByteArray data;
+};
+
 // What an inspection found: the header fields, one check per part, the table's JSON
-// text and one JSON object per section record.
+// text and one JSON object per section record, the sections that checked out, and
+// warnings about what is odd but does not stop a read.
 struct InspectReport {
     QJsonObject header;
     QJsonObject uncompressed;
     QList<InspectCheck> checks;
+    QStringList warnings;
+    QList<SoundSection> sound;
+    // The number of records of the table that was checked (0 when none could be read).
+    int recordCount = 0;
+    // Set by a salvage that could not use the table the header describes and found the
+    // stream of another one at the table's offset; says so.
+    QString tableFound;
     QByteArray tableText;
     QJsonArray records;
     // Set when the checks could not decompress because the LZMA library is missing.
@@ -42,7 +60,16 @@ public:
     explicit ImageInspector(StashHandler *handler);
 
     InspectReport inspect(const QByteArray &image) const;
+    // The same, for recovery: when the header does not describe a sound table (an image
+    // whose header was written and the rest not), the table is sought at its offset by
+    // its stream, decompressed as far as it goes and cut where its JSON ends. The
+    // sections of that table are checked as usual.
+    InspectReport salvage(const QByteArray &image) const;
 
 private:
+    InspectReport run(const QByteArray &image, bool salvage) const;
+    bool findTable(const QByteArray &image, const QByteArray &props, InspectReport &report,
+                   QList<SectionFormat *> &records) const;
+
     StashHandler *m_handler;
 };

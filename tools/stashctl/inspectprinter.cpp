@@ -58,6 +58,11 @@ QString InspectPrinter::text(const InspectReport &report, const QString &device,
                    .arg(check.ok ? QStringLiteral("ok") : QStringLiteral("DAMAGED"), -8)
                    .arg(check.part, check.detail);
 
+    for (const QString &warning : report.warnings)
+        out += QStringLiteral("warning: %1\n").arg(warning);
+    if (!report.tableFound.isEmpty())
+        out += QStringLiteral("note: %1\n").arg(report.tableFound);
+
     if (!report.tableText.isEmpty()) {
         out += QStringLiteral("table JSON\n");
         const QJsonDocument table = QJsonDocument::fromJson(report.tableText);
@@ -78,13 +83,17 @@ QString InspectPrinter::text(const InspectReport &report, const QString &device,
                             record.value("ok").toBool() ? QStringLiteral("ok")
                                                         : QStringLiteral("DAMAGED"));
             out += QStringLiteral("      Addr %1 (offset %2), SrcLength %3, DestLength %4, "
-                                  "CheckSum %5, DecompressProps %6\n")
+                                  "CheckSum %5, DecompressProps %6%7\n")
                        .arg(hex(record.value("Addr").toVariant().toLongLong(), 7))
                        .arg(record.value("offset").toVariant().toLongLong())
                        .arg(record.value("SrcLength").toInt())
                        .arg(record.value("DestLength").toInt())
                        .arg(hex(record.value("CheckSum").toInt(), 4))
-                       .arg(record.value("DecompressProps").toString());
+                       .arg(record.value("DecompressProps").toString())
+                       .arg(record.value("DataCrc32").toString().isEmpty()
+                                ? QString()
+                                : QStringLiteral(", DataCrc32 ")
+                                    + record.value("DataCrc32").toString());
         }
     }
     if (report.lzmaMissing)

@@ -1,5 +1,7 @@
 #include "sectionfilename.h"
 
+#include "datacheck.h"
+
 #include <QStringList>
 
 namespace {
@@ -18,14 +20,26 @@ bool isReservedName(const QString &name)
 
 } // namespace
 
-QString SectionFileName::forType(const QString &type)
+QString SectionFileName::forType(const QString &type, bool *shortened)
 {
     QString base;
-    for (const QChar c : type.left(maxLength)) {
+    for (const QChar c : type) {
         const bool plain = c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')
             || c == QLatin1Char('.');
         base += plain && !c.isSurrogate() ? c : QLatin1Char('_');
     }
+    const bool cut = base.toUtf8().size() > maxBytes;
+    if (cut) {
+        // Surrogates became '_' above, so every character is whole and cutting is safe.
+        const QString tag = QLatin1Char('~') + DataCheck::text(type.toUtf8());
+        int bytes = tag.toUtf8().size();
+        int keep = 0;
+        while (keep < base.size() && bytes + QString(base.at(keep)).toUtf8().size() <= maxBytes)
+            bytes += QString(base.at(keep++)).toUtf8().size();
+        base = base.left(keep) + tag;
+    }
+    if (shortened)
+        *shortened = cut;
     if (base.endsWith(QLatin1Char('.')))
         base[base.size() - 1] = QLatin1Char('_');
     if (base.isEmpty() || base.startsWith(QLatin1Char('.')) || isReservedName(base))

@@ -12,7 +12,9 @@ const char *const commandsText = R"(Commands:
   read DEVICE DIR                 write every section into DIR, one file per type
   inspect DEVICE [--json]         check every checksum and length of the stored image
 
-DEVICE is a simulated device kept in a file; the first write creates it.
+DEVICE is a simulated device kept in a file; the first write creates it. Each command
+locks it while it runs. After an interrupted write, "read --salvage" takes out what still
+checks out and "write --force" makes the device sound again, keeping what checks out.
 "stashctl COMMAND --help" describes a command.
 )";
 
@@ -26,6 +28,7 @@ const char *const exitCodesText = R"(Exit codes:
   7  the device failed a request
   8  the LZMA library is missing, or compression failed
   9  the data do not fit the device
+  10 the device is in use: another stashctl held its lock longer than --wait
 )";
 
 } // namespace
@@ -109,6 +112,18 @@ bool StashCtl::deviceOptions(const QCommandLineParser &parser, int &timeout, int
     if (!latencyOk || latency < 0) {
         code = fail(ExitCode::Usage,
                     QStringLiteral("--latency needs a number of milliseconds, 0 or more"));
+        return false;
+    }
+    return true;
+}
+
+bool StashCtl::waitOption(const QCommandLineParser &parser, int &wait, int &code)
+{
+    bool ok = false;
+    wait = parser.value(QStringLiteral("wait")).toInt(&ok);
+    if (!ok || wait < 0) {
+        code = fail(ExitCode::Usage,
+                    QStringLiteral("--wait needs a number of milliseconds, 0 or more"));
         return false;
     }
     return true;

@@ -2,10 +2,16 @@
 
 #include "exitcode.h"
 
+#include <QList>
+
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
+class DeviceSession;
 class QCommandLineParser;
+struct ReadSection;
 
 // The stashctl commands: "write", "read" and "inspect" over a simulated device kept in a
 // file. Each command has its own parser and --help; every failure ends with a one-line
@@ -28,10 +34,31 @@ private:
                int positionals, int &code);
     // Reads --timeout and --latency; false with a usage error reported.
     bool deviceOptions(const QCommandLineParser &parser, int &timeout, int &latency, int &code);
+    // Reads --wait, the longest wait for the device file's lock; false with a usage error.
+    bool waitOption(const QCommandLineParser &parser, int &wait, int &code);
+
+    // Recovery (stashctl_recover.cpp). The bytes of a device file, bounded by the largest
+    // device; false with `failure` set.
+    static bool readImage(const QString &device, QByteArray &image, Failure &failure);
+    // write --force: after `damage`, rebuilds the session's image from the sections of the
+    // device file that still check out, naming each kept and dropped one.
+    bool recoverImage(DeviceSession &session, const QString &device, const Failure &damage,
+                      Failure &failure);
+    // read --salvage: after `damage`, writes the sections of the device file that still
+    // check out into `dir`; returns the exit code.
+    int salvageRead(const QString &device, const QString &dir, const Failure &damage);
+    // Writes one file per section into `dir`, saying each; false with `failure` set.
+    bool writeSectionFiles(const QString &dir, const QList<ReadSection> &sections,
+                           Failure &failure);
     QString commandHelp(QCommandLineParser &parser, const QString &command) const;
     QString generalHelp() const;
 
     void say(const QString &line);
+    // say() as a progress callback.
+    std::function<void(const QString &)> sayer()
+    {
+        return [this](const QString &line) { say(line); };
+    }
     int fail(const Failure &failure);
     int fail(ExitCode code, const QString &reason) { return fail(Failure { code, reason }); }
 

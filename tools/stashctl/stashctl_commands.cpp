@@ -1,11 +1,12 @@
 // The three commands of stashctl; dispatch, parsing and help are in stashctl.cpp.
 #include "stashctl.h"
 
+#include "devicelock.h"
 #include "devicesession.h"
 #include "imageinspector.h"
 #include "inspectprinter.h"
-#include "sectionfilename.h"
 #include "sectionformat.h"
+#include "sectiontablecheck.h"
 #include "simulateddevice.h"
 #include "softspacetypever.h"
 #include "stashhandler.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -29,20 +29,28 @@ const char *const writeDescription
       "are kept per type, so a new VERSION of a stored TYPE adds a record that shares the\n"
       "new bytes with the older record of that type. Then the whole image is written again:\n"
       "header, uncompressed section, section table and every section, each step printed as\n"
-      "it completes. A device holding a damaged image is left as it is.";
+      "it completes. A device holding a damaged image is left as it is, unless --force is\n"
+      "given: the new image then keeps every section of the old one that still checks out\n"
+      "whole (each named) and drops the rest, saying so; the way out after an interrupted\n"
+      "write. The device file is locked while the command runs (DEVICE.lock beside it).";
 
 const char *const readDescription
     = "Reads the whole software space of DEVICE, checking every checksum and length, and\n"
       "writes one file per section type into DIR (created when missing), named after the\n"
-      "type. Characters other than letters, digits, '-', '_' and '.' become '_', and a name\n"
-      "given twice gets \"~2\" appended. Files of those names are replaced.";
+      "type. Characters other than letters, digits, '-', '_' and '.' become '_', a name\n"
+      "given twice gets \"~2\" appended, and a name too long for a file is shortened and\n"
+      "given \"~\" and 8 hexadecimal digits (said in the output). Files of those names are\n"
+      "replaced; a symbolic link of such a name is replaced by the file, never written\n"
+      "through. With --salvage, a damaged image still gives the files of the sections that\n"
+      "check out whole; the others are named, and the exit code is 5.";
 
 const char *const inspectDescription
     = "Checks the raw bytes of DEVICE, without the device protocol: the header, the\n"
       "uncompressed section, the section table and the data of every section against the\n"
       "checksums and lengths stored for them, and that each decompresses to its stated\n"
       "length. Prints the header fields, one line per check, the table's JSON and each\n"
-      "record. A damaged part is named on the error stream and the exit code is 5.";
+      "record. A damaged part is named on the error stream and the exit code is 5. What reads\n"
+      "accept but is odd (a magic other than \"NSSD\") is a warning; the exit code stays 0.";
 
 void addDeviceOptions(QCommandLineParser &parser)
 {
@@ -54,6 +62,14 @@ void addDeviceOptions(QCommandLineParser &parser)
                        QStringLiteral("The simulated device answers each request after <ms> "
                                       "milliseconds (default 0)."),
                        QStringLiteral("ms"), QStringLiteral("0") });
+}
+
+void addWaitOption(QCommandLineParser &parser)
+{
+    parser.addOption({ QStringLiteral("wait"),
+                       QStringLiteral("Wait at most <ms> milliseconds for another stashctl to "
+                                      "free the device (default 10000), then fail with code 10."),
+                       QStringLiteral("ms"), QStringLiteral("10000") });
 }
 
 // "1 section", "2 sections".
@@ -81,11 +97,18 @@ int StashCtl::runWrite(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The file whose bytes are stored."));
     addDeviceOptions(parser);
+    addWaitOption(parser);
+    const QCommandLineOption force(
+        QStringLiteral("force"),
+        QStringLiteral("Also write over a damaged image, keeping the sections that still check "
+                       "out."));
+    parser.addOption(force);
     int code = 0;
     int timeout = 0;
     int latency = 0;
+    int wait = 0;
     if (!parse(parser, QStringLiteral("write"), arguments, 4, code)
-        || !deviceOptions(parser, timeout, latency, code))
+        || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code))
         return code;
     const QStringList args = parser.positionalArguments();
     const QString device = args.at(0);
@@ -122,31 +145,53 @@ int StashCtl::runWrite(const QStringList &arguments)
         return fail(ExitCode::OutputFailed,
                     QStringLiteral("cannot create device %1: folder %2 does not exist")
                         .arg(device, deviceInfo.absolutePath()));
-    const bool fresh = !deviceInfo.exists() || deviceInfo.size() == 0;
+
+    // Held from the first read to the last write, so that no other command comes between.
+    DeviceLock lock;
+    Failure failure;
+    if (!lock.acquire(device, wait, true, sayer(), failure))
+        return fail(failure);
+    const QFileInfo lockedInfo(device);
+    const bool fresh = !lockedInfo.exists() || lockedInfo.size() == 0;
 
     DeviceSession session([this](const QString &line) { say(line); });
     session.setTimeout(timeout);
-    Failure failure;
     if (!session.open(device, latency, failure))
         return fail(failure);
-    StashHandler *handler = session.handler();
-    if (!handler->isLzmaLoaded())
+    if (!session.handler()->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
 
     if (fresh) {
         say(QStringLiteral("device %1 holds no image yet: starting an empty one").arg(device));
     } else {
         QList<ReadSection> sections;
-        if (!session.readSpace(sections, failure)) {
-            failure.reason += QStringLiteral("; nothing written");
+        if (session.readSpace(sections, failure)) {
+            say(QStringLiteral("device %1 holds %2")
+                    .arg(device, sectionCount(session.handler()->sectionList().size())));
+        } else if (parser.isSet(force) && failure.code == ExitCode::DamagedImage) {
+            const Failure damage = failure;
+            if (!recoverImage(session, device, damage, failure))
+                return fail(failure);
+        } else {
+            failure.reason += parser.isSet(force) || failure.code != ExitCode::DamagedImage
+                ? QStringLiteral("; nothing written")
+                : QStringLiteral("; nothing written (--force keeps what still checks out)");
             return fail(failure);
         }
-        say(QStringLiteral("device %1 holds %2")
-                .arg(device, sectionCount(handler->sectionList().size())));
     }
+    StashHandler *handler = session.handler();
 
     QByteArray existing;
     const bool replacing = handler->GetSpecFileInfo(typeVer.type, typeVer.version, existing);
+    const qint64 total = SectionTableCheck::totalAfterStoring(handler->sectionList(), typeVer.type,
+                                                              !replacing, data.size());
+    if (total > qint64(StashLayout::maxImageDataLength))
+        return fail(ExitCode::NoRoom,
+                    QStringLiteral("with the %1 the sections would decompress to %2 bytes in all; "
+                                   "an image holds at most %3; nothing written")
+                        .arg(sectionName(typeVer.type, typeVer.version))
+                        .arg(total)
+                        .arg(StashLayout::maxImageDataLength));
     if (!handler->writesoftspace(data, typeVer))
         return fail(ExitCode::LzmaMissing,
                     QStringLiteral("cannot store the %1: compression failed")
@@ -192,11 +237,17 @@ int StashCtl::runRead(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("DIR"),
                                  QStringLiteral("The folder for the section files."));
     addDeviceOptions(parser);
+    addWaitOption(parser);
+    const QCommandLineOption salvage(
+        QStringLiteral("salvage"),
+        QStringLiteral("From a damaged image, still write the sections that check out whole."));
+    parser.addOption(salvage);
     int code = 0;
     int timeout = 0;
     int latency = 0;
+    int wait = 0;
     if (!parse(parser, QStringLiteral("read"), arguments, 2, code)
-        || !deviceOptions(parser, timeout, latency, code))
+        || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code))
         return code;
     const QString device = parser.positionalArguments().at(0);
     const QString dir = parser.positionalArguments().at(1);
@@ -205,9 +256,12 @@ int StashCtl::runRead(const QStringList &arguments)
     if (!QDir().mkpath(dir))
         return fail(ExitCode::OutputFailed, QStringLiteral("cannot create folder %1").arg(dir));
 
+    DeviceLock lock;
+    Failure failure;
+    if (!lock.acquire(device, wait, false, sayer(), failure))
+        return fail(failure);
     DeviceSession session([this](const QString &line) { say(line); });
     session.setTimeout(timeout);
-    Failure failure;
     if (!session.open(device, latency, failure)) {
         failure.code = ExitCode::MissingInput;
         return fail(failure);
@@ -215,22 +269,13 @@ int StashCtl::runRead(const QStringList &arguments)
     if (!session.handler()->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
     QList<ReadSection> sections;
-    if (!session.readSpace(sections, failure))
+    if (!session.readSpace(sections, failure)) {
+        if (parser.isSet(salvage) && failure.code == ExitCode::DamagedImage)
+            return salvageRead(device, dir, failure);
         return fail(failure);
-
-    SectionFileName names;
-    for (const ReadSection &section : sections) {
-        const QString target = QDir(dir).filePath(names.forType(section.type));
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(*section.data) != section.data->size()
-            || !out.commit())
-            return fail(ExitCode::OutputFailed,
-                        QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-        say(QStringLiteral("wrote %1: %2 bytes (section \"%3\" version \"%4\")")
-                .arg(target)
-                .arg(section.data->size())
-                .arg(section.type, section.versions.join(QStringLiteral("\", \""))));
     }
+    if (!writeSectionFiles(dir, sections, failure))
+        return fail(failure);
     say(QStringLiteral("done: %1 read").arg(sectionCount(sections.size())));
     return int(ExitCode::Ok);
 }
@@ -243,23 +288,20 @@ int StashCtl::runInspect(const QStringList &arguments)
     const QCommandLineOption json(
         QStringLiteral("json"), QStringLiteral("Print the same as one JSON object, for scripts."));
     parser.addOption(json);
+    addWaitOption(parser);
     int code = 0;
-    if (!parse(parser, QStringLiteral("inspect"), arguments, 1, code))
+    int wait = 0;
+    if (!parse(parser, QStringLiteral("inspect"), arguments, 1, code)
+        || !waitOption(parser, wait, code))
         return code;
     const QString device = parser.positionalArguments().at(0);
-    const QFileInfo info(device);
-    if (!info.isFile())
+    Failure failure;
+    if (!QFileInfo(device).isFile())
         return fail(ExitCode::MissingInput, QStringLiteral("device %1 does not exist").arg(device));
-    if (info.size() > SimulatedDevice::MaxCapacity)
-        return fail(ExitCode::MissingInput,
-                    QStringLiteral("%1 holds %2 bytes, more than a device can")
-                        .arg(device)
-                        .arg(info.size()));
-    QFile file(device);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(ExitCode::MissingInput,
-                    QStringLiteral("cannot read %1: %2").arg(device, file.errorString()));
-    const QByteArray image = file.readAll();
+    DeviceLock lock;
+    QByteArray image;
+    if (!lock.acquire(device, wait, false, sayer(), failure) || !readImage(device, image, failure))
+        return fail(failure);
 
     StashHandler handler;
     const InspectReport report = ImageInspector(&handler).inspect(image);
@@ -272,6 +314,10 @@ int StashCtl::runInspect(const QStringList &arguments)
         m_out << InspectPrinter::text(report, device, image.size());
     }
     m_out.flush();
+    for (const QString &warning : report.warnings) {
+        m_err << "stashctl: warning: " << warning << '\n';
+        m_err.flush();
+    }
     if (const InspectCheck *damaged = report.firstFailure())
         return fail(ExitCode::DamagedImage,
                     QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail));

@@ -1,11 +1,15 @@
 // stashctl end to end: the program is run as a user runs it, on device files in a
 // temporary folder, and judged by its exit codes, its output and the files it leaves.
+#include "stashcraftedimage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,9 +54,22 @@ private slots:
     void helpPerCommand_data();
     void helpPerCommand();
     void typeNamesStayInsideDir();
+    void lockedDevice_data();
+    void lockedDevice();
+    void staleLockTakenOver();
+    void concurrentWrites();
+    void hostileImages_data();
+    void hostileImages();
+    void wrongMagicIsAWarning();
+    void readReplacesLinks();
+    void forceRecovers_data();
+    void forceRecovers();
+    void longNamesShortened();
+    void fullDiskNamed();
 
 private:
     Run stashctl(const QStringList &arguments) const;
+    void startStashctl(QProcess &process, const QStringList &arguments) const;
     QString path(const QString &name) const { return m_dir->filePath(name); }
     void writeFile(const QString &name, const QByteArray &bytes) const;
     QByteArray readFile(const QString &name) const;
@@ -316,6 +333,273 @@ void TestStashctl::typeNamesStayInsideDir()
     // "Keep" sorts before "keep"; the second of the two names differing only in case is set apart.
     QCOMPARE(readFile("deep/out/Keep"), sample(1, 1000));
     QCOMPARE(readFile("deep/out/keep~2"), sample(2, 1000));
+}
+
+void TestStashctl::startStashctl(QProcess &process, const QStringList &arguments) const
+{
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(STASHCTL_PATH), arguments);
+    QVERIFY(process.waitForStarted());
+}
+
+// Every command that touches the device file waits for its lock, then gives up with code 10.
+void TestStashctl::lockedDevice_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("write") << QStringList {
+        "write", "--wait", "200", "dev.bin", "C", "1", "a.bin"
+    };
+    QTest::newRow("read") << QStringList { "read", "--wait", "200", "dev.bin", "out" };
+    QTest::newRow("inspect") << QStringList { "inspect", "--wait", "200", "dev.bin" };
+}
+
+void TestStashctl::lockedDevice()
+{
+    QFETCH(QStringList, arguments);
+    makeTwoSections();
+    const QByteArray before = readFile("dev.bin");
+    QLockFile lock(path("dev.bin.lock"));
+    QVERIFY(lock.tryLock(0));
+    const Run locked = stashctl(arguments);
+    QCOMPARE(locked.code, 10);
+    QVERIFY2(locked.err.contains("device dev.bin is in use by process"), qPrintable(locked.err));
+    QCOMPARE(locked.err.count('\n'), 1);
+    QCOMPARE(readFile("dev.bin"), before);
+    lock.unlock();
+    QCOMPARE(stashctl(arguments).code, 0);
+}
+
+// A stashctl killed while it held the lock left its lock file; the next command takes it over.
+void TestStashctl::staleLockTakenOver()
+{
+    makeTwoSections();
+    writeFile("dev.bin.lock",
+              "2147483646\nstashctl\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    const Run read = stashctl({ "read", "--wait", "5000", "dev.bin", "out" });
+    QVERIFY2(read.code == 0, qPrintable(read.err));
+    QVERIFY(!QFile::exists(path("dev.bin.lock")));
+}
+
+// Two writes at once: the second waits for the first and adds to what it wrote.
+void TestStashctl::concurrentWrites()
+{
+    writeFile("a.bin", sample(1, 3000));
+    writeFile("b.bin", sample(2, 4000));
+    QProcess first;
+    QProcess second;
+    startStashctl(first, { "write", "--latency", "40", "dev.bin", "A", "1", "a.bin" });
+    startStashctl(second, { "write", "--latency", "40", "dev.bin", "B", "1", "b.bin" });
+    QVERIFY(first.waitForFinished(30000));
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+    const Run read = stashctl({ "read", "dev.bin", "out" });
+    QCOMPARE(read.code, 0);
+    QCOMPARE(readFile("out/A"), sample(1, 3000));
+    QCOMPARE(readFile("out/B"), sample(2, 4000));
+    QVERIFY(!QFile::exists(path("dev.bin.lock")));
+}
+
+// Images whose checksums all agree but whose table or data are wrong: refused with the part
+// named, by inspect and by read alike.
+void TestStashctl::hostileImages_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("one type, different data")
+        << "conflict"
+        << "section table"
+        << "record #0 (\"A\" version \"1\") and record #1 (\"A\" version \"2\") are of one type";
+    QTest::newRow("decompressed total beyond the bound")
+        << "bound"
+        << "section table"
+        << "more than the 67108864 an image may hold";
+    QTest::newRow("two bytes swapped") << "swapped"
+                                       << "section \"A\" version \"1\""
+                                       << "CRC-32";
+    QTest::newRow("stream longer than its data") << "trailing"
+                                                 << "section \"A\" version \"1\""
+                                                 << "in a stream of exactly";
+}
+
+void TestStashctl::hostileImages()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, part);
+    QFETCH(QString, detail);
+    StashHandler handler;
+    const QByteArray data = sample(4, 5000);
+    QByteArray swapped = data;
+    swapped[10] = data.at(11);
+    swapped[11] = data.at(10);
+    QByteArray stream;
+    QVERIFY(handler.CompressData(data, &stream));
+    QList<StashTestData::CraftedRecord> records { StashTestData::crafted("A", "1", 8192, data) };
+    if (fixture == "conflict")
+        records << StashTestData::crafted("A", "2", 8192 + stream.size(), sample(5, 3000));
+    else if (fixture == "bound")
+        records[0].srcLength = 64 * 1024 * 1024 + 1;
+    else if (fixture == "swapped")
+        records[0].crc = DataCheck::text(swapped);
+    else
+        records[0].stream = stream + "xyz";
+    writeFile("bad.bin", StashTestData::craftImage(handler, records));
+
+    const Run inspect = stashctl({ "inspect", "bad.bin" });
+    QCOMPARE(inspect.code, 5);
+    QVERIFY2(inspect.err.startsWith("stashctl: damaged image: " + part + ": ")
+                 && inspect.err.contains(detail),
+             qPrintable(inspect.err));
+    const Run read = stashctl({ "read", "bad.bin", "out" });
+    QCOMPARE(read.code, 5);
+    QVERIFY2(read.err.contains(part) && read.err.contains(detail), qPrintable(read.err));
+    QCOMPARE(read.err.count('\n'), 1);
+    QVERIFY(!QFile::exists(path("out/A")));
+}
+
+// Reads do not compare the magic; inspect says it is odd and agrees with them.
+void TestStashctl::wrongMagicIsAWarning()
+{
+    makeTwoSections();
+    QByteArray image = readFile("dev.bin");
+    image.replace(0, 4, "XXXX");
+    writeFile("dev.bin", image);
+    const Run inspect = stashctl({ "inspect", "dev.bin" });
+    QCOMPARE(inspect.code, 0);
+    QVERIFY2(inspect.err.startsWith("stashctl: warning: header: magic \"XXXX\", not \"NSSD\""),
+             qPrintable(inspect.err));
+    QVERIFY(inspect.out.contains("warning: header: magic"));
+    QVERIFY(!inspect.out.contains("DAMAGED"));
+    QCOMPARE(inspectJson("dev.bin").value("warnings").toArray().size(), 1);
+    QCOMPARE(stashctl({ "read", "dev.bin", "out" }).code, 0);
+}
+
+// A symbolic link in DIR under a section's name is replaced, never written through.
+void TestStashctl::readReplacesLinks()
+{
+    makeTwoSections();
+    writeFile("victim.txt", "keep me");
+    QVERIFY(QDir().mkpath(path("out")));
+    QVERIFY(QFile::link(path("victim.txt"), path("out/A")));
+    QVERIFY(QFile::link(path("nowhere.txt"), path("out/B")));
+    const Run read = stashctl({ "read", "dev.bin", "out" });
+    QCOMPARE(read.code, 0);
+    QVERIFY(read.out.contains("replaced the symbolic link out/A"));
+    QCOMPARE(readFile("victim.txt"), QByteArray("keep me"));
+    QVERIFY(!QFile::exists(path("nowhere.txt")));
+    QVERIFY(!QFileInfo(path("out/A")).isSymLink());
+    QCOMPARE(readFile("out/A"), sample(1, 3000));
+    QCOMPARE(readFile("out/B"), sample(2, 9000));
+}
+
+// A write cut short leaves a new header (and maybe a new table) over the old rest. Plain
+// commands refuse it; read --salvage gives what checks out and write --force makes it a
+// sound device again, keeping what checks out.
+void TestStashctl::forceRecovers_data()
+{
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<QString>("dropped");
+    QTest::newRow("header written, the rest old") << "header" << QString();
+    QTest::newRow("table written, the new section not") << "table"
+                                                        << "dropped section \"B\" version \"7\"";
+    QTest::newRow("nothing readable") << "noise"
+                                      << "dropped every section: no section table can be read";
+}
+
+void TestStashctl::forceRecovers()
+{
+    QFETCH(QString, cut);
+    QFETCH(QString, dropped);
+    writeFile("a.bin", sample(1, 3000));
+    writeFile("b.bin", sample(2, 9000));
+    writeFile("c.bin", sample(3, 2000));
+    QCOMPARE(stashctl({ "write", "old.bin", "A", "1", "a.bin" }).code, 0);
+    QVERIFY(QFile::copy(path("old.bin"), path("new.bin")));
+    QCOMPARE(stashctl({ "write", "new.bin", "B", "7", "b.bin" }).code, 0);
+    const QByteArray oldImage = readFile("old.bin");
+    const QByteArray newImage = readFile("new.bin");
+    const int offsetB = inspectJson("new.bin")
+                            .value("records")
+                            .toArray()
+                            .at(1)
+                            .toObject()
+                            .value("offset")
+                            .toInt();
+    const int kept = cut == "header" ? 512 : offsetB;
+    const bool keepsA = cut != "noise";
+    writeFile("dev.bin", keepsA ? newImage.left(kept) + oldImage.mid(kept) : sample(7, 9000));
+
+    const Run plain = stashctl({ "write", "dev.bin", "C", "1", "c.bin" });
+    QCOMPARE(plain.code, 5);
+    QVERIFY(plain.err.contains("nothing written (--force keeps what still checks out)"));
+
+    const Run salvage = stashctl({ "read", "--salvage", "dev.bin", "salvaged" });
+    QCOMPARE(salvage.code, 5);
+    QVERIFY2(salvage.err.contains(keepsA ? "salvaged 1 of" : "salvaged 0 of 0"),
+             qPrintable(salvage.err));
+    QCOMPARE(readFile("salvaged/A"), keepsA ? sample(1, 3000) : QByteArray());
+    QVERIFY(!QFile::exists(path("salvaged/B")));
+
+    const Run force = stashctl({ "write", "--force", "dev.bin", "C", "1", "c.bin" });
+    QCOMPARE(force.code, 0);
+    QCOMPARE(force.out.contains("kept section \"A\" version \"1\": 3000 bytes"), keepsA);
+    if (!dropped.isEmpty())
+        QVERIFY2(force.out.contains(dropped), qPrintable(force.out));
+    QCOMPARE(inspectJson("dev.bin").value("ok").toBool(), true);
+    const Run read = stashctl({ "read", "dev.bin", "out" });
+    QCOMPARE(read.code, 0);
+    QCOMPARE(readFile("out/A"), keepsA ? sample(1, 3000) : QByteArray());
+    QCOMPARE(readFile("out/C"), sample(3, 2000));
+    QVERIFY(!QFile::exists(path("out/B")));
+}
+
+// 100 CJK characters are 300 bytes of UTF-8, more than a file name holds.
+void TestStashctl::longNamesShortened()
+{
+    const QString longType = QString(100, QChar(0x6570));
+    const QString otherType = QString(99, QChar(0x6570)) + QChar(0x636E);
+    writeFile("a.bin", sample(1, 1000));
+    writeFile("b.bin", sample(2, 1000));
+    QCOMPARE(stashctl({ "write", "dev.bin", longType, "1", "a.bin" }).code, 0);
+    QCOMPARE(stashctl({ "write", "dev.bin", otherType, "1", "b.bin" }).code, 0);
+    const Run read = stashctl({ "read", "dev.bin", "out" });
+    QCOMPARE(read.code, 0);
+    QCOMPARE(read.out.count("is too long for a file: shortened to"), 2);
+    const QStringList names = QDir(path("out")).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(names.size(), 2);
+    QList<QByteArray> contents;
+    for (const QString &name : names) {
+        QVERIFY(name.toUtf8().size() <= 255);
+        QVERIFY(name.startsWith(QString(60, QChar(0x6570))));
+        contents << readFile("out/" + name);
+    }
+    std::sort(contents.begin(), contents.end());
+    QList<QByteArray> expected { sample(1, 1000), sample(2, 1000) };
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(contents, expected);
+}
+
+// A folder on a small file system of its own (a private mount namespace), too small for
+// the section: the reason says the disk is full.
+void TestStashctl::fullDiskNamed()
+{
+    writeFile("big.bin", sample(6, 200000));
+    QCOMPARE(stashctl({ "write", "dev.bin", "Big", "1", "big.bin" }).code, 0);
+    QVERIFY(QDir().mkpath(path("small")));
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start("unshare",
+                  { "-rm", "sh", "-c",
+                    "mount -t tmpfs -o size=64k tmpfs small || exit 99; exec \"$0\" read dev.bin "
+                    "small",
+                    QStringLiteral(STASHCTL_PATH) });
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() == 99 || process.error() == QProcess::FailedToStart)
+        QSKIP("no private mount namespace for a small file system here");
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 4);
+    QVERIFY2(err.contains("cannot write small/Big: the disk is full"), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestStashctl)
