@@ -6,7 +6,11 @@
 
 namespace {
 
-const QString sourceObjectName = QStringLiteral("SourceData");
+// Records are stored and found by the class's own name, whatever the object is called.
+QString sourceClassName()
+{
+    return QString::fromLatin1(SourceData::staticMetaObject.className());
+}
 const QString sourceSectionType = QStringLiteral("TrelDataType");
 const QString sourceSectionVersion = QStringLiteral("1001");
 
@@ -25,6 +29,7 @@ bool SoftSapceConvert::getDataToArry(const SourceData *source, QByteArray &bytes
         return false;
     QObject root;
     auto *copy = new SourceData(*source);
+    copy->setObjectName(sourceClassName());
     copy->setParent(&root);
     return SerializeToJson::saveJson(&root, bytes, QJsonDocument::Compact);
 }
@@ -32,11 +37,12 @@ bool SoftSapceConvert::getDataToArry(const SourceData *source, QByteArray &bytes
 bool SoftSapceConvert::setArryToData(const QByteArray &bytes, SourceData &target)
 {
     Serializer::ObjectFactory factory;
-    factory.insert(QStringLiteral("SourceData"), []() -> QObject * { return new SourceData; });
+    factory.insert(sourceClassName(), []() -> QObject * { return new SourceData; });
     QObject root;
     SerializeToJson::loadJson(&root, bytes, factory);
+    // Every recreated record, by class: a text stored under another object name counts too.
     const QList<SourceData *> found
-        = root.findChildren<SourceData *>(sourceObjectName, Qt::FindChildrenRecursively);
+        = root.findChildren<SourceData *>(QString(), Qt::FindChildrenRecursively);
     // Our serializer recreates one object per saved one, so a record written by
     // getDataToArry comes back as the only object found.
     if (found.size() >= 2)

@@ -2,6 +2,8 @@
 // uncompressed section. Compression and the section table have their own files.
 #include "stashhandler.h"
 
+#include "stashtransfer.h"
+
 #include <QFile>
 #include <QLibrary>
 #include <QMetaType>
@@ -47,6 +49,7 @@ StashHandler::StashHandler(const QString &lzmaLibraryFile, LVNServerMessageProxy
     , spaceVersion(StashLayout::spaceVersionWidth, '\0')
     , props(new unsigned char[StashLayout::lzmaPropsSize]())
 {
+    transfer = std::make_unique<Transfer>();
     // Known by name, so that hosts can queue the result signals and inspect them.
     qRegisterMetaType<QList<bool>>("QList<bool>");
     qRegisterMetaType<QList<QByteArray *>>("QList<QByteArray*>");

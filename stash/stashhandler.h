@@ -3,6 +3,7 @@
 #include "devkeyinfo.h"
 #include "packagebase.h"
 #include "sectionformat.h"
+#include "softspacesection.h"
 #include "softspacetypever.h"
 #include "stashhandle_export.h"
 #include "stashlayout.h"
@@ -33,11 +34,15 @@ class LVNServerMessageProxy;
 // connections, so that thread needs a running event loop. One sequence (a write started
 // by WriteHeader or a read started by readsoftspace) runs at a time.
 //
-// Writing: writesoftspace() once per section to store, getListofResuit() for the built
-// header, then WriteHeader(key, header). signal_retureWriteResult arrives once per
-// sequence with one entry per step (1 header, 2 uncompressed section, 3 table, 4 + i
-// section i): all true plus one more true on success, or ending with the false of the
-// failed step. `key` must stay valid until that signal has arrived.
+// Writing: writesoftspace() once per section to store (or once with a list of them),
+// getListofResuit() for the built header, then WriteHeader(key, header).
+// signal_retureWriteResult arrives once per sequence with one entry per step (1 header,
+// 2 uncompressed section, 3 table, 4 + i section i): all true plus one more true on
+// success, or ending with the false of the failed step; signal_writeFinished follows it.
+// `key` must stay valid until that signal has arrived.
+//
+// Additions, off by default: verification after a write, retries of failed requests,
+// long parts in several requests; signal_sequenceProgress reports the bytes moved.
 //
 // Reading: setDevbaseInfo(key), then readsoftspace(). signal_retureReadResult arrives
 // with an empty list after each of the header, the uncompressed section and the table,
@@ -127,8 +132,8 @@ public:
     // of a type and version that no record has.
     bool ConstructFileData(QString type, QString version, QByteArray *data, bool update);
     // ConstructFileData, then the table, the uncompressed section and the header.
-    // False when ConstructFileData refuses (nothing changed) or the table cannot be
-    // compressed (the image is then incomplete).
+    // False, with the image as it was, when ConstructFileData refuses or the table
+    // cannot be compressed.
     bool ConstractData(QString type, QString version, QByteArray *data, bool update);
     // Adds a section, or replaces an existing one's data, and rebuilds the image.
     // False, with nothing changed, when ConstructFileData refuses.
@@ -164,6 +169,11 @@ public:
     // False, with the image unchanged, for empty or oversized data, a failed compression,
     // or while a sequence runs.
     bool writesoftspace(const QByteArray &data, const SoftSpaceTypeVer &typeVer);
+    // Stores several sections, in list order, each as the one-section call would, with one
+    // rebuild of the table, the uncompressed section and the header at the end: the image
+    // equals that of the calls one by one. False, with the image as it was, for an empty
+    // list, or when any section or the table cannot be stored, or while a sequence runs.
+    bool writesoftspace(const QList<SoftSpaceSection> &list);
     // Appends the header, the uncompressed section, the compressed table and a null
     // (section data are not kept as one array); an array never built is null. The
     // handler keeps ownership; the arrays change with the next build.
@@ -210,6 +220,24 @@ public:
     // True from the start of a write or read sequence until its last report.
     bool isSequenceRunning() const { return runningSequence != Sequence::Idle; }
 
+    // --- Settings of the sequences; at their defaults the sequences run as described above ---
+
+    // After the last step of a write, read back every range written and compare it byte for
+    // byte; a difference (or a failed read-back) fails the sequence at the step that wrote
+    // the range, as a failed write would. Off by default.
+    void setVerifyAfterWrite(bool verify) { verifyWrites = verify; }
+    bool verifyAfterWrite() const { return verifyWrites; }
+    // How many times a request that fails or times out is sent again, with its own
+    // allowance, before its step fails; 0 (the default) retries nothing. Applies to every
+    // request of both sequences.
+    void setRequestRetries(int retries) { requestRetryCount = qMax(0, retries); }
+    int requestRetries() const { return requestRetryCount; }
+    // The longest write (and read-back) request: a longer part is sent as consecutive
+    // requests of at most this many bytes (at least 256), its step done when all are.
+    // 0 (the default) sends each part in one request.
+    void setRequestSizeLimit(int bytes) { requestLimit = bytes > 0 ? qMax(256, bytes) : 0; }
+    int requestSizeLimit() const { return requestLimit; }
+
 signals:
     // The step results of one write sequence, emitted once per sequence.
     void signal_retureWriteResult(QList<bool> results);
@@ -222,6 +250,14 @@ signals:
     // `ok` with `failedStep` 0, or the step that failed (1 header, 2 uncompressed section,
     // 3 table, 4 + i section i). Also reports the failures that emit no empty list.
     void signal_readFinished(bool ok, int failedStep);
+    // How a write sequence ended, emitted once per sequence after signal_retureWriteResult,
+    // on every path: `ok` with `failedStep` 0, or the failed step by the numbers above.
+    // `verified` when the whole image was read back and found equal.
+    void signal_writeFinished(bool ok, int failedStep, bool verified);
+    // After every request of the running sequence that succeeded: the bytes moved so far
+    // and the total the sequence is known to need (a write knows it from the start, its
+    // read-back included; a read learns it from the header and the table).
+    void signal_sequenceProgress(qint64 done, qint64 total);
 
 private slots:
     void slot_headerWriteComplete(void *sender, PackageBase *packegeWriteData);
@@ -233,12 +269,34 @@ private slots:
     void slot_uncompressDataReadComplete(void *sender, PackageBase *packegeReadData);
     void slot_compressFileInfoDataReadComplete(void *sender, PackageBase *packegeReadData);
     void slot_compressFileDataReadComplete(void *sender, PackageBase *packegeReadData);
+    void slot_verifyReadComplete(void *sender, PackageBase *package);
 
 private:
     enum class Sequence { Idle, Writing, Reading };
     using CompletionSlot = void (StashHandler::*)(void *, PackageBase *);
+    struct Transfer;
+    struct ImageState;
 
     void loadLzma(const QString &lzmaLibraryFile);
+    // The image before a build, to return to when the build fails half way.
+    std::unique_ptr<ImageState> saveImageState() const;
+    void restoreImageState(const ImageState &state);
+    // The table, the uncompressed section and the header after the sections were stored;
+    // false (and the image as in `before`) when the table cannot be compressed.
+    bool finishBuild(const ImageState &before);
+
+    // Requests in flight (stashhandler_transfer.cpp): sends the next part of the current
+    // request; at a completion, retries a failed request or sends the next part of a long
+    // one, and reports progress. True when the completion slot has nothing more to do.
+    bool startTransfer(DevKeyInfo *key, Sequence sequence, bool write, const QString &tag,
+                       qint64 offset, qint64 length, const QByteArray &data, CompletionSlot slot);
+    bool sendTransferPart();
+    bool transferGoesOn(PackageBase *package);
+    void addToTotal(qint64 bytes);
+    // At the end of a sequence: forgets the request in flight and the bytes kept for it.
+    void endTransfer();
+    void startVerify();
+    void sendVerifyRead();
     // DecompressData, also giving the number of source bytes the stream took.
     bool decompress(QByteArray *source, QByteArray *target, unsigned int targetLength,
                     const unsigned char *properties, unsigned int propertiesSize, qint64 *consumed);
@@ -280,8 +338,13 @@ private:
     const QString readUncompressedTag = QStringLiteral("SpaceUncompressed");
     const QString readFileInfoTag = QStringLiteral("spacecompressedFileinfo");
     const QString readFileTag = QStringLiteral("spacecompressedFile");
+    const QString verifyTag = QStringLiteral("verifySpaceReadBack");
 
     Sequence runningSequence = Sequence::Idle;
+    bool verifyWrites = false;
+    int requestRetryCount = 0;
+    int requestLimit = 0;
+    std::unique_ptr<Transfer> transfer;
     int sectionIndex = 0;
     QList<bool> writeResults;
 

@@ -8,6 +8,7 @@
 #include "sectiontablecheck.h"
 #include "stashlog.h"
 #include "stashrequest.h"
+#include "stashtransfer.h"
 #include "tgprotocolparser.h"
 
 #include <QMetaObject>
@@ -68,6 +69,8 @@ void StashHandler::readsoftspace()
             Qt::QueuedConnection);
         return;
     }
+    transfer->done = 0;
+    transfer->total = StashLayout::headLength;
     ReadHeadData(deviceRecord);
 }
 
@@ -81,6 +84,9 @@ void StashHandler::ReadHeadData(DevKeyInfo &key)
 void StashHandler::ReadUncompressData(DevKeyInfo &key)
 {
     const quint32 length = StashRequest::fieldValue(uncompressLength);
+    const quint32 tableLength = StashRequest::fieldValue(fileInfoLength);
+    addToTotal((length ? length : StashLayout::uncompressAddress)
+               + qint64(tableLength ? tableLength : 1));
     if (!sendReadRequest(key, readUncompressedTag, StashLayout::uncompressAddress,
                          length ? length : StashLayout::uncompressAddress,
                          &StashHandler::slot_uncompressDataReadComplete))
@@ -100,6 +106,10 @@ void StashHandler::ReadCompressedFileData(DevKeyInfo &key)
 {
     const SectionFormat *record = sections.value(sectionIndex, nullptr);
     const qint64 length = record ? record->getDestLength() : 0;
+    if (sectionIndex == 0) {
+        for (const SectionFormat *each : qAsConst(sections))
+            addToTotal(each->getDestLength());
+    }
     if (!record || length > qint64(StashLayout::maxDataLength)
         || !sendReadRequest(key, readFileTag, qint64(record->getAddr()) - StashLayout::spaceBase,
                             length, &StashHandler::slot_compressFileDataReadComplete))
@@ -118,24 +128,14 @@ bool StashHandler::sendReadRequest(DevKeyInfo &key, const QString &tag, qint64 o
                            << "not sent";
         return false;
     }
-    PackageBase *package = TGProtocolParser::readTRELSoftwareSpace(
-        key.devKey, key.devIndex, StashRequest::allowanceFor(length), tag, static_cast<int>(offset),
-        static_cast<int>(length));
-    if (!package)
-        return false;
-    // Owned by the handler until released, so that none outlives it.
-    package->setParent(this);
-    package->setUserToken(&key);
-    connect(package, &PackageBase::CompleteRequestEvent, this, slot);
-    runningSequence = Sequence::Reading;
-    messageProxy->sendReadPackage(package);
-    return true;
+    return startTransfer(&key, Sequence::Reading, false, tag, offset, length, QByteArray(), slot);
 }
 
 void StashHandler::failRead(int step, bool emptySignal)
 {
     qCDebug(lcStash) << "read failed at step" << step;
     runningSequence = Sequence::Idle;
+    endTransfer();
     if (emptySignal)
         emit signal_retureReadResult(QList<QByteArray *>());
     emit signal_readFinished(false, step);
@@ -152,6 +152,7 @@ void StashHandler::failReadLater(int step)
 void StashHandler::finishReadSuccess()
 {
     runningSequence = Sequence::Idle;
+    endTransfer();
     emit signal_retureReadResult(mapFileData.values());
     emit signal_readFinished(true, 0);
 }
@@ -180,7 +181,9 @@ void StashHandler::slot_headerReadComplete(void *sender, PackageBase *packegeRea
     Q_UNUSED(sender)
     const QByteArray d = replyOf(packegeReadData);
     DevKeyInfo *key = tokenKey(packegeReadData);
-    if (!answered(packegeReadData, readHeadTag, d) || !key) {
+    if (transferGoesOn(packegeReadData)) {
+        // sent again after a failure
+    } else if (!answered(packegeReadData, readHeadTag, d) || !key) {
         failRead(headerStep, true);
     } else if (d.size() < StashLayout::headFieldLength
                || sum16(d.mid(StashLayout::spaceVersionOffset))
@@ -200,7 +203,9 @@ void StashHandler::slot_uncompressDataReadComplete(void *sender, PackageBase *pa
     Q_UNUSED(sender)
     const QByteArray d = replyOf(packegeReadData);
     DevKeyInfo *key = tokenKey(packegeReadData);
-    if (!answered(packegeReadData, readUncompressedTag, d) || !key) {
+    if (transferGoesOn(packegeReadData)) {
+        // sent again after a failure
+    } else if (!answered(packegeReadData, readUncompressedTag, d) || !key) {
         failRead(uncompressStep, true);
     } else if (sum16(d) != StashRequest::fieldValue(uncompressCheck)) {
         failRead(uncompressStep, false);
@@ -224,8 +229,10 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
     QByteArray d = replyOf(packegeReadData);
     DevKeyInfo *key = tokenKey(packegeReadData);
     const int count = readPropsCount();
-    if (!answered(packegeReadData, readFileInfoTag, d) || !key
-        || quint32(d.size()) != StashRequest::fieldValue(fileInfoLength)) {
+    if (transferGoesOn(packegeReadData)) {
+        // sent again after a failure
+    } else if (!answered(packegeReadData, readFileInfoTag, d) || !key
+               || quint32(d.size()) != StashRequest::fieldValue(fileInfoLength)) {
         failRead(fileInfoStep, true);
     } else if (sum16(d) != StashRequest::fieldValue(fileInfoCheck)) {
         failRead(fileInfoStep, false);
@@ -264,7 +271,9 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
     const SectionFormat *record = sections.value(sectionIndex, nullptr);
     const int step = sectionStep + sectionIndex;
     const int count = readPropsCount();
-    if (!answered(packegeReadData, readFileTag, d) || !key || !record) {
+    if (transferGoesOn(packegeReadData)) {
+        // sent again after a failure
+    } else if (!answered(packegeReadData, readFileTag, d) || !key || !record) {
         failRead(step, true);
     } else if (sum16(d) != static_cast<quint16>(record->getCheckSum())) {
         failRead(step, false);

@@ -6,7 +6,10 @@
 #include "serializetojson.h"
 #include "stashlog.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -150,14 +153,133 @@ void StashHandler::assignAddresses()
     }
 }
 
-bool StashHandler::ConstractData(QString type, QString version, QByteArray *data, bool update)
+// Everything a build changes: the header and uncompressed-section fields, the property
+// bytes, the working record, the table, the compressed store and the built parts.
+struct StashHandler::ImageState {
+    QByteArray magic, headCheck, spaceVersion, uncompressLength, uncompressCheck;
+    QByteArray fileInfoLength, fileInfoTextLength, fileInfoCheck, reserved;
+    QByteArray propsSizeBytes, propsBytes, props;
+    SectionFormat currentRecord;
+    std::vector<std::unique_ptr<SectionFormat>> sections;
+    QMap<QString, QByteArray> compressed;
+    std::optional<QByteArray> header, uncompressed, fileInfo;
+};
+
+namespace {
+
+std::optional<QByteArray> copyOf(const std::unique_ptr<QByteArray> &image)
 {
-    if (!ConstructFileData(type, version, data, update))
+    return image ? std::optional<QByteArray>(*image) : std::nullopt;
+}
+
+void restoreInto(std::unique_ptr<QByteArray> &image, const std::optional<QByteArray> &saved)
+{
+    image = saved ? std::make_unique<QByteArray>(*saved) : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<StashHandler::ImageState> StashHandler::saveImageState() const
+{
+    auto state = std::make_unique<ImageState>();
+    state->magic = magic;
+    state->headCheck = headCheck;
+    state->spaceVersion = spaceVersion;
+    state->uncompressLength = uncompressLength;
+    state->uncompressCheck = uncompressCheck;
+    state->fileInfoLength = fileInfoLength;
+    state->fileInfoTextLength = fileInfoTextLength;
+    state->fileInfoCheck = fileInfoCheck;
+    state->reserved = reserved;
+    state->propsSizeBytes = propsSizeBytes;
+    state->propsBytes = propsBytes;
+    state->props = compressProps();
+    state->currentRecord.assignValues(currentRecord);
+    for (const SectionFormat *record : sections) {
+        auto copy = std::make_unique<SectionFormat>();
+        copy->assignValues(*record);
+        state->sections.push_back(std::move(copy));
+    }
+    for (auto it = mapFileDataCompress.cbegin(); it != mapFileDataCompress.cend(); ++it)
+        state->compressed.insert(it.key(), it.value() ? *it.value() : QByteArray());
+    state->header = copyOf(headerImage);
+    state->uncompressed = copyOf(uncompressImage);
+    state->fileInfo = copyOf(fileInfoImage);
+    return state;
+}
+
+void StashHandler::restoreImageState(const ImageState &state)
+{
+    magic = state.magic;
+    headCheck = state.headCheck;
+    spaceVersion = state.spaceVersion;
+    uncompressLength = state.uncompressLength;
+    uncompressCheck = state.uncompressCheck;
+    fileInfoLength = state.fileInfoLength;
+    fileInfoTextLength = state.fileInfoTextLength;
+    fileInfoCheck = state.fileInfoCheck;
+    reserved = state.reserved;
+    propsSizeBytes = state.propsSizeBytes;
+    propsBytes = state.propsBytes;
+    propsSize = static_cast<std::size_t>(qMin(state.props.size(), StashLayout::lzmaPropsSize));
+    std::copy_n(state.props.constData(), propsSize, reinterpret_cast<char *>(props.get()));
+    currentRecord.assignValues(state.currentRecord);
+    DeleteSectionFormatList(sections);
+    sections.clear();
+    for (const std::unique_ptr<SectionFormat> &saved : state.sections) {
+        auto *record = new SectionFormat;
+        record->assignValues(*saved);
+        sections.append(record);
+    }
+    DeleteDataInMapFileDataCompress();
+    for (auto it = state.compressed.cbegin(); it != state.compressed.cend(); ++it)
+        mapFileDataCompress.insert(it.key(), new QByteArray(it.value()));
+    restoreInto(headerImage, state.header);
+    restoreInto(uncompressImage, state.uncompressed);
+    restoreInto(fileInfoImage, state.fileInfo);
+}
+
+bool StashHandler::finishBuild(const ImageState &before)
+{
+    if (!ConstructFileInfoData()) {
+        qCWarning(lcStash) << "the section table cannot be compressed: the image is kept as it was";
+        restoreImageState(before);
         return false;
-    const bool tableBuilt = ConstructFileInfoData();
+    }
     ConstructUncompressData();
     ConstructHeader();
-    return tableBuilt;
+    return true;
+}
+
+bool StashHandler::ConstractData(QString type, QString version, QByteArray *data, bool update)
+{
+    const std::unique_ptr<ImageState> before = saveImageState();
+    if (!ConstructFileData(type, version, data, update))
+        return false;
+    return finishBuild(*before);
+}
+
+// Here beside the one-section build, whose state it saves and restores.
+bool StashHandler::writesoftspace(const QList<SoftSpaceSection> &list)
+{
+    if (isSequenceRunning()) {
+        qCWarning(lcStash) << "a sequence is running:" << list.size() << "sections not stored";
+        return false;
+    }
+    writeResults.clear();
+    if (list.isEmpty())
+        return false;
+    const std::unique_ptr<ImageState> before = saveImageState();
+    for (const SoftSpaceSection &section : list) {
+        // As the one-section call decides: update when the type and version are recorded.
+        QByteArray data = section.data;
+        const bool update = findRecord(section.typeVer.type, section.typeVer.version) != nullptr;
+        if (!ConstructFileData(section.typeVer.type, section.typeVer.version, &data, update)) {
+            restoreImageState(*before);
+            return false;
+        }
+    }
+    return finishBuild(*before);
 }
 
 bool StashHandler::AddNewFileInfo(QString type, QString version, QByteArray data)

@@ -4,6 +4,7 @@
 #include "lvnservermessageproxy.h"
 #include "stashlog.h"
 #include "stashrequest.h"
+#include "stashtransfer.h"
 #include "tgprotocolparser.h"
 
 #include <QMetaObject>
@@ -66,17 +67,32 @@ void StashHandler::WriteHeader(DevKeyInfo &key, QByteArray header)
     if (isSequenceRunning()) {
         qCWarning(lcStash) << "a sequence is running: write refused";
         QMetaObject::invokeMethod(
-            this, [this]() { emit signal_retureWriteResult(QList<bool> { false }); },
+            this,
+            [this]() {
+                emit signal_retureWriteResult(QList<bool> { false });
+                emit signal_writeFinished(false, 1, false);
+            },
             Qt::QueuedConnection);
         return;
     }
     runningSequence = Sequence::Writing;
+    Transfer &t = *transfer;
+    t.written.clear();
+    t.verified = false;
+    t.done = 0;
+    t.total = 0;
     const QString reason = unwritableReason(header);
     if (!reason.isEmpty()) {
         qCWarning(lcStash) << "write refused:" << reason;
         failWriteLater();
         return;
     }
+    qint64 total = header.size() + uncompressImage->size() + fileInfoImage->size();
+    for (const SectionFormat *record : qAsConst(sections)) {
+        if (const QByteArray *stored = mapFileDataCompress.value(record->getFileType(), nullptr))
+            total += stored->size();
+    }
+    t.total = verifyWrites ? 2 * total : total;
     if (!sendWriteRequest(key, writeHeadTag, StashLayout::headAddress, header,
                           &StashHandler::slot_headerWriteComplete))
         failWriteLater();
@@ -124,24 +140,16 @@ bool StashHandler::sendWriteRequest(DevKeyInfo &key, const QString &tag, qint64 
                            << "not sent";
         return false;
     }
-    PackageBase *package = TGProtocolParser::writeTRELSoftwareSpace(
-        key.devKey, key.devIndex, StashRequest::allowanceFor(data.size()), tag, false,
-        static_cast<int>(offset), data.size(), data);
-    if (!package)
+    if (!startTransfer(&key, Sequence::Writing, true, tag, offset, data.size(), data, slot))
         return false;
-    // Owned by the handler until released, so that none outlives it.
-    package->setParent(this);
-    package->setUserToken(&key);
-    connect(package, &PackageBase::CompleteRequestEvent, this, slot);
-    runningSequence = Sequence::Writing;
-    messageProxy->sendWritePackage(package);
+    transfer->written.append({ int(writeResults.size()) + 1, offset, data });
     return true;
 }
 
 bool StashHandler::acceptWriteStep(PackageBase *package, const QString &tag)
 {
-    const bool ok
-        = package && package->getTag() == tag && package->isPackageSuccess() && tokenKey(package);
+    const bool ok = package && package->getTag() == tag && package->isPackageSuccess()
+        && tokenKey(package) && !transfer->broken;
     writeResults.append(ok);
     if (!ok)
         finishWrite();
@@ -164,7 +172,13 @@ void StashHandler::sendSectionWrite(DevKeyInfo &key)
 void StashHandler::finishWrite()
 {
     runningSequence = Sequence::Idle;
-    emit signal_retureWriteResult(writeResults);
+    endTransfer();
+    const QList<bool> results = writeResults;
+    const bool ok = !results.isEmpty() && !results.contains(false);
+    const int failedStep = ok ? 0 : qMax(1, int(results.indexOf(false)) + 1);
+    const bool verified = ok && transfer->verified;
+    emit signal_retureWriteResult(results);
+    emit signal_writeFinished(ok, failedStep, verified);
 }
 
 void StashHandler::failWriteLater()
@@ -178,7 +192,7 @@ void StashHandler::failWriteLater()
 void StashHandler::slot_headerWriteComplete(void *sender, PackageBase *packegeWriteData)
 {
     Q_UNUSED(sender)
-    if (acceptWriteStep(packegeWriteData, writeHeadTag))
+    if (!transferGoesOn(packegeWriteData) && acceptWriteStep(packegeWriteData, writeHeadTag))
         WriteUncompressData(*tokenKey(packegeWriteData),
                             uncompressImage ? *uncompressImage : QByteArray());
     TGProtocolParser::DeletcPackage(packegeWriteData);
@@ -187,7 +201,8 @@ void StashHandler::slot_headerWriteComplete(void *sender, PackageBase *packegeWr
 void StashHandler::slot_uncompressDataWriteComplete(void *sender, PackageBase *packegeWriteData)
 {
     Q_UNUSED(sender)
-    if (acceptWriteStep(packegeWriteData, writeUncompressedTag))
+    if (!transferGoesOn(packegeWriteData)
+        && acceptWriteStep(packegeWriteData, writeUncompressedTag))
         WriteFileInfoData(*tokenKey(packegeWriteData),
                           fileInfoImage ? *fileInfoImage : QByteArray());
     TGProtocolParser::DeletcPackage(packegeWriteData);
@@ -197,7 +212,7 @@ void StashHandler::slot_compressFileInfoDataWriteComplete(void *sender,
                                                           PackageBase *packegeWriteData)
 {
     Q_UNUSED(sender)
-    if (acceptWriteStep(packegeWriteData, writeFileInfoTag)) {
+    if (!transferGoesOn(packegeWriteData) && acceptWriteStep(packegeWriteData, writeFileInfoTag)) {
         sectionIndex = 0;
         sendSectionWrite(*tokenKey(packegeWriteData));
     }
@@ -207,10 +222,12 @@ void StashHandler::slot_compressFileInfoDataWriteComplete(void *sender,
 void StashHandler::slot_compressFileDataWriteComplete(void *sender, PackageBase *packegeWriteData)
 {
     Q_UNUSED(sender)
-    if (acceptWriteStep(packegeWriteData, writeFileTag)) {
+    if (!transferGoesOn(packegeWriteData) && acceptWriteStep(packegeWriteData, writeFileTag)) {
         ++sectionIndex;
         if (sectionIndex < sections.size()) {
             sendSectionWrite(*tokenKey(packegeWriteData));
+        } else if (verifyWrites) {
+            startVerify();
         } else {
             writeResults.append(true);
             finishWrite();

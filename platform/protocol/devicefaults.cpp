@@ -30,9 +30,25 @@ void DeviceFaults::corruptReadByte(qint64 offset, quint8 mask)
     m_corruption.insert(offset, mask);
 }
 
+void DeviceFaults::corruptWriteByte(qint64 offset, quint8 mask)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writeCorruption.insert(offset, mask);
+}
+
+void DeviceFaults::cutPowerAfter(int number, int bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_powerCut = qMax(1, number);
+    m_powerCutBytes = qMax(-1, bytes);
+}
+
 void DeviceFaults::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_writeCorruption.clear();
+    m_powerCut = 0;
+    m_powerCutBytes = -1;
     m_failing.clear();
     m_dropping.clear();
     m_delays.clear();
@@ -48,5 +64,11 @@ DeviceFaults::Plan DeviceFaults::planFor(int number) const
     plan.drop = m_dropping.contains(number);
     plan.delay = m_delays.value(number, m_answerDelay);
     plan.corruption = m_corruption;
+    plan.writeCorruption = m_writeCorruption;
+    if (m_powerCut > 0) {
+        plan.unpowered = number > m_powerCut;
+        if (number == m_powerCut)
+            plan.tornBytes = m_powerCutBytes;
+    }
     return plan;
 }

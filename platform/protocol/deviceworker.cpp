@@ -54,6 +54,11 @@ void DeviceWorker::start(const Job &job)
         job.state->complete(false, QByteArray());
         return;
     }
+    if (job.plan.unpowered) {
+        qCDebug(lcProtocol) << "request" << job.number << "reaches a device without power";
+        job.state->complete(false, QByteArray());
+        return;
+    }
     Pending pending;
     pending.job = job;
     if (!job.plan.drop)
@@ -135,11 +140,28 @@ bool DeviceWorker::carryOut(const Job &job, QByteArray *reply) const
                                 << "for" << request.payload.size() << "bytes";
             return false;
         }
-        if (!m_store->write(request.offset, request.payload, &error)) {
+        QByteArray stored = request.payload;
+        for (auto it = job.plan.writeCorruption.lowerBound(request.offset);
+             it != job.plan.writeCorruption.end() && it.key() < request.offset + stored.size();
+             ++it)
+            stored[int(it.key() - request.offset)]
+                = char(quint8(stored.at(int(it.key() - request.offset))) ^ it.value());
+        // A torn write: the power goes after the first bytes, which stay where they landed.
+        const bool torn = job.plan.tornBytes >= 0;
+        if (torn)
+            stored.truncate(qMin(job.plan.tornBytes, int(stored.size())));
+        if (!m_store->write(request.offset, stored, &error)) {
             qCDebug(lcProtocol) << "request" << job.number << error;
             return false;
         }
-        return true;
+        if (torn)
+            qCDebug(lcProtocol) << "power lost during request" << job.number << "after"
+                                << stored.size() << "bytes";
+        return !torn;
+    }
+    if (job.plan.tornBytes >= 0) {
+        qCDebug(lcProtocol) << "power lost during request" << job.number;
+        return false;
     }
     if (!m_store->read(request.offset, request.length, reply, &error)) {
         qCDebug(lcProtocol) << "request" << job.number << error;

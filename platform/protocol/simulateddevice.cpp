@@ -191,6 +191,16 @@ void SimulatedDevice::corruptReadByte(qint64 offset, quint8 mask)
     d->faults.corruptReadByte(offset, mask);
 }
 
+void SimulatedDevice::corruptWriteByte(qint64 offset, quint8 mask)
+{
+    d->faults.corruptWriteByte(offset, mask);
+}
+
+void SimulatedDevice::cutPowerAfter(int number, int bytes)
+{
+    d->faults.cutPowerAfter(number, bytes);
+}
+
 void SimulatedDevice::clearFaults()
 {
     d->faults.clear();

@@ -83,7 +83,15 @@ public:
     // Test support: every read covering this device offset gets that byte of its reply xored with
     // mask; the contents stay as they are.
     void corruptReadByte(qint64 offset, quint8 mask = 0xFF);
-    // Test support: forgets every planned fault and delay.
+    // Test support: every write covering this device offset stores that byte xored with mask.
+    void corruptWriteByte(qint64 offset, quint8 mask = 0xFF);
+    // Test support: the device loses power after request `number`. With `bytes` below 0 that
+    // request is carried out and answered as usual; otherwise only the first `bytes` bytes of
+    // a write land (a torn write; a read returns nothing) and it fails. Every later request
+    // fails at once without being carried out, as a link reporting the device gone. What
+    // landed stays, in the storage file too. clearFaults() restores the power.
+    void cutPowerAfter(int number, int bytes = -1);
+    // Test support: forgets every planned fault and delay, and restores the power.
     void clearFaults();
 
 private:

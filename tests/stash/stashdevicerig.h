@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 
 namespace StashTestData {
@@ -111,6 +112,68 @@ inline QList<QList<bool>> runWrite(StashHandler &handler, DevKeyInfo &key, int t
     for (const QList<QVariant> &arguments : qAsConst(spy))
         reports << arguments.at(0).value<QList<bool>>();
     return reports;
+}
+
+// What a host saw of one write sequence: the result lists, how it finished and the
+// progress reports, each checked to arrive on the handler's thread.
+struct WriteOutcome {
+    QList<QList<bool>> results;
+    int finishedCount = 0;
+    bool ok = false;
+    int failedStep = -1;
+    bool verified = false;
+    QList<QPair<qint64, qint64>> progress;
+    bool reportedOffThread = false;
+    bool finishedBeforeResults = false;
+    bool timedOut = false;
+};
+
+inline WriteOutcome runWriteOutcome(StashHandler &handler, DevKeyInfo &key, int timeoutMs = 8000)
+{
+    WriteOutcome outcome;
+    QEventLoop loop;
+    auto onThread = [&]() {
+        if (QThread::currentThread() != handler.thread())
+            outcome.reportedOffThread = true;
+    };
+    const QMetaObject::Connection results = QObject::connect(
+        &handler, &StashHandler::signal_retureWriteResult, [&](QList<bool> list) {
+            onThread();
+            outcome.results << list;
+        });
+    const QMetaObject::Connection finished = QObject::connect(
+        &handler, &StashHandler::signal_writeFinished, [&](bool ok, int step, bool verified) {
+            onThread();
+            outcome.finishedBeforeResults = outcome.results.isEmpty();
+            ++outcome.finishedCount;
+            outcome.ok = ok;
+            outcome.failedStep = step;
+            outcome.verified = verified;
+            loop.quit();
+        });
+    const QMetaObject::Connection progress = QObject::connect(
+        &handler, &StashHandler::signal_sequenceProgress, [&](qint64 done, qint64 total) {
+            onThread();
+            outcome.progress.append({ done, total });
+        });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&]() {
+        outcome.timedOut = true;
+        loop.quit();
+    });
+    QList<QByteArray *> images;
+    handler.getListofResuit(images);
+    handler.WriteHeader(key, images.value(0) ? *images.value(0) : QByteArray());
+    if (outcome.finishedCount == 0) {
+        timer.start(timeoutMs);
+        loop.exec();
+    }
+    QCoreApplication::processEvents();
+    QObject::disconnect(results);
+    QObject::disconnect(finished);
+    QObject::disconnect(progress);
+    return outcome;
 }
 
 inline QList<bool> allTrue(int count)

@@ -60,6 +60,23 @@ SectionFormat *makeRecord(const QString &type, const QString &version, int addr,
     return record;
 }
 
+QString values(const SectionFormat *r);
+
+// Everything a host can see of a built image, as one text.
+QString imageOf(const StashHandler &handler)
+{
+    QStringList parts;
+    for (const QByteArray *image :
+         { handler.builtHeader(), handler.builtUncompressSection(), handler.builtFileInfo() })
+        parts << (image ? QString::fromLatin1(image->toHex()) : QStringLiteral("null"));
+    for (const SectionFormat *record : handler.sectionList()) {
+        const QByteArray *stored = handler.compressedSection(record->getFileType());
+        parts << values(record)
+              << (stored ? QString::fromLatin1(stored->toHex()) : QStringLiteral("none"));
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
 QString values(const SectionFormat *r)
 {
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
@@ -90,6 +107,12 @@ private slots:
     void tableFromGarbage_data();
     void tableFromGarbage();
     void wholeImageDecodesWithXz();
+    void severalSectionsOneBuild();
+    void severalSectionsRefused_data();
+    void severalSectionsRefused();
+    void tableFailureKeepsImage_data();
+    void tableFailureKeepsImage();
+
     void dataCheckInRecords();
     void decompressedTotal_data();
     void decompressedTotal();
@@ -370,8 +393,97 @@ void TestSectionTable::wholeImageDecodesWithXz()
     StashHandler::DeleteSectionFormatList(records);
 }
 
-QTEST_GUILESS_MAIN(TestSectionTable)
-#include "tst_sectiontable.moc"
+// The list form stores sections in order, adding or updating each as the one-section call
+// would, and builds the table once: the image equals that of the calls one by one.
+void TestSectionTable::severalSectionsOneBuild()
+{
+    const QList<SoftSpaceSection> list {
+        { { typeB, QStringLiteral("2") }, textBytes(900, 1) },
+        { { typeA, QStringLiteral("1") }, randomBytes(700, 2) },
+        { { typeA, QStringLiteral("3") }, textBytes(1200, 3) },
+        { { QStringLiteral("C"), QStringLiteral("70000") }, textBytes(400, 4) },
+        { { typeB, QStringLiteral("2") }, randomBytes(300, 5) },
+    };
+    StashHandler oneByOne;
+    StashHandler together;
+    QVERIFY(oneByOne.writesoftspace(textBytes(500, 9), { typeA, QStringLiteral("1") }));
+    QVERIFY(together.writesoftspace(textBytes(500, 9), { typeA, QStringLiteral("1") }));
+    for (const SoftSpaceSection &section : list)
+        QVERIFY(oneByOne.writesoftspace(section.data, section.typeVer));
+    QVERIFY(together.writesoftspace(list));
+
+    QCOMPARE(together.sectionList().size(), 4);
+    QCOMPARE(imageOf(together), imageOf(oneByOne));
+    verifyRecordDescribesData(together, record(together, 1), randomBytes(300, 5));
+    verifyRecordDescribesData(together, record(together, 0), textBytes(1200, 3));
+}
+
+// Nothing changes when the list is empty or one of its sections cannot be stored.
+void TestSectionTable::severalSectionsRefused_data()
+{
+    QTest::addColumn<int>("emptyAt");
+    QTest::newRow("empty list") << -1;
+    QTest::newRow("empty data first") << 0;
+    QTest::newRow("empty data last") << 2;
+}
+
+void TestSectionTable::severalSectionsRefused()
+{
+    QFETCH(int, emptyAt);
+    StashHandler handler;
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("1"), textBytes(800)));
+    const QString before = imageOf(handler);
+    QList<SoftSpaceSection> list;
+    if (emptyAt >= 0) {
+        for (int i = 0; i < 3; ++i)
+            list.append({ { QStringLiteral("N%1").arg(i), QStringLiteral("1") },
+                          i == emptyAt ? QByteArray() : textBytes(300, i) });
+        list[1].typeVer = { typeA, QStringLiteral("1") };
+    }
+    QVERIFY(!handler.writesoftspace(list));
+    QCOMPARE(imageOf(handler), before);
+}
+
+// A section that compresses while the table naming it does not: the call fails and the
+// image, its records and its stores stay as they were.
+void TestSectionTable::tableFailureKeepsImage_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("AddNewFileInfo") << QStringLiteral("add");
+    QTest::newRow("UpdateFileInfo") << QStringLiteral("update");
+    QTest::newRow("writesoftspace") << QStringLiteral("one");
+    QTest::newRow("writesoftspace of a list") << QStringLiteral("list");
+}
+
+void TestSectionTable::tableFailureKeepsImage()
+{
+    QFETCH(QString, call);
+    StashHandler handler(QStringLiteral(FAILTABLE_LZMA), nullptr);
+    QVERIFY(handler.isLzmaLoaded());
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("1"), textBytes(800)));
+    QVERIFY(handler.AddNewFileInfo(typeB, QStringLiteral("1"), textBytes(300)));
+    const QString before = imageOf(handler);
+    const QByteArray propsBefore = handler.compressProps();
+    const QString failing = QStringLiteral("FailTable");
+    // The stand-in library also refuses a table recording a SrcLength of 4242.
+    const QByteArray data = randomBytes(4242, 7);
+    QVERIFY(!data.contains("FailTable") && !data.contains("4242"));
+    bool stored = true;
+    if (call == QLatin1String("add"))
+        stored = handler.AddNewFileInfo(failing, QStringLiteral("2"), data.left(600));
+    else if (call == QLatin1String("update"))
+        stored = handler.UpdateFileInfo(typeA, QStringLiteral("1"), data);
+    else if (call == QLatin1String("one"))
+        stored = handler.writesoftspace(data.left(600), { failing, QStringLiteral("2") });
+    else
+        stored = handler.writesoftspace(
+            QList<SoftSpaceSection> { { { typeB, QStringLiteral("1") }, textBytes(200) },
+                                      { { failing, QStringLiteral("2") }, data.left(600) } });
+    QVERIFY(!stored);
+    QCOMPARE(imageOf(handler), before);
+    QCOMPARE(handler.compressProps(), propsBefore);
+    QVERIFY(!handler.compressedSection(failing));
+}
 
 // Every record carries the CRC-32 of its decompressed data, kept through the table's JSON.
 void TestSectionTable::dataCheckInRecords()
@@ -429,3 +541,6 @@ void TestSectionTable::decompressedTotal()
     QCOMPARE(SectionTableCheck::problem(records).contains("an image may hold"), beyondWith40MiB);
     StashHandler::DeleteSectionFormatList(records);
 }
+
+QTEST_GUILESS_MAIN(TestSectionTable)
+#include "tst_sectiontable.moc"

@@ -47,6 +47,8 @@ private slots:
     void unreadableBytesLeaveTarget();
     void secondOfSeveralIsCopied();
     void roundTripThroughBytes();
+    void otherObjectNames_data();
+    void otherObjectNames();
     void roundTripThroughDevice();
 };
 
@@ -141,6 +143,40 @@ void TestSoftSapceConvert::roundTripThroughBytes()
     QVERIFY(convert.setArryToData(bytes, target));
     QVERIFY(sameRecord(target, source));
     QCOMPARE(target.objectName(), QStringLiteral("SourceData"));
+}
+
+// A record is stored and found by its class, whatever the object is called: renamed
+// records written by getDataToArry, and texts that carry another object name.
+void TestSoftSapceConvert::otherObjectNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("throughConvert");
+    QTest::newRow("renamed record") << QStringLiteral("Caption") << true;
+    QTest::newRow("unnamed record") << QString() << true;
+    QTest::newRow("text with another name") << QStringLiteral("Caption") << false;
+}
+
+void TestSoftSapceConvert::otherObjectNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, throughConvert);
+    SoftSapceConvert convert;
+    SourceData source = record(QStringLiteral("named"), Qt::magenta, 14);
+    source.setObjectName(name);
+    QByteArray bytes;
+    if (throughConvert) {
+        SoftSpaceTypeVer typeVer;
+        QVERIFY(convert.getDataToArry(&source, bytes, typeVer));
+        QVERIFY(bytes.contains("\"name\":\"SourceData\""));
+    } else {
+        QObject root;
+        (new SourceData(source))->setParent(&root);
+        QVERIFY(SerializeToJson::saveJson(&root, bytes, QJsonDocument::Compact));
+        QVERIFY(!bytes.contains("\"name\":\"SourceData\""));
+    }
+    SourceData target = record(QStringLiteral("before"), Qt::green, 9);
+    QVERIFY(convert.setArryToData(bytes, target));
+    QVERIFY(sameRecord(target, source));
 }
 
 // Stored with writesoftspace, written, read back by another handler and converted back;

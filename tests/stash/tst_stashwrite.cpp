@@ -120,8 +120,11 @@ void TestStashWrite::failedStep()
     DeviceRig rig;
     storeSections(rig.handler, 3);
     rig.device.failRequest(failing);
+    QSignalSpy finished(&rig.handler, &StashHandler::signal_writeFinished);
 
     QCOMPARE(runWrite(rig.handler, rig.key), QList<QList<bool>> { expected });
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0), (QList<QVariant> { false, failing, false }));
     QCOMPARE(rig.device.requestCount(), failing);
     if (failing == 2)
         QCOMPARE(rig.device.peek(1024, 64), QByteArray(64, '\0'));
@@ -212,12 +215,15 @@ void TestStashWrite::refusedBeforeSending()
         header.clear();
 
     QSignalSpy spy(&handler, &StashHandler::signal_retureWriteResult);
+    QSignalSpy finished(&handler, &StashHandler::signal_writeFinished);
     handler.WriteHeader(rig.key, header);
     QCOMPARE(spy.count(), 0);
     QVERIFY(spy.wait(2000));
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<QList<bool>>(), QList<bool> { false });
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0), (QList<QVariant> { false, 1, false }));
     QCOMPARE(rig.device.requestCount(), 0);
     QVERIFY(!handler.isSequenceRunning());
 }
@@ -259,6 +265,7 @@ void TestStashWrite::oneSequenceAtATime()
     storeSections(rig.handler, 1);
     rig.device.setAnswerDelay(20);
     QSignalSpy writes(&rig.handler, &StashHandler::signal_retureWriteResult);
+    QSignalSpy writesFinished(&rig.handler, &StashHandler::signal_writeFinished);
     QSignalSpy reads(&rig.handler, &StashHandler::signal_readFinished);
     const QByteArray header = *rig.handler.builtHeader();
     rig.handler.WriteHeader(rig.key, header);
@@ -272,6 +279,9 @@ void TestStashWrite::oneSequenceAtATime()
     QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 2, 3000);
     QCOMPARE(writes.at(0).at(0).value<QList<bool>>(), QList<bool> { false });
     QCOMPARE(writes.at(1).at(0).value<QList<bool>>(), allTrue(5));
+    QCOMPARE(writesFinished.count(), 2);
+    QCOMPARE(writesFinished.at(0), (QList<QVariant> { false, 1, false }));
+    QCOMPARE(writesFinished.at(1), (QList<QVariant> { true, 0, false }));
     QCOMPARE(reads.count(), 1);
     QCOMPARE(reads.at(0).at(0).toBool(), false);
     QCOMPARE(rig.device.requestCount(), 4);

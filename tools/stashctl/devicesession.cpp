@@ -22,6 +22,9 @@ constexpr int uncompressedStep = 2;
 constexpr int tableStep = 3;
 constexpr int firstSectionStep = 4;
 
+// A large image goes in about this many pieces, each at least TransferSettings::requestLimit.
+constexpr qint64 piecesPerImage = 64;
+
 // How long an abandoned sequence may take to wind down once its device is gone.
 constexpr int windDownMilliseconds = 2000;
 
@@ -66,9 +69,28 @@ bool DeviceSession::open(const QString &path, int latency, Failure &failure)
     return true;
 }
 
+void DeviceSession::setTransfer(const TransferSettings &settings)
+{
+    m_transfer = settings;
+    m_transferSet = true;
+    applyTransfer();
+    for (const int number : settings.failRequests)
+        m_device->failRequest(number);
+}
+
+void DeviceSession::applyTransfer()
+{
+    if (!m_transferSet)
+        return;
+    m_handler->setRequestRetries(m_transfer.retries);
+    m_handler->setVerifyAfterWrite(m_transfer.verify);
+    m_handler->setRequestSizeLimit(m_transfer.requestLimit);
+}
+
 StashHandler *DeviceSession::restartHandler()
 {
     m_handler = std::make_unique<StashHandler>(m_proxy.get());
+    applyTransfer();
     return m_handler.get();
 }
 
@@ -87,9 +109,17 @@ bool DeviceSession::waitFor(const bool &done)
     connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
     watchdog.start(m_timeout);
     m_loop = &loop;
+    m_watchdog = &watchdog;
     loop.exec();
     m_loop = nullptr;
+    m_watchdog = nullptr;
     return done;
+}
+
+void DeviceSession::keepAlive()
+{
+    if (m_watchdog)
+        m_watchdog->start(m_timeout);
 }
 
 void DeviceSession::wake()
@@ -154,48 +184,107 @@ bool DeviceSession::writeImage(Failure &failure)
     m_handler->getListofResuit(parts);
     const QByteArray header = !parts.isEmpty() && parts.first() ? *parts.first() : QByteArray();
 
+    // The stretches of the sequence's bytes in the order they move: each step's write,
+    // then, when verifying, each step's read-back.
+    struct Stretch {
+        int step = 0;
+        bool readBack = false;
+        qint64 end = 0;
+    };
+    QList<qint64> lengths { header.size() };
+    for (const QByteArray *part :
+         { m_handler->builtUncompressSection(), m_handler->builtFileInfo() })
+        lengths << (part ? part->size() : 0);
+    for (const SectionFormat *record : m_handler->sectionList()) {
+        const QByteArray *stored = m_handler->compressedSection(record->getFileType());
+        lengths << (stored ? stored->size() : 0);
+    }
+    QList<Stretch> stretches;
+    qint64 end = 0;
+    for (int pass = 0; pass < (m_transfer.verify ? 2 : 1); ++pass) {
+        for (int i = 0; i < lengths.size(); ++i) {
+            end += lengths.at(i);
+            stretches.append({ headerStep + i, pass == 1, end });
+        }
+    }
+    const qint64 writtenBytes = stretches.value(lengths.size() - 1).end;
+    // The simulated device saves its whole file after every write: a large image goes in
+    // at most about as many pieces as the bar has steps.
+    if (m_transfer.requestLimit > 0)
+        m_handler->setRequestSizeLimit(int(qBound<qint64>(
+            m_transfer.requestLimit, writtenBytes / piecesPerImage, StashLayout::maxDataLength)));
+    auto stretchAt = [&](qint64 done) {
+        int i = 0;
+        while (i + 1 < stretches.size() && stretches.at(i).end <= done)
+            ++i;
+        return stretches.value(i);
+    };
+
     bool done = false;
-    QList<bool> results;
-    const QMetaObject::Connection connection = connect(
-        m_handler.get(), &StashHandler::signal_retureWriteResult, this, [&](QList<bool> list) {
-            results = list;
-            done = true;
-            wake();
+    bool ok = false;
+    int failedStep = 0;
+    qint64 lastDone = 0;
+    int printed = 0;
+    m_verified = false;
+    const QMetaObject::Connection progress = connect(
+        m_handler.get(), &StashHandler::signal_sequenceProgress, this,
+        [&](qint64 bytes, qint64 total) {
+            keepAlive();
+            lastDone = bytes;
+            for (; printed < lengths.size() && stretches.at(printed).end <= bytes; ++printed)
+                m_progress(writeStepLine(printed + 1));
+            if (m_meter) {
+                const Stretch now = stretchAt(bytes);
+                m_meter(bytes, total,
+                        (now.readBack ? QStringLiteral("verifying ") : QStringLiteral("writing "))
+                            + stepName(now.step));
+            }
         });
+    const QMetaObject::Connection finished
+        = connect(m_handler.get(), &StashHandler::signal_writeFinished, this,
+                  [&](bool success, int step, bool verified) {
+                      ok = success;
+                      failedStep = step;
+                      m_verified = verified;
+                      done = true;
+                      wake();
+                  });
     const int requestsBefore = m_device->requestCount();
     m_handler->WriteHeader(m_key, header);
     const bool answered = waitFor(done);
-    disconnect(connection);
+    disconnect(progress);
+    disconnect(finished);
 
     if (!answered) {
-        const int step = qMax(headerStep, m_device->requestCount() - requestsBefore);
-        for (int completed = headerStep; completed < step; ++completed)
-            m_progress(writeStepLine(completed));
+        const Stretch now = stretchAt(lastDone);
         abandon();
-        failure = { ExitCode::DeviceTimeout,
-                    QStringLiteral("device time-out: no answer to writing the %1 within %2 ms")
-                        .arg(stepName(step))
-                        .arg(m_timeout) };
+        failure
+            = { ExitCode::DeviceTimeout,
+                QStringLiteral("device time-out: no answer to %1 the %2 within %3 ms")
+                    .arg(now.readBack ? QStringLiteral("reading back") : QStringLiteral("writing"),
+                         stepName(now.step))
+                    .arg(m_timeout) };
         return false;
     }
-    const int steps = firstSectionStep + m_handler->sectionList().size() - 1;
-    for (int i = 0; i < results.size() && i < steps && results.at(i); ++i)
-        m_progress(writeStepLine(i + 1));
-    if (results.size() == steps + 1 && !results.contains(false))
+    if (ok)
         return true;
-    const int failed = int(results.indexOf(false)) + 1;
-    if (failed == headerStep && m_device->requestCount() == requestsBefore) {
+    if (failedStep == headerStep && m_device->requestCount() == requestsBefore) {
         failure = { ExitCode::DeviceFailed,
                     QStringLiteral("the image was refused before anything was sent") };
+    } else if (m_transfer.verify && lastDone >= writtenBytes && writtenBytes > 0) {
+        failure = { ExitCode::DeviceFailed,
+                    QStringLiteral("verification failed: the %1 (step %2) did not read back "
+                                   "as written; the device may now hold a damaged image")
+                        .arg(stepName(failedStep))
+                        .arg(failedStep) };
     } else {
-        const int step = failed > 0 ? failed : int(results.size());
         failure = { ExitCode::DeviceFailed,
                     QStringLiteral("the device failed writing the %1 (step %2)%3")
-                        .arg(stepName(step))
-                        .arg(step)
-                        .arg(step > headerStep ? QStringLiteral("; it may now hold a partly "
-                                                                "written image")
-                                               : QString()) };
+                        .arg(stepName(failedStep))
+                        .arg(failedStep)
+                        .arg(failedStep > headerStep ? QStringLiteral("; it may now hold a partly "
+                                                                      "written image")
+                                                     : QString()) };
     }
     return false;
 }
@@ -204,7 +293,8 @@ Failure DeviceSession::readFailure(int step) const
 {
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
-        const InspectReport report = ImageInspector(m_handler.get()).inspect(file.readAll());
+        const InspectReport report
+            = ImageInspector(m_handler.get(), capacity()).inspect(file.readAll());
         if (const InspectCheck *damaged = report.firstFailure())
             return { ExitCode::DamagedImage,
                      QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail) };
@@ -247,6 +337,16 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
                           result = list;
                       }
                   });
+    const QMetaObject::Connection meter
+        = connect(m_handler.get(), &StashHandler::signal_sequenceProgress, this,
+                  [&](qint64 bytes, qint64 total) {
+                      keepAlive();
+                      if (m_meter)
+                          m_meter(bytes, total,
+                                  emptyReports < tableStep
+                                      ? QStringLiteral("reading ") + stepName(emptyReports + 1)
+                                      : QStringLiteral("reading sections"));
+                  });
     const QMetaObject::Connection finished = connect(
         m_handler.get(), &StashHandler::signal_readFinished, this, [&](bool success, int step) {
             ok = success;
@@ -258,10 +358,14 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
     m_handler->readsoftspace();
     const bool answered = waitFor(done);
     disconnect(progress);
+    disconnect(meter);
     disconnect(finished);
 
     if (!answered) {
-        const int step = qMax(headerStep, m_device->requestCount() - requestsBefore);
+        // Retries make more requests than steps; the empty reports count the steps.
+        const int step = emptyReports < tableStep
+            ? emptyReports + 1
+            : qMax(headerStep, m_device->requestCount() - requestsBefore);
         confirmUpTo(step - 1);
         abandon();
         failure = { ExitCode::DeviceTimeout,

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QPair>
 
+#include <climits>
+
 namespace {
 
 // The header fields as numbers; valid only when `present` is set.
@@ -402,8 +404,9 @@ QJsonObject InspectReport::toJson() const
     return json;
 }
 
-ImageInspector::ImageInspector(StashHandler *handler)
+ImageInspector::ImageInspector(StashHandler *handler, qint64 deviceSize)
     : m_handler(handler)
+    , m_deviceSize(deviceSize)
 {
 }
 
@@ -417,8 +420,12 @@ InspectReport ImageInspector::salvage(const QByteArray &image) const
     return run(image, true);
 }
 
-InspectReport ImageInspector::run(const QByteArray &image, bool salvage) const
+InspectReport ImageInspector::run(const QByteArray &file, bool salvage) const
 {
+    // The device file holds what was written up to its last byte; the rest reads as zero.
+    const QByteArray image = m_deviceSize > file.size()
+        ? file + QByteArray(int(qMin<qint64>(m_deviceSize, INT_MAX) - file.size()), '\0')
+        : file;
     InspectReport report;
     const HeaderFields fields = readHeader(image, report);
     if (!fields.present)

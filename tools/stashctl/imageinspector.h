@@ -56,8 +56,9 @@ struct InspectReport {
 // stated length. Every length and address is bounded by the bytes present before use.
 class ImageInspector {
 public:
-    // `handler` decompresses (it needs no device); not owned.
-    explicit ImageInspector(StashHandler *handler);
+    // `handler` decompresses (it needs no device); not owned. A device of `deviceSize`
+    // bytes reads those beyond its file's end as zero bytes, and so does the inspection.
+    explicit ImageInspector(StashHandler *handler, qint64 deviceSize = 0);
 
     InspectReport inspect(const QByteArray &image) const;
     // The same, for recovery: when the header does not describe a sound table (an image
@@ -72,4 +73,5 @@ private:
                    QList<SectionFormat *> &records) const;
 
     StashHandler *m_handler;
+    qint64 m_deviceSize;
 };

@@ -1,5 +1,7 @@
 #include "stashctl.h"
 
+#include "devicesession.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -8,9 +10,9 @@
 namespace {
 
 const char *const commandsText = R"(Commands:
-  write DEVICE TYPE VERSION FILE  store the bytes of FILE as the section TYPE, VERSION
-  read DEVICE DIR                 write every section into DIR, one file per type
-  inspect DEVICE [--json]         check every checksum and length of the stored image
+  write DEVICE TYPE VERSION FILE...  store each FILE as the section TYPE, VERSION before it
+  read DEVICE DIR                    write every section into DIR, one file per type
+  inspect DEVICE [--json]            check every checksum and length of the stored image
 
 DEVICE is a simulated device kept in a file; the first write creates it. Each command
 locks it while it runs. After an interrupted write, "read --salvage" takes out what still
@@ -36,6 +38,7 @@ const char *const exitCodesText = R"(Exit codes:
 StashCtl::StashCtl()
     : m_out(stdout)
     , m_err(stderr)
+    , m_display(m_out, ProgressDisplay::standardOutputIsTerminal())
 {
 }
 
@@ -70,7 +73,7 @@ int StashCtl::run(const QStringList &arguments)
 }
 
 bool StashCtl::parse(QCommandLineParser &parser, const QString &command,
-                     const QStringList &arguments, int positionals, int &code)
+                     const QStringList &arguments, int positionals, int &code, int repeat)
 {
     const QCommandLineOption help = parser.addHelpOption();
     if (!parser.parse(QStringList { QStringLiteral("stashctl") } + arguments)) {
@@ -86,7 +89,17 @@ bool StashCtl::parse(QCommandLineParser &parser, const QString &command,
         return false;
     }
     const int given = parser.positionalArguments().size();
-    if (given != positionals) {
+    if (repeat > 0 && (given < positionals || (given - positionals) % repeat != 0)) {
+        code = fail(ExitCode::Usage,
+                    QStringLiteral("%1: %2 arguments, and %3 more for each further one, "
+                                   "expected; %4 given (see stashctl %1 --help)")
+                        .arg(command)
+                        .arg(positionals)
+                        .arg(repeat)
+                        .arg(given));
+        return false;
+    }
+    if (repeat == 0 && given != positionals) {
         code = fail(ExitCode::Usage,
                     QStringLiteral("%1: %2 arguments expected, %3 given (see stashctl %1 --help)")
                         .arg(command)
@@ -115,6 +128,39 @@ bool StashCtl::deviceOptions(const QCommandLineParser &parser, int &timeout, int
         return false;
     }
     return true;
+}
+
+bool StashCtl::transferOptions(const QCommandLineParser &parser, TransferSettings &settings,
+                               int &code)
+{
+    bool retriesOk = false;
+    settings.retries = parser.value(QStringLiteral("retries")).toInt(&retriesOk);
+    if (!retriesOk || settings.retries < 0) {
+        code = fail(ExitCode::Usage, QStringLiteral("--retries needs a number, 0 or more"));
+        return false;
+    }
+    settings.failRequests.clear();
+    for (const QString &value : parser.values(QStringLiteral("fail-request"))) {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (!ok || number < 1) {
+            code = fail(ExitCode::Usage,
+                        QStringLiteral("--fail-request needs a request number, 1 or more"));
+            return false;
+        }
+        settings.failRequests << number;
+    }
+    settings.verify = !parser.optionNames().contains(QStringLiteral("no-verify"));
+    return true;
+}
+
+void StashCtl::attach(DeviceSession &session, const TransferSettings &settings)
+{
+    session.setTransfer(settings);
+    if (m_display.isTerminal())
+        session.setMeter([this](qint64 done, qint64 total, const QString &step) {
+            m_display.update(done, total, step);
+        });
 }
 
 bool StashCtl::waitOption(const QCommandLineParser &parser, int &wait, int &code)
@@ -149,12 +195,12 @@ QString StashCtl::generalHelp() const
 
 void StashCtl::say(const QString &line)
 {
-    m_out << line << '\n';
-    m_out.flush();
+    m_display.line(line);
 }
 
 int StashCtl::fail(const Failure &failure)
 {
+    m_display.finish();
     m_out.flush();
     m_err << "stashctl: " << failure.reason << '\n';
     m_err.flush();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "exitcode.h"
+#include "progressdisplay.h"
+#include "transfersettings.h"
 
 #include <QList>
 
@@ -29,11 +31,16 @@ private:
     int runInspect(const QStringList &arguments);
 
     // Parses `arguments` for `command`; false with `code` set when the command should end
-    // (help shown, or a usage error). Checks the count of positional arguments.
+    // (help shown, or a usage error). Checks the count of positional arguments: exactly
+    // `positionals`, or with `repeat`, that many plus any number of groups of `repeat`.
     bool parse(QCommandLineParser &parser, const QString &command, const QStringList &arguments,
-               int positionals, int &code);
+               int positionals, int &code, int repeat = 0);
     // Reads --timeout and --latency; false with a usage error reported.
     bool deviceOptions(const QCommandLineParser &parser, int &timeout, int &latency, int &code);
+    // Reads --retries, --fail-request and, for write, --no-verify; false with a usage error.
+    bool transferOptions(const QCommandLineParser &parser, TransferSettings &settings, int &code);
+    // Gives the session the settings and shows its progress on this program's display.
+    void attach(DeviceSession &session, const TransferSettings &settings);
     // Reads --wait, the longest wait for the device file's lock; false with a usage error.
     bool waitOption(const QCommandLineParser &parser, int &wait, int &code);
 
@@ -64,4 +71,5 @@ private:
 
     QTextStream m_out;
     QTextStream m_err;
+    ProgressDisplay m_display;
 };

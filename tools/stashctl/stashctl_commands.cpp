@@ -8,6 +8,7 @@
 #include "sectionformat.h"
 #include "sectiontablecheck.h"
 #include "simulateddevice.h"
+#include "softspacesection.h"
 #include "softspacetypever.h"
 #include "stashhandler.h"
 #include "stashlayout.h"
@@ -17,22 +18,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace {
 
 const char *const writeDescription
     = "Stores the bytes of FILE as the section named TYPE and VERSION on DEVICE, a simulated\n"
-      "device kept in a file, which the first write creates.\n"
+      "device kept in a file, which the first write creates. Further TYPE VERSION FILE\n"
+      "groups store more sections in the same call, with one build of the image.\n"
       "\n"
       "What the device already holds is read first (with every check of \"read\") and kept:\n"
       "a TYPE and VERSION already stored get the new bytes, any other pair is added. Data\n"
       "are kept per type, so a new VERSION of a stored TYPE adds a record that shares the\n"
       "new bytes with the older record of that type. Then the whole image is written again:\n"
       "header, uncompressed section, section table and every section, each step printed as\n"
-      "it completes. A device holding a damaged image is left as it is, unless --force is\n"
-      "given: the new image then keeps every section of the old one that still checks out\n"
-      "whole (each named) and drops the rest, saying so; the way out after an interrupted\n"
-      "write. The device file is locked while the command runs (DEVICE.lock beside it).";
+      "it completes (on a terminal, a progress bar shows the bytes, the rate and the step).\n"
+      "The image is then read back and compared (\"verified\"), unless --no-verify is\n"
+      "given. A request that fails or times out is sent again up to --retries times. A\n"
+      "device holding a damaged image is left as it is, unless --force is given: the new\n"
+      "image then keeps every section of the old one that still checks out whole (each\n"
+      "named) and drops the rest, saying so; the way out after an interrupted write. The\n"
+      "device file is locked while the command runs (DEVICE.lock beside it).";
 
 const char *const readDescription
     = "Reads the whole software space of DEVICE, checking every checksum and length, and\n"
@@ -55,13 +61,21 @@ const char *const inspectDescription
 void addDeviceOptions(QCommandLineParser &parser)
 {
     parser.addOption({ QStringLiteral("timeout"),
-                       QStringLiteral("Give up when the device has not completed within <ms> "
+                       QStringLiteral("Give up when the device has not answered within <ms> "
                                       "milliseconds (default 10000)."),
                        QStringLiteral("ms"), QStringLiteral("10000") });
     parser.addOption({ QStringLiteral("latency"),
                        QStringLiteral("The simulated device answers each request after <ms> "
                                       "milliseconds (default 0)."),
                        QStringLiteral("ms"), QStringLiteral("0") });
+    parser.addOption({ QStringLiteral("retries"),
+                       QStringLiteral("Send a request that fails or times out again up to <n> "
+                                      "times before giving up (default 2)."),
+                       QStringLiteral("n"), QStringLiteral("2") });
+    parser.addOption({ QStringLiteral("fail-request"),
+                       QStringLiteral("The simulated device fails request <k> of this run "
+                                      "(counted from 1, reads included) once; may be repeated."),
+                       QStringLiteral("k") });
 }
 
 void addWaitOption(QCommandLineParser &parser)
@@ -70,6 +84,31 @@ void addWaitOption(QCommandLineParser &parser)
                        QStringLiteral("Wait at most <ms> milliseconds for another stashctl to "
                                       "free the device (default 10000), then fail with code 10."),
                        QStringLiteral("ms"), QStringLiteral("10000") });
+}
+
+// What the image decompresses to once `list` is stored: every record of a listed type then
+// describes that type's last data, and each listed type and version not yet recorded adds a
+// record (at its own address, as a build places them).
+qint64 totalAfterStoring(const QList<SectionFormat *> &records, const QList<SoftSpaceSection> &list)
+{
+    QMap<QString, qint64> lengths;
+    QSet<QPair<QString, QString>> names;
+    for (const SectionFormat *record : records)
+        names.insert({ record->getFileType(), record->getVersion() });
+    QList<QString> addedTypes;
+    for (const SoftSpaceSection &section : list) {
+        lengths.insert(section.typeVer.type, section.data.size());
+        if (!names.contains({ section.typeVer.type, section.typeVer.version })) {
+            names.insert({ section.typeVer.type, section.typeVer.version });
+            addedTypes << section.typeVer.type;
+        }
+    }
+    qint64 total = 0;
+    for (const SectionFormat *record : records)
+        total += lengths.value(record->getFileType(), qMax(0, record->getSrcLength()));
+    for (const QString &type : qAsConst(addedTypes))
+        total += lengths.value(type);
+    return total;
 }
 
 // "1 section", "2 sections".
@@ -96,7 +135,12 @@ int StashCtl::runWrite(const QStringList &arguments)
                                  QStringLiteral("The section's version text, e.g. 1001."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The file whose bytes are stored."));
+    parser.addPositionalArgument(QStringLiteral("TYPE VERSION FILE ..."),
+                                 QStringLiteral("Further sections, stored in the same call."),
+                                 QStringLiteral("[TYPE VERSION FILE ...]"));
     addDeviceOptions(parser);
+    parser.addOption({ QStringLiteral("no-verify"),
+                       QStringLiteral("Do not read the written image back to compare it.") });
     addWaitOption(parser);
     const QCommandLineOption force(
         QStringLiteral("force"),
@@ -107,36 +151,43 @@ int StashCtl::runWrite(const QStringList &arguments)
     int timeout = 0;
     int latency = 0;
     int wait = 0;
-    if (!parse(parser, QStringLiteral("write"), arguments, 4, code)
-        || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code))
+    TransferSettings settings;
+    if (!parse(parser, QStringLiteral("write"), arguments, 4, code, 3)
+        || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code)
+        || !transferOptions(parser, settings, code))
         return code;
     const QStringList args = parser.positionalArguments();
     const QString device = args.at(0);
-    const SoftSpaceTypeVer typeVer { args.at(1), args.at(2) };
-    const QString path = args.at(3);
-    if (typeVer.type.isEmpty() || typeVer.version.isEmpty())
-        return fail(ExitCode::Usage, QStringLiteral("write: TYPE and VERSION must not be empty"));
 
-    const QFileInfo input(path);
-    if (!input.exists())
-        return fail(ExitCode::MissingInput, QStringLiteral("%1 does not exist").arg(path));
-    if (!input.isFile())
-        return fail(ExitCode::MissingInput, QStringLiteral("%1 is not a file").arg(path));
-    if (input.size() > qint64(StashLayout::maxDataLength))
-        return fail(ExitCode::NoRoom,
-                    QStringLiteral("%1 holds %2 bytes; a section holds at most %3")
-                        .arg(path)
-                        .arg(input.size())
-                        .arg(StashLayout::maxDataLength));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(ExitCode::MissingInput,
-                    QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (data.isEmpty())
-        return fail(ExitCode::MissingInput,
-                    QStringLiteral("%1 is empty; a section needs at least one byte").arg(path));
-    say(QStringLiteral("read %1: %2 bytes").arg(path).arg(data.size()));
+    QList<SoftSpaceSection> list;
+    for (int i = 1; i + 2 < args.size(); i += 3) {
+        const SoftSpaceTypeVer typeVer { args.at(i), args.at(i + 1) };
+        const QString path = args.at(i + 2);
+        if (typeVer.type.isEmpty() || typeVer.version.isEmpty())
+            return fail(ExitCode::Usage,
+                        QStringLiteral("write: TYPE and VERSION must not be empty"));
+        const QFileInfo input(path);
+        if (!input.exists())
+            return fail(ExitCode::MissingInput, QStringLiteral("%1 does not exist").arg(path));
+        if (!input.isFile())
+            return fail(ExitCode::MissingInput, QStringLiteral("%1 is not a file").arg(path));
+        if (input.size() > qint64(StashLayout::maxDataLength))
+            return fail(ExitCode::NoRoom,
+                        QStringLiteral("%1 holds %2 bytes; a section holds at most %3")
+                            .arg(path)
+                            .arg(input.size())
+                            .arg(StashLayout::maxDataLength));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(ExitCode::MissingInput,
+                        QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        const QByteArray data = file.readAll();
+        if (data.isEmpty())
+            return fail(ExitCode::MissingInput,
+                        QStringLiteral("%1 is empty; a section needs at least one byte").arg(path));
+        say(QStringLiteral("read %1: %2 bytes").arg(path).arg(data.size()));
+        list.append({ typeVer, data });
+    }
 
     const QFileInfo deviceInfo(device);
     if (deviceInfo.exists() && !deviceInfo.isFile())
@@ -158,6 +209,7 @@ int StashCtl::runWrite(const QStringList &arguments)
     session.setTimeout(timeout);
     if (!session.open(device, latency, failure))
         return fail(failure);
+    attach(session, settings);
     if (!session.handler()->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
 
@@ -165,7 +217,9 @@ int StashCtl::runWrite(const QStringList &arguments)
         say(QStringLiteral("device %1 holds no image yet: starting an empty one").arg(device));
     } else {
         QList<ReadSection> sections;
-        if (session.readSpace(sections, failure)) {
+        const bool read = session.readSpace(sections, failure);
+        m_display.finish();
+        if (read) {
             say(QStringLiteral("device %1 holds %2")
                     .arg(device, sectionCount(session.handler()->sectionList().size())));
         } else if (parser.isSet(force) && failure.code == ExitCode::DamagedImage) {
@@ -181,27 +235,46 @@ int StashCtl::runWrite(const QStringList &arguments)
     }
     StashHandler *handler = session.handler();
 
-    QByteArray existing;
-    const bool replacing = handler->GetSpecFileInfo(typeVer.type, typeVer.version, existing);
-    const qint64 total = SectionTableCheck::totalAfterStoring(handler->sectionList(), typeVer.type,
-                                                              !replacing, data.size());
+    // Whether each section replaces a stored one: stored before, or earlier in this call.
+    QList<bool> replacing;
+    QSet<QPair<QString, QString>> named;
+    for (const SoftSpaceSection &section : qAsConst(list)) {
+        QByteArray existing;
+        const QPair<QString, QString> name { section.typeVer.type, section.typeVer.version };
+        replacing << (named.contains(name)
+                      || handler->GetSpecFileInfo(name.first, name.second, existing));
+        named.insert(name);
+    }
+    const qint64 total = totalAfterStoring(handler->sectionList(), list);
     if (total > qint64(StashLayout::maxImageDataLength))
         return fail(ExitCode::NoRoom,
                     QStringLiteral("with the %1 the sections would decompress to %2 bytes in all; "
                                    "an image holds at most %3; nothing written")
-                        .arg(sectionName(typeVer.type, typeVer.version))
+                        .arg(list.size() == 1 ? sectionName(list.first().typeVer.type,
+                                                            list.first().typeVer.version)
+                                              : sectionCount(list.size()))
                         .arg(total)
                         .arg(StashLayout::maxImageDataLength));
-    if (!handler->writesoftspace(data, typeVer))
+    qint64 bytes = 0;
+    for (const SoftSpaceSection &section : qAsConst(list))
+        bytes += section.data.size();
+    say(QStringLiteral("compressing %1: %2 bytes").arg(sectionCount(list.size())).arg(bytes));
+    if (!handler->writesoftspace(list))
         return fail(ExitCode::LzmaMissing,
-                    QStringLiteral("cannot store the %1: compression failed")
-                        .arg(sectionName(typeVer.type, typeVer.version)));
-    const QByteArray *compressed = handler->compressedSection(typeVer.type);
-    say(QStringLiteral("%1 %2: %3 bytes, %4 compressed")
-            .arg(replacing ? QStringLiteral("replaced") : QStringLiteral("added"),
-                 sectionName(typeVer.type, typeVer.version))
-            .arg(data.size())
-            .arg(compressed ? compressed->size() : 0));
+                    list.size() == 1 ? QStringLiteral("cannot store the %1: compression failed")
+                                           .arg(sectionName(list.first().typeVer.type,
+                                                            list.first().typeVer.version))
+                                     : QStringLiteral("cannot store the %1: compression failed")
+                                           .arg(sectionCount(list.size())));
+    for (int i = 0; i < list.size(); ++i) {
+        const SoftSpaceSection &section = list.at(i);
+        const QByteArray *compressed = handler->compressedSection(section.typeVer.type);
+        say(QStringLiteral("%1 %2: %3 bytes, %4 compressed")
+                .arg(replacing.at(i) ? QStringLiteral("replaced") : QStringLiteral("added"),
+                     sectionName(section.typeVer.type, section.typeVer.version))
+                .arg(section.data.size())
+                .arg(compressed ? compressed->size() : 0));
+    }
 
     const QByteArray *table = handler->builtFileInfo();
     if (table && table->size() > StashLayout::fileInfoRoom)
@@ -222,8 +295,12 @@ int StashCtl::runWrite(const QStringList &arguments)
                         .arg(end)
                         .arg(session.capacity()));
 
-    if (!session.writeImage(failure))
+    const bool written = session.writeImage(failure);
+    m_display.finish();
+    if (!written)
         return fail(failure);
+    if (session.lastWriteVerified())
+        say(QStringLiteral("verified: the image read back equals what was written"));
     say(QStringLiteral("done: %1 holds %2")
             .arg(device, sectionCount(handler->sectionList().size())));
     return int(ExitCode::Ok);
@@ -246,8 +323,10 @@ int StashCtl::runRead(const QStringList &arguments)
     int timeout = 0;
     int latency = 0;
     int wait = 0;
+    TransferSettings settings;
     if (!parse(parser, QStringLiteral("read"), arguments, 2, code)
-        || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code))
+        || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code)
+        || !transferOptions(parser, settings, code))
         return code;
     const QString device = parser.positionalArguments().at(0);
     const QString dir = parser.positionalArguments().at(1);
@@ -266,10 +345,13 @@ int StashCtl::runRead(const QStringList &arguments)
         failure.code = ExitCode::MissingInput;
         return fail(failure);
     }
+    attach(session, settings);
     if (!session.handler()->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
     QList<ReadSection> sections;
-    if (!session.readSpace(sections, failure)) {
+    const bool read = session.readSpace(sections, failure);
+    m_display.finish();
+    if (!read) {
         if (parser.isSet(salvage) && failure.code == ExitCode::DamagedImage)
             return salvageRead(device, dir, failure);
         return fail(failure);
@@ -304,7 +386,8 @@ int StashCtl::runInspect(const QStringList &arguments)
         return fail(failure);
 
     StashHandler handler;
-    const InspectReport report = ImageInspector(&handler).inspect(image);
+    const InspectReport report
+        = ImageInspector(&handler, SimulatedDevice::DefaultCapacity).inspect(image);
     if (parser.isSet(json)) {
         QJsonObject object = report.toJson();
         object.insert(QStringLiteral("device"), device);

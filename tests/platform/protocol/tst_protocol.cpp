@@ -89,6 +89,9 @@ private slots:
     void failedRequest();
     void droppedRequest();
     void corruptedRead();
+    void corruptedWrite();
+    void powerCut_data();
+    void powerCut();
     void delayedAnswer();
     void timeOutDropsLateAnswer();
     void completionOnCallersThread_data();
@@ -257,6 +260,75 @@ void TestProtocol::corruptedRead()
     QByteArray expectedLater = device.peek(31, 600);
     expectedLater[600 - 31] = char(quint8(expectedLater[600 - 31]) ^ 0x01);
     QCOMPARE(later.data, expectedLater);
+}
+
+// A planned write fault stores the chosen byte altered; the request still succeeds.
+void TestProtocol::corruptedWrite()
+{
+    SimulatedDevice device;
+    LVNServerMessageProxy proxy(&device);
+    device.corruptWriteByte(105, 0x0F);
+    Receiver receiver;
+    PackageBase *package = makeWrite(100, pattern(10));
+    receiver.watch(package);
+    QVERIFY(proxy.sendWritePackage(package));
+    QTRY_COMPARE(receiver.count, 1);
+    QVERIFY(receiver.success);
+    QByteArray expected = pattern(10);
+    expected[5] = char(quint8(expected[5]) ^ 0x0F);
+    QCOMPARE(device.peek(100, 10), expected);
+}
+
+// The power goes after request 2: with a tear, only its first bytes land (in the file too)
+// and it fails; later requests fail at once, until the faults are cleared.
+void TestProtocol::powerCut_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("after the request") << -1;
+    QTest::newRow("torn after 3 bytes") << 3;
+    QTest::newRow("torn before any byte") << 0;
+}
+
+void TestProtocol::powerCut()
+{
+    QFETCH(int, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("device.bin"));
+    SimulatedDevice device;
+    QVERIFY(device.setStorageFile(path));
+    LVNServerMessageProxy proxy(&device);
+    device.cutPowerAfter(2, bytes);
+    Receiver receivers[4];
+    for (int i = 0; i < 3; ++i) {
+        PackageBase *package = makeWrite(100 * i, pattern(10, i + 1));
+        receivers[i].watch(package);
+        QVERIFY(proxy.sendWritePackage(package));
+        QTRY_COMPARE(receivers[i].count, 1);
+    }
+    PackageBase *read = makeRead(0, 10);
+    receivers[3].watch(read);
+    QVERIFY(proxy.sendReadPackage(read));
+    QTRY_COMPARE(receivers[3].count, 1);
+
+    QVERIFY(receivers[0].success);
+    QCOMPARE(receivers[1].success, bytes < 0);
+    QVERIFY(!receivers[2].success);
+    QVERIFY(!receivers[3].success);
+    const int landed = bytes < 0 ? 10 : bytes;
+    QByteArray expected = pattern(10, 2).left(landed) + QByteArray(10 - landed, '\0');
+    QCOMPARE(device.peek(100, 10), expected);
+    QCOMPARE(device.peek(200, 10), QByteArray(10, '\0'));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().mid(100, landed), pattern(10, 2).left(landed));
+
+    device.clearFaults();
+    Receiver after;
+    PackageBase *again = makeWrite(200, pattern(10, 3));
+    after.watch(again);
+    QVERIFY(proxy.sendWritePackage(again));
+    QTRY_COMPARE(after.count, 1);
+    QVERIFY(after.success);
 }
 
 void TestProtocol::delayedAnswer()

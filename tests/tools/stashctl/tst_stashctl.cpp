@@ -46,6 +46,9 @@ private slots:
     void init();
     void writeTwoReadBack();
     void replaceKeepsOthers();
+    void writeSeveralFiles();
+    void retriesAndVerify_data();
+    void retriesAndVerify();
     void inspectGoodImage();
     void damagedImage_data();
     void damagedImage();
@@ -170,6 +173,70 @@ void TestStashctl::replaceKeepsOthers()
     QCOMPARE(records.at(0).toObject().value("SrcLength").toInt(), 5000);
 }
 
+// Several sections in one call, with one build; each is named, and all read back.
+void TestStashctl::writeSeveralFiles()
+{
+    writeFile("a.bin", sample(1, 3000));
+    writeFile("b.txt", sample(2, 9000));
+    writeFile("c.bin", sample(3, 500));
+    QCOMPARE(stashctl({ "write", "dev.bin", "A", "1", "a.bin" }).code, 0);
+    const Run run
+        = stashctl({ "write", "dev.bin", "B", "7", "b.txt", "A", "1", "c.bin", "C", "2", "a.bin" });
+    QCOMPARE(run.code, 0);
+    for (const char *line : { "added section \"B\" version \"7\": 9000 bytes",
+                              "replaced section \"A\" version \"1\": 500 bytes",
+                              "added section \"C\" version \"2\": 3000 bytes", "verified",
+                              "done: dev.bin holds 3 sections" })
+        QVERIFY2(run.out.contains(line), line);
+
+    QCOMPARE(stashctl({ "read", "dev.bin", "out" }).code, 0);
+    QCOMPARE(readFile("out/A"), sample(3, 500));
+    QCOMPARE(readFile("out/B"), sample(2, 9000));
+    QCOMPARE(readFile("out/C"), sample(1, 3000));
+}
+
+// A request that the simulated device fails once is written on a retry (two by default);
+// without retries the write fails naming its step. The image is read back unless told not.
+void TestStashctl::retriesAndVerify_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("verified") << QStringList {} << 0 << "verified: the image read back equals";
+    QTest::newRow("failed once, default retries")
+        << QStringList { "--fail-request", "2" } << 0 << "verified";
+    QTest::newRow("failed twice, --retries 2")
+        << QStringList { "--fail-request", "2", "--fail-request", "3", "--retries", "2" } << 0
+        << "verified";
+    QTest::newRow("failed once, --retries 0")
+        << QStringList { "--fail-request", "2", "--retries", "0" } << 7
+        << "the device failed writing the uncompressed section (step 2)";
+    QTest::newRow("read-back failed, --retries 0")
+        << QStringList { "--fail-request", "6", "--retries", "0" } << 7
+        << "verification failed: the header (step 1)";
+    QTest::newRow("--no-verify") << QStringList { "--no-verify" } << 0 << "done: new.bin";
+    QTest::newRow("bad --retries") << QStringList { "--retries", "-1" } << 2 << "--retries";
+}
+
+void TestStashctl::retriesAndVerify()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    writeFile("a.bin", sample(1, 3000));
+    writeFile("b.bin", sample(2, 2000));
+    const Run run = stashctl(
+        QStringList { "write", "new.bin", "A", "1", "a.bin", "B", "1", "b.bin" } + options);
+    QCOMPARE(run.code, code);
+    QVERIFY2((run.out + run.err).contains(text), qPrintable(run.out + run.err));
+    QCOMPARE(run.out.contains("verified"), code == 0 && !options.contains("--no-verify"));
+    if (code != 0)
+        return;
+    QCOMPARE(stashctl({ "read", "new.bin", "out" }).code, 0);
+    QCOMPARE(readFile("out/A"), sample(1, 3000));
+    QCOMPARE(readFile("out/B"), sample(2, 2000));
+}
+
 void TestStashctl::inspectGoodImage()
 {
     makeTwoSections();
@@ -264,6 +331,9 @@ void TestStashctl::failures_data()
         << QStringList { "write", "nowhere/dev.bin", "A", "1", "a.bin" } << 4 << "does not exist";
     QTest::newRow("unknown command") << QStringList { "frob" } << 2 << "unknown command \"frob\"";
     QTest::newRow("no command") << QStringList {} << 2 << "no command given";
+    QTest::newRow("write, incomplete second section")
+        << QStringList { "write", "dev.bin", "A", "1", "a.bin", "B", "2" } << 2
+        << "write: 4 arguments, and 3 more for each further one, expected; 6 given";
     QTest::newRow("too few arguments")
         << QStringList { "read", "dev.bin" } << 2 << "read: 2 arguments expected, 1 given";
     QTest::newRow("bad option") << QStringList { "inspect", "--frob", "dev.bin" } << 2

@@ -1,0 +1,92 @@
+// Building a software-space image of 8, 32 and 128 sections of 4 KiB, beside compressing
+// the same sections' data alone with the same handler (the baseline):
+// "OneByOne": one writesoftspace call per section, each rebuilding the table;
+// "OneBuild": one writesoftspace call with the list, one table build at the end;
+// "CompressOnly": CompressData of every section's data, nothing else.
+// Figures: time per build; "per_section" (time per section; flat when the cost is linear)
+// and "bytes_out" (compressed section table).
+#include "benchdata.h"
+#include "stashhandler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int sectionLength = 4096;
+
+QList<SoftSpaceSection> sectionList(int count)
+{
+    const QByteArray text = BenchData::jsonText(sectionLength * count);
+    QList<SoftSpaceSection> list;
+    for (int i = 0; i < count; ++i)
+        list.append(
+            { { QStringLiteral("Section%1").arg(i, 3, 10, QChar('0')), QStringLiteral("1001") },
+              text.mid(i * sectionLength, sectionLength) });
+    return list;
+}
+
+void report(benchmark::State &state, int count, const StashHandler *handler)
+{
+    state.counters["per_section"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (handler && handler->builtFileInfo())
+        state.counters["bytes_out"] = double(handler->builtFileInfo()->size());
+}
+
+void BM_CompressOnly(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QList<SoftSpaceSection> list = sectionList(count);
+    StashHandler handler;
+    for (auto _ : state) {
+        for (const SoftSpaceSection &section : list) {
+            QByteArray compressed;
+            if (!handler.CompressData(section.data, &compressed))
+                state.SkipWithError("compression failed");
+            benchmark::DoNotOptimize(compressed.data());
+        }
+    }
+    report(state, count, nullptr);
+}
+
+void BM_OneByOne(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QList<SoftSpaceSection> list = sectionList(count);
+    std::unique_ptr<StashHandler> handler;
+    for (auto _ : state) {
+        state.PauseTiming();
+        handler = std::make_unique<StashHandler>();
+        state.ResumeTiming();
+        for (const SoftSpaceSection &section : list) {
+            if (!handler->writesoftspace(section.data, section.typeVer))
+                state.SkipWithError("build failed");
+        }
+    }
+    report(state, count, handler.get());
+}
+
+void BM_OneBuild(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QList<SoftSpaceSection> list = sectionList(count);
+    std::unique_ptr<StashHandler> handler;
+    for (auto _ : state) {
+        state.PauseTiming();
+        handler = std::make_unique<StashHandler>();
+        state.ResumeTiming();
+        if (!handler->writesoftspace(list))
+            state.SkipWithError("build failed");
+    }
+    report(state, count, handler.get());
+}
+
+} // namespace
+
+BENCHMARK(BM_CompressOnly)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneByOne)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneBuild)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
