@@ -382,13 +382,13 @@ void LayerDesk::showKeyPreview(OSDItem *item)
 
 void LayerDesk::releaseHiddenKeyPreviews()
 {
-    const int current = layerTabs->currentIndex();
-    for (int i = 0; i < layerTabs->count(); ++i) {
-        if (i == current)
-            continue;
-        for (OSDItem *item : layerItems(qobject_cast<QGraphicsView *>(layerTabs->widget(i))))
-            item->releaseKeyPreview();
-    }
+    QGraphicsView *current = currentView();
+    if (current == shownView)
+        return;
+    // Only the shown canvas draws, so only the one shown last can hold a preview.
+    for (OSDItem *item : layerItems(shownView))
+        item->releaseKeyPreview();
+    shownView = current;
 }
 
 void LayerDesk::slot_setKeyPreview(bool on)

@@ -4,6 +4,7 @@
 
 #include "canvas/osditem.h"
 #include "exchange/exchangelog.h"
+#include "exchange/layerlimits.h"
 #include "exchange/pixelpacking.h"
 #include "shell/truncatedcoordinate.h"
 
@@ -56,13 +57,16 @@ bool hasUsablePixels(const VideoControlOSD *record)
 }
 
 // The part of image inside the record's crop rectangle. An unset rectangle gives the whole
-// image (QImage::copy); any other is bounded by the image, so that a rectangle read from a
-// file cannot make a huge allocation.
+// image, shared rather than copied (the pixels are the same; a change to either detaches
+// it); any other is bounded by the image, so that a rectangle read from a file cannot make a
+// huge allocation.
 QImage cropOfImage(const QImage &image, const QRect &rect)
 {
     if (rect.isNull())
-        return image.copy();
+        return image;
     const QRect bounded = rect.intersected(image.rect());
+    if (bounded == image.rect())
+        return image;
     return bounded.isEmpty() ? QImage() : image.copy(bounded);
 }
 
@@ -173,25 +177,67 @@ void LayerDesk::slot_inputButten()
 
 void LayerDesk::importProjectFiles(const QStringList &files)
 {
-    resetLayers();
+    DataMode *model = DataMode::getInstance();
+    // The files load into an empty data model; the composition's own lists wait aside, and
+    // the composition is replaced only once the files have given layers.
+    const QList<VideoControlOSD *> keptRecords = model->getOSDInfos();
+    const QList<SourceData *> keptSources = model->getSourcedatList();
+    model->clearDataModel();
+
     Control *control = Control::getInstance();
     QStringList failures;
+    qint64 pixelBytes = 0;
     {
         ExchangeProgress progress(this, tr("正在导入..."), files.size());
         for (const QString &file : files) {
             progress.showBeforeCall(QFileInfo(file).size() >= kSlowLoadFileBytes);
-            if (!control->loadOSDfile(file))
-                failures << QDir::toNativeSeparators(file) + QLatin1Char('\n')
-                        + control->errorString();
+            // Every file counts against one budget of layers and pixel bytes for the import.
+            const int before = model->getOSDInfos().size();
+            Control::LoadLimits limits;
+            limits.maxLayers = LayerLimits::kLayerNumbers - before;
+            limits.maxPixelBytes = LayerLimits::kMaxImportPixelBytes - pixelBytes;
+            QString reason;
+            if (!control->loadOSDfile(file, limits)) {
+                reason = control->errorString();
+            } else {
+                const QList<VideoControlOSD *> records = model->getOSDInfos();
+                for (int i = before; i < records.size(); ++i)
+                    pixelBytes += records.at(i) ? records.at(i)->image().size() : 0;
+                if (records.size() == before)
+                    reason = tr("文件中没有图层");
+            }
+            if (!reason.isEmpty())
+                failures << QDir::toNativeSeparators(file) + QLatin1Char('\n') + reason;
             progress.step();
         }
     }
-    // The files that could be read still load; the box names each one that could not.
+    const bool hasLayers = !model->getOSDInfos().isEmpty()
+        && model->getOSDInfos().size() == model->getSourcedatList().size();
+
+    // One box names each file that gave nothing, and why.
     if (!failures.isEmpty()) {
-        CustomMegBox::waringMessageBox(
-            this, tr("错误提示"),
-            tr("无法导入文件:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')), tr("OK"));
+        QString text = tr("无法导入文件:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n'));
+        if (!hasLayers)
+            text += QLatin1Char('\n') + tr("没有导入任何图层, 当前的图层保持不变。");
+        CustomMegBox::waringMessageBox(this, tr("错误提示"), text, tr("OK"));
     }
+    if (!hasLayers) {
+        freeModelRecords();
+        model->setOSDInfos(keptRecords);
+        model->setSourcedatList(keptSources);
+        if (failures.isEmpty()) {
+            CustomMegBox::waringMessageBox(
+                this, tr("错误提示"), tr("OSD数据为空或者OSD数据有误,此次导入无效!"), tr("OK"));
+        }
+        return;
+    }
+
+    const QList<VideoControlOSD *> loadedRecords = model->getOSDInfos();
+    const QList<SourceData *> loadedSources = model->getSourcedatList();
+    model->clearDataModel();
+    resetLayers();
+    model->setOSDInfos(loadedRecords);
+    model->setSourcedatList(loadedSources);
     rebuildLayersFromModel();
 }
 
@@ -207,22 +253,26 @@ void LayerDesk::rebuildLayersFromModel()
                                        tr("OSD数据为空或者OSD数据有误,此次导入无效!"), tr("OK"));
         return;
     }
-    // Whether the layer just built into the current tab carries the record.
-    auto shown = [this](const VideoControlOSD *record) {
-        for (const OSDItem *item : layerItems(currentView())) {
-            if (record && item->osdRecord() == record)
-                return true;
-        }
-        return false;
-    };
+    if (records.size() > LayerLimits::kLayerNumbers) {
+        // Every tab needs a layer number of its own.
+        freeModelRecords();
+        CustomMegBox::waringMessageBox(this, tr("错误提示"),
+                                       tr("图层数 %1 超过上限 %2, 此次导入无效!")
+                                           .arg(records.size())
+                                           .arg(LayerLimits::kLayerNumbers),
+                                       tr("OK"));
+        return;
+    }
     QList<VideoControlOSD *> shownRecords;
     QList<SourceData *> shownSources;
     QList<int> unused;
     {
         ExchangeProgress progress(this, tr("正在导入..."), records.size());
+        // The tab bar lays its tabs out once, after the last one.
+        layerTabs->beginTabBatch();
         for (int i = 0; i < records.size(); ++i) {
-            buildLayerFromRecord(sources.at(i) == nullptr, records.at(i), sources.at(i), i != 0);
-            if (shown(records.at(i))) {
+            if (buildLayerFromRecord(sources.at(i) == nullptr, records.at(i), sources.at(i),
+                                     i != 0)) {
                 shownRecords << records.at(i);
                 shownSources << sources.at(i);
             } else {
@@ -230,7 +280,10 @@ void LayerDesk::rebuildLayersFromModel()
             }
             progress.step();
         }
+        layerTabs->endTabBatch();
+        layerTabs->setCurrentIndex(layerTabs->count() - 1);
     }
+    slot_currentLayerChanged();
     // A record that got an empty canvas is freed, and the data model lists only the layers.
     if (!unused.isEmpty()) {
         model->setOSDInfos(shownRecords);
@@ -252,7 +305,7 @@ void LayerDesk::rebuildLayersFromModel()
     QTimer::singleShot(0, this, SLOT(slot_updataAllslider()));
 }
 
-void LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
+bool LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
                                      bool newTab)
 {
     int number = 0;
@@ -267,24 +320,25 @@ void LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
 
     // A record without a matching image gets an empty canvas, like a newly added tab, so the
     // tabs still match the records and every later command sees an ordinary empty layer.
-    std::unique_ptr<QImage> image;
+    // The pixels in 32-bit RGB (always opaque), which the pixmap and the item's images share
+    // instead of each holding a copy.
+    QImage image;
     if (hasUsablePixels(record)) {
-        image.reset(unpackPixels(record->image(), record->size().width(), record->size().height(),
-                                 record->completionImageWidth()));
+        image = unpackPixelsRgb32(record->image(), record->size().width(), record->size().height(),
+                                  record->completionImageWidth());
     }
     OSDItem *item = nullptr;
-    if (image && scene) {
+    if (!image.isNull() && scene) {
         item = new OSDItem;
         item->setFlag(QGraphicsItem::ItemIsMovable, false);
-        const QPixmap pixmap = QPixmap::fromImage(*image);
         if (isPicture) {
-            item->setLayerImage(*image, true);
+            item->setLayerImage(image, true);
             item->setCutEnabled(record->IsCanEnableCut());
-            item->setCutImage(cropOfImage(*image, record->CutImageSize()));
-            item->setPixmap(item->isCutEnabled() ? QPixmap::fromImage(item->cutImage()) : pixmap);
+            item->setCutImage(cropOfImage(image, record->CutImageSize()));
+            item->setPixmap(QPixmap::fromImage(item->isCutEnabled() ? item->cutImage() : image));
         } else {
-            item->setLayerImage(*image, false);
-            item->setPixmap(pixmap);
+            item->setLayerImage(image, false);
+            item->setPixmap(QPixmap::fromImage(image));
         }
         connectLayerItem(item, LayerOrigin::Project);
         item->setPos(QPointF(record->location()));
@@ -302,9 +356,12 @@ void LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
     }
     if (newTab) {
         layerTabs->addTab(view, QStringLiteral("OSD") + QString::number(number));
-        layerTabs->setCurrentIndex(layerTabs->count() - 1);
+        // Each change of the current tab walks every page; a rebuild makes the last tab
+        // current once, after its last layer.
+        if (!layerTabs->inTabBatch())
+            layerTabs->setCurrentIndex(layerTabs->count() - 1);
     }
     qDebug() << (newTab ? "建立第N次UI界面操作:" : "建立第一次UI界面操作:")
              << layerTabs->currentIndex();
-    slot_currentLayerChanged();
+    return item != nullptr;
 }

@@ -1,8 +1,11 @@
 #include "exchange/layerrecords.h"
 
 #include "exchange/pixelpacking.h"
+#include "exchange/pixelrows.h"
 
 #include "videocontrolosd.h"
+
+#include <limits>
 
 namespace LayerRecords {
 
@@ -16,7 +19,11 @@ void setImageFields(VideoControlOSD *record, const QImage &image)
     packPixelsInto(image, packed, &completionWidth);
     record->setImage(packed);
     record->setCompletionImageWidth(completionWidth);
-    record->setOSDFileLength(image.width() * image.height() * 3);
+    // The length in 64 bits; one beyond what the record's int holds (no layer is that large,
+    // and packing gave no bytes) is stored as 0, the length of the bytes it holds.
+    const qint64 fileLength
+        = qint64(image.width()) * image.height() * PixelRows::kPackedBytesPerPixel;
+    record->setOSDFileLength(fileLength <= std::numeric_limits<int>::max() ? int(fileLength) : 0);
     record->setSize(image.size());
 }
 

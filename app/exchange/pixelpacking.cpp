@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 using PixelRows::kPackedBytesPerPixel;
 
@@ -150,28 +151,48 @@ void packPixelsInto(const QImage &image, QByteArray &packed, int *completionWidt
         *completionWidth = image.width();
 }
 
-QImage *unpackPixels(const QByteArray &bytes, int width, int height, int completionWidth)
+namespace {
+
+// Unpacks into format, RGBA8888 or RGB32; see unpackPixels.
+QImage unpackInto(const QByteArray &bytes, int width, int height, int completionWidth,
+                  QImage::Format format)
 {
     if (bytes.isEmpty())
-        return nullptr;
+        return QImage();
     if (width < 1 || height < 1 || completionWidth < 0 || width > kMaxUnpackSide
         || height > kMaxUnpackSide || completionWidth > kMaxUnpackSide
         || qint64(width) * height > kMaxUnpackPixels) {
         qCWarning(lcExchange) << "unpackPixels: refused size" << width << height
                               << "completion width" << completionWidth;
-        return nullptr;
+        return QImage();
     }
     const qint64 stride = qint64(completionWidth) * kPackedBytesPerPixel;
     const qint64 needed = (height - 1) * stride + qint64(width) * kPackedBytesPerPixel;
-    if (completionWidth < width || bytes.size() < needed)
-        return unpackRowByRow(bytes, width, height, completionWidth);
+    if (completionWidth < width || bytes.size() < needed) {
+        std::unique_ptr<QImage> rows(unpackRowByRow(bytes, width, height, completionWidth));
+        if (!rows)
+            return QImage();
+        return format == rows->format() ? *rows : rows->convertToFormat(format);
+    }
 
     // Every row is there: the packed bytes are a BGR888 image whose line length is the
-    // completion width, and Qt's converter turns it into RGBA8888.
+    // completion width, and Qt's converter turns it into the wanted format.
     const QImage packed(reinterpret_cast<const uchar *>(bytes.constData()), width, height,
                         int(stride), QImage::Format_BGR888);
-    QImage unpacked = packed.convertToFormat(QImage::Format_RGBA8888);
+    return packed.convertToFormat(format);
+}
+
+} // namespace
+
+QImage *unpackPixels(const QByteArray &bytes, int width, int height, int completionWidth)
+{
+    QImage unpacked = unpackInto(bytes, width, height, completionWidth, QImage::Format_RGBA8888);
     if (unpacked.isNull())
         return nullptr;
     return new QImage(std::move(unpacked));
+}
+
+QImage unpackPixelsRgb32(const QByteArray &bytes, int width, int height, int completionWidth)
+{
+    return unpackInto(bytes, width, height, completionWidth, QImage::Format_RGB32);
 }

@@ -22,3 +22,7 @@ void packPixelsInto(const QImage &image, QByteArray &packed, int *completionWidt
 // height below 1, a negative completion width, or a size beyond the unpacking limits
 // (32768 pixels per side, 2^28 pixels in all). The caller owns the image.
 QImage *unpackPixels(const QByteArray &bytes, int width, int height, int completionWidth);
+
+// The same pixels as unpackPixels, in QImage::Format_RGB32 (opaque 0xffRRGGBB words), the
+// format a pixmap shares without converting; a null image where unpackPixels gives null.
+QImage unpackPixelsRgb32(const QByteArray &bytes, int width, int height, int completionWidth);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMap>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -129,7 +130,7 @@ private:
     void showKeyedCount();
     // Gives a new layer the device preview's state ("扣色启用").
     void showKeyPreview(OSDItem *item);
-    // Lets the layers of the tabs not shown free their drawn previews.
+    // Lets the layers of the tab shown before the current one free their drawn previews.
     void releaseHiddenKeyPreviews();
 
     // app/shell/layerdesk_position.cpp
@@ -146,7 +147,8 @@ private:
     void collectLayerRecords();
     void importProjectFiles(const QStringList &files);
     void rebuildLayersFromModel();
-    void buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
+    // True when the layer was built and carries the record.
+    bool buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
                               bool newTab);
 
     friend class LayerDeskTestAccess;
@@ -203,4 +205,5 @@ private:
     SpinBoxEx *positionXSpin = nullptr;
     SpinBoxEx *positionYSpin = nullptr;
     CanvasKeyNudge *canvasKeys = nullptr;
+    QPointer<QGraphicsView> shownView;
 };

@@ -4,6 +4,7 @@
 
 #include "canvas/osditem.h"
 #include "exchange/layerrecords.h"
+#include "shell/picturereader.h"
 #include "texteditor/config.h"
 #include "texteditor/exporttextimage.h"
 
@@ -70,11 +71,15 @@ void LayerDesk::slot_picturnButten()
 
 bool LayerDesk::loadPictureLayer(const QString &fileName)
 {
-    const QPixmap pixmap(fileName);
+    // Only a picture that fits a layer and decodes completely replaces the user's layer.
+    PictureReader reader;
+    const QImage decoded = reader.read(fileName);
+    const QPixmap pixmap = decoded.isNull() ? QPixmap() : QPixmap::fromImage(decoded);
     if (pixmap.isNull()) {
-        // An unreadable file must not replace the user's layer with an empty one.
+        const QString reason = decoded.isNull() ? reader.errorString() : tr("内存不足");
         CustomMegBox::waringMessageBox(this, tr("错误提示"),
-                                       tr("无法读取图片文件:") + QDir::toNativeSeparators(fileName),
+                                       tr("无法读取图片文件:") + QDir::toNativeSeparators(fileName)
+                                           + QLatin1Char('\n') + reason,
                                        tr("OK"));
         return false;
     }

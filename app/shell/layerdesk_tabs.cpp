@@ -101,7 +101,13 @@ void LayerDesk::resetLayers()
     QList<QWidget *> pages;
     for (int i = 0; i < layerTabs->count(); ++i)
         pages.append(layerTabs->widget(i));
-    layerTabs->clear();
+    // The tab bar lays out once for all the tabs removed; removed from the last, with the
+    // first current, the current tab never changes (each change walks every page).
+    layerTabs->beginTabBatch();
+    layerTabs->setCurrentIndex(0);
+    for (int i = layerTabs->count() - 1; i >= 0; --i)
+        layerTabs->removeTab(i);
+    layerTabs->endTabBatch();
     for (QWidget *page : pages)
         discardPage(page);
     // The new first tab brings its own colour tip; the old one goes.

@@ -8,13 +8,13 @@
 #include "datamode.h"
 #include "videocontrolosd.h"
 
+#include "photolike.h"
 #include "residentmemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -26,18 +26,6 @@ void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-QImage photoLike(int width, int height, quint32 seed)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb((x + y) & 0xff, (x * 3) & 0xff, random.bounded(256));
-    }
-    return image;
 }
 
 // Runs step count times and reports resident memory after the first and the last.

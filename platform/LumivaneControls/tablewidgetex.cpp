@@ -1,5 +1,7 @@
 #include "tablewidgetex.h"
 
+#include "tabbarex.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -47,6 +49,8 @@ TableWidgetEx::TableWidgetEx(QWidget *parent, TableWidgetType type, QString text
     , m_type(type)
     , m_text(text)
 {
+    m_tabBar = new TabBarEx(kCloseButtonSize, this);
+    setTabBar(m_tabBar);
     setObjectName(QStringLiteral("TableWidgetEx"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString::fromLatin1(kTabStyle));
@@ -123,10 +127,36 @@ QToolButton *TableWidgetEx::addButton() const
     return m_addButton;
 }
 
+QAbstractButton *TableWidgetEx::closeButton(int index) const
+{
+    return m_tabBar->closeButton(index);
+}
+
+void TableWidgetEx::beginTabBatch()
+{
+    if (m_batchDepth++ > 0)
+        return;
+    // A hidden tab bar only marks its layout as stale; a shown one lays out every tab on
+    // each change.
+    m_batchHidBar = tabBar()->isVisibleTo(this);
+    if (m_batchHidBar)
+        tabBar()->hide();
+}
+
+void TableWidgetEx::endTabBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (m_batchHidBar)
+        tabBar()->show();
+    m_batchHidBar = false;
+    placeAddButton();
+}
+
 void TableWidgetEx::tabInserted(int index)
 {
     QTabWidget::tabInserted(index);
-    auto *close = new QToolButton(tabBar());
+    auto *close = new QToolButton;
     close->setObjectName(QStringLiteral("tabCloseButton"));
     close->setText(QString(QChar(0x00D7)));
     close->setToolTip(tr("删除"));
@@ -134,7 +164,7 @@ void TableWidgetEx::tabInserted(int index)
     close->setFocusPolicy(Qt::NoFocus);
     close->setCursor(Qt::PointingHandCursor);
     connect(close, SIGNAL(clicked()), this, SLOT(slot_closeButtonClicked()));
-    tabBar()->setTabButton(index, QTabBar::RightSide, close);
+    m_tabBar->setCloseButton(index, close);
     tabBar()->setTabData(index, m_index);
     placeAddButton();
 }
@@ -173,7 +203,7 @@ void TableWidgetEx::slot_closeButtonClicked()
     // removed or moved.
     QObject *button = sender();
     for (int i = 0; i < tabBar()->count(); ++i) {
-        if (tabBar()->tabButton(i, QTabBar::RightSide) == button) {
+        if (m_tabBar->closeButton(i) == button) {
             emit signals_removeTable(i);
             return;
         }

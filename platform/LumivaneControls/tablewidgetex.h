@@ -4,8 +4,10 @@
 
 #include <QTabWidget>
 
+class QAbstractButton;
 class QMenu;
 class QToolButton;
+class TabBarEx;
 
 enum TableWidgetType {
     TableWidgetNormal = 0,
@@ -35,6 +37,15 @@ public:
     QMenu *tabBarMenu() const;
     // The "+" button; visible once setBMovedCornerButton(true) was called.
     QToolButton *addButton() const;
+    // The close button at the right end of the tab at index, or null.
+    QAbstractButton *closeButton(int index) const;
+
+    // Tabs added or removed between beginTabBatch() and endTabBatch() are laid out once, at
+    // the end, instead of all tabs again for each one: N tabs then cost linear time. Calls
+    // may nest; the outermost end lays out.
+    void beginTabBatch();
+    void endTabBatch();
+    bool inTabBatch() const { return m_batchDepth > 0; }
 
 signals:
     void notifyAddTable(int index);
@@ -59,10 +70,13 @@ private:
     // or, when they overflow, ends where the reserved corner begins.
     static QRect addButtonGeometry(const QRect &tabBar, const QSize &button, int gap);
 
+    TabBarEx *m_tabBar = nullptr;
     TableWidgetType m_type;
     QString m_text;
     int m_index = 0;
     bool m_cornerButtonShown = false;
+    int m_batchDepth = 0;
+    bool m_batchHidBar = false;
     QToolButton *m_addButton = nullptr;
     QWidget *m_cornerReserve = nullptr;
     QMenu *m_tabBarMenu = nullptr;

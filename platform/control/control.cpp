@@ -46,6 +46,11 @@ bool Control::savaOSDfile(const QString &fileName)
 
 bool Control::loadOSDfile(const QString &fileName)
 {
+    return loadOSDfile(fileName, LoadLimits { ProjectReader::kNoLimit, ProjectReader::kNoLimit });
+}
+
+bool Control::loadOSDfile(const QString &fileName, const LoadLimits &limits)
+{
     DataMode *model = DataMode::getInstance();
     QList<VideoControlOSD *> records = model->getOSDInfos();
     QList<SourceData *> sources = model->getSourcedatList();
@@ -58,7 +63,7 @@ bool Control::loadOSDfile(const QString &fileName)
     }
     std::vector<LayerCodec::Entry> layers;
     ProjectReader reader;
-    if (!reader.read(fileName, &layers))
+    if (!reader.read(fileName, &layers, limits.maxLayers, limits.maxPixelBytes))
         return fail(fileName, reader.errorString());
 
     for (LayerCodec::Entry &layer : layers) {

@@ -25,6 +25,16 @@ public:
     // needed; this library never frees what the data model lists. PImageValue stays null.
     bool loadOSDfile(const QString &fileName);
 
+    // What one load may bring: at most maxLayers layers whose packed pixels add up to at most
+    // maxPixelBytes. Checked once the layer table is read, before any pixel data is
+    // decompressed.
+    struct LoadLimits {
+        qint64 maxLayers = 0;
+        qint64 maxPixelBytes = 0;
+    };
+    // As loadOSDfile, refusing a file beyond the limits.
+    bool loadOSDfile(const QString &fileName, const LoadLimits &limits);
+
     // Why the last save or load failed, in a sentence; empty after a success.
     QString errorString() const;
 

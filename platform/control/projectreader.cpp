@@ -29,7 +29,8 @@ bool ProjectReader::fail(const QString &reason)
     return false;
 }
 
-bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry> *layers)
+bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry> *layers,
+                         qint64 maxLayers, qint64 maxPixelBytes)
 {
     m_error.clear();
     QFile file(fileName);
@@ -94,6 +95,11 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
                         .arg(layerCount)
                         .arg(tableLength / kEntryFixedBytes));
     }
+    if (qint64(layerCount) > maxLayers) {
+        return fail(QStringLiteral("the file holds %1 layers, more than the %2 this load may add")
+                        .arg(layerCount)
+                        .arg(qMax<qint64>(maxLayers, 0)));
+    }
 
     QByteArray table(int(tableLength + kChecksumBytes), Qt::Uninitialized);
     if (!readExactly(file, table.data(), table.size()))
@@ -124,6 +130,12 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
         return fail(QStringLiteral("the layers' pixel data lengths disagree with the header"));
     if (rawTotal > quint64(kMaxTotalPixelBytes))
         return fail(QStringLiteral("the layers hold more pixel data than a project file takes"));
+    if (rawTotal > quint64(qMax<qint64>(maxPixelBytes, 0))) {
+        return fail(QStringLiteral("the layers' pixels take %1 bytes, more than the %2 this load "
+                                   "may decode")
+                        .arg(rawTotal)
+                        .arg(qMax<qint64>(maxPixelBytes, 0)));
+    }
 
     PixelCodec codec;
     QByteArray stored;

@@ -41,23 +41,25 @@ inline quint64 read32(const uchar *p)
 
 quint64 xxhash64(const void *data, size_t length)
 {
+    // Steps are bounded by the bytes left, never by pointers beyond the buffer (data may be
+    // null when length is 0).
     const auto *p = static_cast<const uchar *>(data);
-    const uchar *const end = p + length;
+    size_t remaining = length;
     quint64 hash;
-    if (length >= 32) {
+    if (remaining >= 32) {
         // Four lanes over 32-byte stripes.
         quint64 v1 = kPrime1 + kPrime2;
         quint64 v2 = kPrime2;
         quint64 v3 = 0;
         quint64 v4 = 0 - kPrime1;
-        const uchar *const limit = end - 32;
         do {
             v1 = round(v1, read64(p));
             v2 = round(v2, read64(p + 8));
             v3 = round(v3, read64(p + 16));
             v4 = round(v4, read64(p + 24));
             p += 32;
-        } while (p <= limit);
+            remaining -= 32;
+        } while (remaining >= 32);
         hash = rotateLeft(v1, 1) + rotateLeft(v2, 7) + rotateLeft(v3, 12) + rotateLeft(v4, 18);
         hash = mergeRound(hash, v1);
         hash = mergeRound(hash, v2);
@@ -68,16 +70,17 @@ quint64 xxhash64(const void *data, size_t length)
     }
     hash += quint64(length);
 
-    for (; p + 8 <= end; p += 8) {
+    for (; remaining >= 8; p += 8, remaining -= 8) {
         hash ^= round(0, read64(p));
         hash = rotateLeft(hash, 27) * kPrime1 + kPrime4;
     }
-    if (p + 4 <= end) {
+    if (remaining >= 4) {
         hash ^= read32(p) * kPrime1;
         hash = rotateLeft(hash, 23) * kPrime2 + kPrime3;
         p += 4;
+        remaining -= 4;
     }
-    for (; p < end; ++p) {
+    for (; remaining > 0; ++p, --remaining) {
         hash ^= *p * kPrime5;
         hash = rotateLeft(hash, 11) * kPrime1;
     }

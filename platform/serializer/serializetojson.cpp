@@ -1,5 +1,7 @@
 #include "serializetojson.h"
 
+#include "jsonkeyscan.h"
+
 #include "propertycodec.h"
 
 #include <QJsonArray>
@@ -161,6 +163,10 @@ bool SerializeToJson::loadJson(QObject *root, QByteArray text,
 {
     if (!root)
         return false;
+    if (JsonKeyScan::hasRepeatedKey(text)) {
+        qCDebug(lcSerializer) << "an object names one key twice";
+        return false;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {

@@ -28,7 +28,8 @@ public:
     // name and properties, parented as saved. An object whose class the factory does
     // not know is skipped with everything below it. The saved root's own name and
     // properties are applied to `root` when both have the same class.
-    // Malformed text recreates nothing and returns false. A property value that does
+    // Malformed text, and text whose objects name one key twice, recreate nothing and
+    // return false. A property value that does
     // not fit the property's type, or names no writable property, is left out.
     static bool loadJson(QObject *root, QByteArray text, const Serializer::ObjectFactory &factory);
 };

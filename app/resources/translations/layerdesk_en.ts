@@ -186,6 +186,22 @@
         <source>Y</source>
         <translation>Y</translation>
     </message>
+    <message>
+        <source>文件中没有图层</source>
+        <translation>The file holds no layers</translation>
+    </message>
+    <message>
+        <source>没有导入任何图层, 当前的图层保持不变。</source>
+        <translation>No layer was imported; the current layers stay as they were.</translation>
+    </message>
+    <message>
+        <source>图层数 %1 超过上限 %2, 此次导入无效!</source>
+        <translation>%1 layers exceed the limit of %2; this import is invalid!</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>Not enough memory</translation>
+    </message>
 </context>
 <context>
     <name>OSDImageCutDLL</name>
@@ -235,6 +251,41 @@
     <message>
         <source>删除</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PictureReader</name>
+    <message>
+        <source>无法打开文件: %1</source>
+        <translation>Cannot open the file: %1</translation>
+    </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation>Cannot read the file</translation>
+    </message>
+    <message>
+        <source>不是 PNG、BMP 或 JPEG 图片</source>
+        <translation>Not a PNG, BMP or JPEG picture</translation>
+    </message>
+    <message>
+        <source>无法读取图片的尺寸: %1</source>
+        <translation>Cannot read the size of the picture: %1</translation>
+    </message>
+    <message>
+        <source>图片为 %1 × %2 像素, 超过图层的上限 %3 × %3 像素</source>
+        <translation>The picture has %1 × %2 pixels, more than the layer limit of %3 × %3 pixels</translation>
+    </message>
+    <message>
+        <source>无法解码图片: %1</source>
+        <translation>Cannot decode the picture: %1</translation>
+    </message>
+    <message>
+        <source>图片文件不完整</source>
+        <translation>The picture file is incomplete</translation>
+    </message>
+    <message>
+        <source>图片的尺寸与文件头不符</source>
+        <translation>The size of the picture does not match its header</translation>
     </message>
 </context>
 <context>

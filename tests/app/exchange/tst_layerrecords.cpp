@@ -54,6 +54,7 @@ private slots:
     void imageValueIsSeparateCopy();
     void cropDropsKeyValues();
     void keyingKeepsCropValues();
+    void lengthBeyondIntIsNotWrapped();
 };
 
 void LayerRecordsTest::newRecordValues_data()
@@ -169,6 +170,19 @@ void LayerRecordsTest::keyingKeepsCropValues()
     QCOMPARE(record->CutImageSize(), QRect(1, 1, 2, 2));
     QVERIFY(record->IsCanEnableCut());
     QVERIFY(record->IsEnableCutImage());
+}
+
+// 30000 x 30000 pixels are 2.7 GB packed, beyond what a record's int length and a byte array
+// hold: the length is computed in 64 bits, not wrapped to a negative or small number, and
+// no bytes are packed. (A one-bit image of that size takes 112 MB, left untouched.)
+void LayerRecordsTest::lengthBeyondIntIsNotWrapped()
+{
+    const QImage huge(30000, 30000, QImage::Format_Mono);
+    QVERIFY(!huge.isNull());
+    const std::unique_ptr<VideoControlOSD> record(LayerRecords::newPictureRecord(huge, false));
+    QCOMPARE(record->OSDFileLength(), 0);
+    QVERIFY(record->image().isEmpty());
+    QCOMPARE(record->completionImageWidth(), 0);
 }
 
 QTEST_MAIN(LayerRecordsTest)

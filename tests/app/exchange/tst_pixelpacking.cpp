@@ -223,6 +223,7 @@ void TestPixelPacking::refusedSizes()
     QFETCH(int, height);
     QFETCH(int, completionWidth);
     QCOMPARE(unpackPixels(QByteArray(12, '\x7f'), width, height, completionWidth), nullptr);
+    QVERIFY(unpackPixelsRgb32(QByteArray(12, '\x7f'), width, height, completionWidth).isNull());
 }
 
 void TestPixelPacking::widerCompletionSkipsPixels()
@@ -358,7 +359,13 @@ void TestPixelPacking::unpackMatchesPerPixel()
         unpackPixels(bytes, size.width(), size.height(), completionWidth));
     QVERIFY(image);
     QCOMPARE(image->format(), QImage::Format_RGBA8888);
-    QCOMPARE(*image, referenceUnpack(bytes, size.width(), size.height(), completionWidth));
+    const QImage reference = referenceUnpack(bytes, size.width(), size.height(), completionWidth);
+    QCOMPARE(*image, reference);
+
+    // The 32-bit RGB form that an import shows: the same pixels.
+    const QImage rgb32 = unpackPixelsRgb32(bytes, size.width(), size.height(), completionWidth);
+    QCOMPARE(rgb32.format(), QImage::Format_RGB32);
+    QCOMPARE(rgb32, reference.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_GUILESS_MAIN(TestPixelPacking)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <zstd.h>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -56,6 +58,63 @@ void resealTable(QByteArray &bytes)
         kChecksumBytes);
 }
 
+// A project of picture layers of width x height black pixels, written byte by byte: each
+// layer's zstd frame is made from a small buffer of zeros fed again and again, so a file of
+// gigabytes of pixels takes a few kilobytes and little memory to make.
+QByteArray blackLayersProject(int layers, int width, int height)
+{
+    const quint64 raw = quint64(width) * quint64(height) * 3;
+    ZSTD_CCtx *context = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 1);
+    ZSTD_CCtx_setPledgedSrcSize(context, raw);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray frame;
+    QByteArray chunk(int(ZSTD_CStreamOutSize()), Qt::Uninitialized);
+    for (quint64 fed = 0; fed < raw;) {
+        const size_t step = size_t(qMin<quint64>(raw - fed, quint64(zeros.size())));
+        fed += step;
+        ZSTD_inBuffer in { zeros.constData(), step, 0 };
+        const ZSTD_EndDirective mode = fed == raw ? ZSTD_e_end : ZSTD_e_continue;
+        size_t left = 0;
+        do {
+            ZSTD_outBuffer out { chunk.data(), size_t(chunk.size()), 0 };
+            left = ZSTD_compressStream2(context, &out, &in, mode);
+            frame.append(chunk.constData(), int(out.pos));
+        } while (!ZSTD_isError(left) && (mode == ZSTD_e_end ? left != 0 : in.pos < in.size));
+    }
+    ZSTD_freeCCtx(context);
+
+    QByteArray entry(kEntryFixedBytes, '\0');
+    entry[kEntryFlagsOffset] = char(Available);
+    put(entry, kEntrySizeOffset, quint32(width), 4);
+    put(entry, kEntrySizeOffset + 4, quint32(height), 4);
+    put(entry, kEntryCompletionWidthOffset, quint32(width), 4);
+    put(entry, kEntryFileLengthOffset, raw, 4);
+    put(entry, kEntryCutRectOffset + 8, quint32(-1), 4); // an unset QRect: right and bottom -1
+    put(entry, kEntryCutRectOffset + 12, quint32(-1), 4);
+    put(entry, kEntryRawLengthOffset, raw, 4);
+    put(entry, kEntryStoredLengthOffset, quint64(frame.size()), 4);
+    put(entry, kEntryPixelChecksumOffset, xxhash64(frame.constData(), size_t(frame.size())),
+        kChecksumBytes);
+    QByteArray table;
+    QByteArray data;
+    for (int i = 0; i < layers; ++i) {
+        table += entry;
+        data += frame;
+    }
+    QByteArray bytes(kHeaderBytes, '\0');
+    bytes.replace(0, kMagicBytes, QByteArray(kMagic, kMagicBytes));
+    put(bytes, kVersionOffset, kVersion, 2);
+    put(bytes, kKindOffset, quint16(FileKind::Picture), 2);
+    put(bytes, kLayerCountOffset, quint32(layers), 4);
+    put(bytes, kTableLengthOffset, quint32(table.size()), 4);
+    put(bytes, kDataLengthOffset, quint64(data.size()), 8);
+    resealHeader(bytes);
+    bytes += table + QByteArray(kChecksumBytes, '\0') + data;
+    resealTable(bytes);
+    return bytes;
+}
+
 enum class Damage {
     Empty,
     WrongMagic,
@@ -68,6 +127,7 @@ enum class Damage {
     FlippedPixelByte,
     HugeSize,
     CountBeyondFile,
+    NoLayers,
 };
 
 QByteArray damaged(QByteArray bytes, Damage damage)
@@ -110,6 +170,9 @@ QByteArray damaged(QByteArray bytes, Damage damage)
         put(bytes, kLayerCountOffset, 1u << 24, 4);
         resealHeader(bytes);
         break;
+    case Damage::NoLayers:
+        // A sound file that holds no layer (the test writes it through the library).
+        break;
     }
     return bytes;
 }
@@ -133,6 +196,8 @@ private slots:
     void badFiles_data();
     void badFiles();
     void readableFilesLoadBesideBadOne();
+    void importLimits_data();
+    void importLimits();
     void brokenRecordGetsEmptyCanvas_data();
     void brokenRecordGetsEmptyCanvas();
     void inconsistentModelShowsWarning();
@@ -451,10 +516,12 @@ void ProjectExchangeTest::badFiles_data()
     QTest::newRow("flipped byte in the pixel data") << Damage::FlippedPixelByte << "pixel data";
     QTest::newRow("huge width and height") << Damage::HugeSize << "outside";
     QTest::newRow("count larger than the file") << Damage::CountBeyondFile << "promises";
+    QTest::newRow("no layers") << Damage::NoLayers << QString();
 }
 
-// Each damaged file: its error box, then the warning about the empty data model, and the
-// window left with one empty tab.
+// Each file that gives no layer: one error box naming it and why, and the two-layer
+// composition exactly as it was: the same tabs, items, records and pixels, and the data model
+// as before.
 void ProjectExchangeTest::badFiles()
 {
     QFETCH(Damage, damage);
@@ -462,7 +529,10 @@ void ProjectExchangeTest::badFiles()
     const QString good = dir.filePath(QStringLiteral("good.pic"));
     QVERIFY(saveProject(good, { QSize(16, 8), QSize(5, 4) }, 40));
     const QString bad = dir.filePath(QStringLiteral("damaged %1.pic").arg(QTest::currentDataTag()));
-    QVERIFY(writeAll(bad, damaged(readAll(good), damage)));
+    if (damage == Damage::NoLayers)
+        QVERIFY(saveProject(bad, {}, 0));
+    else
+        QVERIFY(writeAll(bad, damaged(readAll(good), damage)));
 
     const QString png = writePng(QStringLiteral("before.png"), patternImage(QSize(3, 2), 8));
     LayerDesk desk;
@@ -470,25 +540,37 @@ void ProjectExchangeTest::badFiles()
     LayerDeskTestAccess access(desk);
     loadPicture(access, png);
     addTab(access);
+    loadPicture(access, writePng(QStringLiteral("second.png"), patternImage(QSize(4, 5), 18)));
+    const QList<OSDItem *> items = { onlyItem(access, 0), onlyItem(access, 1) };
+    QVERIFY(items.at(0) && items.at(1));
+    const QList<VideoControlOSD *> records = { items.at(0)->osdRecord(), items.at(1)->osdRecord() };
+    const QList<QImage> shown
+        = { items.at(0)->pixmap().toImage(), items.at(1)->pixmap().toImage() };
+    access.collectLayerRecords();
     MessageBoxes boxes;
     importFiles(access, { bad });
 
-    QCOMPARE(boxes.seen.size(), 2);
+    QCOMPARE(boxes.seen.size(), 1);
     const Box error = boxes.seen.at(0);
     QCOMPARE(error.title, QStringLiteral("错误提示"));
     QCOMPARE(error.button, QStringLiteral("OK"));
-    const QString why = Control::getInstance()->errorString();
-    QVERIFY2(why.contains(reason), qPrintable(why));
+    const QString why = damage == Damage::NoLayers ? QStringLiteral("文件中没有图层")
+                                                   : Control::getInstance()->errorString();
+    QVERIFY2(reason.isEmpty() || why.contains(reason), qPrintable(why));
     QVERIFY2(error.text.contains(QDir::toNativeSeparators(bad)), qPrintable(error.text));
     QVERIFY2(error.text.contains(why), qPrintable(error.text));
-    QCOMPARE(boxes.seen.at(1).title, QStringLiteral("错误提示"));
-    QCOMPARE(boxes.seen.at(1).text, kEmptyModelWarning);
-    QCOMPARE(boxes.seen.at(1).button, QStringLiteral("OK"));
+    QVERIFY2(error.text.contains(QStringLiteral("当前的图层保持不变")), qPrintable(error.text));
 
-    QCOMPARE(titles(access), QStringList({ "OSD1" }));
-    QVERIFY(access.items(0).isEmpty());
-    QVERIFY(DataMode::getInstance()->getOSDInfos().isEmpty());
-    QVERIFY(DataMode::getInstance()->getSourcedatList().isEmpty());
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2" }));
+    QCOMPARE(access.tabs()->currentIndex(), 1);
+    for (int tab = 0; tab < 2; ++tab) {
+        QCOMPARE(onlyItem(access, tab), items.at(tab));
+        QCOMPARE(items.at(tab)->osdRecord(), records.at(tab));
+        QCOMPARE(items.at(tab)->pixmap().toImage(), shown.at(tab));
+    }
+    QCOMPARE(DataMode::getInstance()->getOSDInfos(), records);
+    QCOMPARE(DataMode::getInstance()->getSourcedatList(),
+             QList<SourceData *>({ nullptr, nullptr }));
 }
 
 void ProjectExchangeTest::readableFilesLoadBesideBadOne()
@@ -522,6 +604,64 @@ void ProjectExchangeTest::readableFilesLoadBesideBadOne()
         QVERIFY(item);
         QCOMPARE(asRgb32(item->loadedImage()), expected.at(tab));
     }
+}
+
+void ProjectExchangeTest::importLimits_data()
+{
+    QTest::addColumn<QList<int>>("layerCounts");
+    QTest::addColumn<QSize>("layerSize");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<QString>("reason");
+    // Every tab takes a layer number; there are 256.
+    QTest::newRow("257 layers in one file")
+        << QList<int>({ 257 }) << QSize(1, 1) << 0 << QStringLiteral("holds 257 layers");
+    QTest::newRow("250 and 7 layers in two files")
+        << QList<int>({ 250, 7 }) << QSize(1, 1) << 250 << QStringLiteral("more than the 6");
+    // 123 KB that decode to 4 GB: refused before any pixel data is decompressed.
+    QTest::newRow("five black layers of 16384 x 16384")
+        << QList<int>({ 5 }) << QSize(16384, 16384) << 0 << QStringLiteral("4026531840 bytes");
+}
+
+// A choice beyond the layer numbers or the pixel budget of one import: the files that fit
+// are imported, each other one is named with its reason, and with none imported the
+// composition stays as it was.
+void ProjectExchangeTest::importLimits()
+{
+    QFETCH(QList<int>, layerCounts);
+    QFETCH(QSize, layerSize);
+    QFETCH(int, imported);
+    QFETCH(QString, reason);
+    QStringList files;
+    for (int i = 0; i < layerCounts.size(); ++i) {
+        files << dir.filePath(
+            QStringLiteral("limits %1 %2.pic").arg(QTest::currentDataTag()).arg(i));
+        QVERIFY(
+            writeAll(files.last(),
+                     blackLayersProject(layerCounts.at(i), layerSize.width(), layerSize.height())));
+    }
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, writePng(QStringLiteral("limits.png"), patternImage(QSize(3, 2), 8)));
+    OSDItem *kept = onlyItem(access, 0);
+    QVERIFY(kept);
+    MessageBoxes boxes;
+    importFiles(access, files);
+
+    QCOMPARE(boxes.seen.size(), 1);
+    const QString text = boxes.seen.at(0).text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(files.last())), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    if (imported == 0) {
+        QCOMPARE(titles(access), QStringList({ "OSD1" }));
+        QCOMPARE(onlyItem(access, 0), kept);
+        return;
+    }
+    QVERIFY2(!text.contains(QDir::toNativeSeparators(files.first())), qPrintable(text));
+    QCOMPARE(access.tabs()->count(), imported);
+    const QStringList names = titles(access);
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), imported);
+    QCOMPARE(DataMode::getInstance()->getOSDInfos().size(), imported);
 }
 
 void ProjectExchangeTest::brokenRecordGetsEmptyCanvas_data()

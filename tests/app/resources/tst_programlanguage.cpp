@@ -221,7 +221,7 @@ void ProgramLanguageTest::englishEverywhere()
     QCOMPARE(access.tabs()->count(), 2);
     QString asked;
     ModalDriver::clickInModal(QStringLiteral("noButton"), &asked);
-    QTest::mouseClick(access.tabs()->tabBar()->tabButton(1, QTabBar::RightSide), Qt::LeftButton);
+    QTest::mouseClick(access.tabs()->closeButton(1), Qt::LeftButton);
     QCOMPARE(asked.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("\\p{Han}"))),
              QStringList());
     QVERIFY2(asked.contains(QStringLiteral("Do you want to delete OSD2 ?")), qPrintable(asked));

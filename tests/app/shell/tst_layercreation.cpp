@@ -3,6 +3,7 @@
 // failures that must leave the current layer alone.
 #include "layerdesktestaccess.h"
 #include "modaldriver.h"
+#include "picturefixtures.h"
 #include "resources/resources.h"
 
 #include "exchange/pixelpacking.h"
@@ -107,6 +108,7 @@ private slots:
     void textLayerFromEditor();
     void loadingTextIntoEditor();
     void cropResultFollowsSwitch();
+    void undecodableFileShowsError_data();
     void undecodableFileShowsError();
     void cancelledDialogChangesNothing();
 
@@ -403,14 +405,39 @@ void LayerCreationTest::cropResultFollowsSwitch()
     QCOMPARE(asRgb32(item->pixmap().toImage()), full);
 }
 
+void LayerCreationTest::undecodableFileShowsError_data()
+{
+    using namespace PictureFixtures;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no picture") << "broken.png" << QByteArray("this is no picture")
+                                << QStringLiteral("不是 PNG、BMP 或 JPEG 图片");
+    // 70 bytes announcing 3.6 GB of pixels: refused from the header, nothing decoded.
+    QTest::newRow("PNG of 30000 x 30000")
+        << "huge.png" << pngHeaderOnly(30000, 30000) << QStringLiteral("30000 × 30000");
+    // Qt's decoders report success for these and fill the missing rows themselves.
+    const QImage image = pattern(QSize(40, 30), 4);
+    const QByteArray bmp = encoded(image, "BMP");
+    const QByteArray jpeg = encoded(image, "JPEG");
+    QTest::newRow("truncated BMP")
+        << "cut.bmp" << bmp.left(bmp.size() - 200) << QStringLiteral("不完整");
+    QTest::newRow("truncated JPEG")
+        << "cut.jpg" << jpeg.left(jpeg.size() - 100) << QStringLiteral("不完整");
+}
+
+// The error box names the file and why; the current layer stays as it was.
 void LayerCreationTest::undecodableFileShowsError()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     const QString good = writePicture(QStringLiteral("kept.png"), QSize(4, 4), 60);
-    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    const QString broken = dir.filePath(name);
     {
         QFile file(broken);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("this is no picture");
+        file.write(bytes);
     }
     LayerDesk desk;
     showDesk(desk);
@@ -441,7 +468,8 @@ void LayerCreationTest::undecodableFileShowsError()
     QTest::mouseClick(access.pictureButton(), Qt::LeftButton);
 
     QCOMPARE(title, QStringLiteral("错误提示"));
-    QVERIFY2(message.contains(QStringLiteral("broken.png")), qPrintable(message));
+    QVERIFY2(message.contains(name), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
     QCOMPARE(button, QStringLiteral("OK"));
     QCOMPARE(onlyItem(access), item);
     QCOMPARE(item->osdRecord(), record);

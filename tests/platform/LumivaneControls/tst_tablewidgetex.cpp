@@ -21,11 +21,7 @@ private slots:
     void removeAllEntry();
 
 private:
-    QAbstractButton *closeButton(int index) const
-    {
-        return qobject_cast<QAbstractButton *>(
-            tabs->tabBar()->tabButton(index, QTabBar::RightSide));
-    }
+    QAbstractButton *closeButton(int index) const { return tabs->closeButton(index); }
 
     TableWidgetEx *tabs = nullptr;
 };

@@ -167,6 +167,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void appendsFilesInOrder();
+    void loadLimits_data();
+    void loadLimits();
     void refusedSaves_data();
     void refusedSaves();
     void badFiles_data();
@@ -271,6 +273,43 @@ void TestControl::appendsFilesInOrder()
     QCOMPARE(model->getOSDInfos().size(), 5);
     qDeleteAll(firstRecords);
     qDeleteAll(firstSources);
+}
+
+void TestControl::loadLimits_data()
+{
+    QTest::addColumn<qint64>("maxLayers");
+    QTest::addColumn<qint64>("maxPixelBytes");
+    QTest::addColumn<QString>("reason");
+    // The model of fillModel: three layers, 37 x 21 and 64 x 16 pixels and an empty one.
+    const qint64 pixels = (37 * 21 + 64 * 16) * 3;
+    QTest::newRow("at both limits") << qint64(3) << pixels << QString();
+    QTest::newRow("one layer too many") << qint64(2) << pixels << QStringLiteral("3 layers");
+    QTest::newRow("no layer left") << qint64(0) << pixels << QStringLiteral("3 layers");
+    QTest::newRow("one pixel byte too many")
+        << qint64(3) << pixels - 1 << QStringLiteral("%1 bytes").arg(pixels);
+}
+
+// A load within the caller's limits reads as any load; beyond them the file is refused and
+// the data model keeps what it held.
+void TestControl::loadLimits()
+{
+    QFETCH(qint64, maxLayers);
+    QFETCH(qint64, maxPixelBytes);
+    QFETCH(QString, reason);
+    Control *control = Control::getInstance();
+    DataMode *model = DataMode::getInstance();
+    const QString file = m_dir.filePath(QStringLiteral("limits.pic"));
+    fillModel(30);
+    QVERIFY(control->savaOSDfile(file));
+    freeModel();
+
+    Control::LoadLimits limits;
+    limits.maxLayers = maxLayers;
+    limits.maxPixelBytes = maxPixelBytes;
+    const bool loaded = control->loadOSDfile(file, limits);
+    QCOMPARE(loaded, reason.isEmpty());
+    QCOMPARE(model->getOSDInfos().size(), loaded ? 3 : 0);
+    QVERIFY2(control->errorString().contains(reason), qPrintable(control->errorString()));
 }
 
 void TestControl::refusedSaves_data()

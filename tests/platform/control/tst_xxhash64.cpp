@@ -12,14 +12,26 @@ class TestXxhash64 : public QObject {
     Q_OBJECT
 
 private slots:
+    void emptyInput_data();
     void emptyInput();
     void matchesZstdFrames_data();
     void matchesZstdFrames();
 };
 
+void TestXxhash64::emptyInput_data()
+{
+    QTest::addColumn<bool>("nullBuffer");
+    QTest::newRow("empty string") << false;
+    // An empty layer's pixel bytes: no buffer at all (the sanitizer run sees any pointer
+    // formed past it).
+    QTest::newRow("null buffer") << true;
+}
+
 void TestXxhash64::emptyInput()
 {
-    QCOMPARE(xxhash64("", 0), Q_UINT64_C(0xEF46DB3751D8E999));
+    QFETCH(bool, nullBuffer);
+    const char *data = nullBuffer ? nullptr : "";
+    QCOMPARE(xxhash64(data, 0), Q_UINT64_C(0xEF46DB3751D8E999));
 }
 
 void TestXxhash64::matchesZstdFrames_data()

@@ -207,6 +207,12 @@ void TestSerializeToJson::malformedText_data()
         entry("Sample", { QJsonObject { { "class", "Sample" }, { "properties", 1 } } }));
     QTest::newRow("objects nested too deep") << nested(SerializeToJson::maxDepth + 1);
     QTest::newRow("arrays nested 100000 deep") << QByteArray(100000, '[') + QByteArray(100000, ']');
+    // Qt's parser keeps the first value of a repeated key allocated (the sanitizer run sees it).
+    const QByteArray twice = QByteArray(good).replace(
+        "\"version\":1", "\"version\":1,\"root\":{\"class\":\"Sample\"}");
+    QTest::newRow("root named twice") << twice;
+    QTest::newRow("root named twice, once escaped")
+        << QByteArray(twice).replace(",\"root\":{", ",\"\\u0072oot\":{");
 }
 
 // Nothing is created, and nothing crashes.

@@ -1,0 +1,119 @@
+#include "tabbarex.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+
+namespace {
+
+// Room between a close button and the tab's right edge, and between the text and it.
+constexpr int kButtonMargin = 6;
+
+// A button may go while its own click is being delivered (the tab it closes is removed from
+// there), so it is deleted once control is back in the event loop, as QTabBar does.
+void discard(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    button->hide();
+    button->deleteLater();
+}
+
+} // namespace
+
+TabBarEx::TabBarEx(int closeButtonWidth, QWidget *parent)
+    : QTabBar(parent)
+    , m_closeButtonWidth(closeButtonWidth)
+{
+    connect(this, &QTabBar::tabMoved, this, [this](int from, int to) {
+        if (from >= 0 && from < m_closeButtons.size() && to >= 0 && to < m_closeButtons.size())
+            m_closeButtons.move(from, to);
+        placeCloseButtons();
+    });
+}
+
+QAbstractButton *TabBarEx::closeButton(int index) const
+{
+    return index >= 0 && index < m_closeButtons.size() ? m_closeButtons.at(index).data() : nullptr;
+}
+
+void TabBarEx::setCloseButton(int index, QAbstractButton *button)
+{
+    if (index < 0 || index >= m_closeButtons.size())
+        return;
+    discard(m_closeButtons.at(index).data());
+    m_closeButtons[index] = button;
+    if (button) {
+        button->setParent(this);
+        // Below the scroll buttons, as QTabBar keeps its own tab buttons.
+        button->lower();
+        button->show();
+    }
+    placeCloseButtons();
+}
+
+QSize TabBarEx::tabSizeHint(int index) const
+{
+    const QString key
+        = (index == currentIndex() ? QLatin1String("1|") : QLatin1String("0|")) + tabText(index);
+    auto found = m_sizeHints.constFind(key);
+    if (found == m_sizeHints.constEnd()) {
+        found = m_sizeHints.insert(
+            key, QTabBar::tabSizeHint(index) + QSize(m_closeButtonWidth + kButtonMargin, 0));
+    }
+    return found.value();
+}
+
+QSize TabBarEx::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
+
+void TabBarEx::tabInserted(int index)
+{
+    m_closeButtons.insert(qBound(0, index, m_closeButtons.size()), nullptr);
+    QTabBar::tabInserted(index);
+}
+
+void TabBarEx::tabRemoved(int index)
+{
+    if (index >= 0 && index < m_closeButtons.size())
+        discard(m_closeButtons.takeAt(index).data());
+    QTabBar::tabRemoved(index);
+    placeCloseButtons();
+}
+
+void TabBarEx::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    placeCloseButtons();
+}
+
+void TabBarEx::paintEvent(QPaintEvent *event)
+{
+    // Scrolling moves the tabs without a new layout.
+    placeCloseButtons();
+    QTabBar::paintEvent(event);
+}
+
+void TabBarEx::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        m_sizeHints.clear();
+    QTabBar::changeEvent(event);
+}
+
+void TabBarEx::placeCloseButtons()
+{
+    if (!isVisible())
+        return;
+    for (int i = 0; i < m_closeButtons.size(); ++i) {
+        QAbstractButton *button = m_closeButtons.at(i).data();
+        if (!button)
+            continue;
+        const QRect tab = tabRect(i);
+        const QPoint place(tab.right() + 1 - kButtonMargin - button->width(),
+                           tab.top() + (tab.height() - button->height()) / 2);
+        if (button->pos() != place)
+            button->move(place);
+    }
+}

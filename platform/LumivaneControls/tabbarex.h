@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QTabBar>
+
+class QAbstractButton;
+
+// The tab bar of TableWidgetEx. Its close buttons are its own children placed at the right
+// end of their tabs after each layout, not QTabBar tab buttons: a tab button makes QTabBar
+// lay out every tab that has one whenever a tab is added, so N tabs cost quadratic time.
+// The sizes of tabs that look alike (same text and state) are remembered until the style or
+// the font changes, so a layout costs little per tab.
+class TabBarEx : public QTabBar {
+    Q_OBJECT
+
+public:
+    // Every tab keeps room at its right end for a close button closeButtonWidth wide.
+    TabBarEx(int closeButtonWidth, QWidget *parent);
+
+    // The close button of the tab at index, or null.
+    QAbstractButton *closeButton(int index) const;
+    // Gives the tab at index its close button, which becomes a child of the bar.
+    void setCloseButton(int index, QAbstractButton *button);
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
+    void tabLayoutChange() override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void placeCloseButtons();
+
+    int m_closeButtonWidth;
+    QList<QPointer<QAbstractButton>> m_closeButtons;
+    mutable QHash<QString, QSize> m_sizeHints;
+};

@@ -1,0 +1,135 @@
+// Import in a real X window (run under Xvfb on the xcb platform): the pointer and the keys
+// come from xdotool, as from a user. A good two-layer project is imported, then a truncated
+// one: the error box names the file, and the window shows exactly what it showed before.
+#include "projectfixtures.h"
+
+#include "resources/resources.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace ProjectFixtures;
+
+namespace {
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// A real click at the middle of widget.
+bool clickOn(QWidget *widget)
+{
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    return xdotool({ QStringLiteral("mousemove"), QString::number(centre.x()),
+                     QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1") });
+}
+
+// Typed into the focused window, then Return.
+bool typeAndReturn(const QString &text)
+{
+    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text })
+        && xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+}
+
+QImage grab(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+}
+
+} // namespace
+
+class ImportX11Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void truncatedProjectLeavesComposition();
+
+private:
+    void importWithKeys(LayerDeskTestAccess &access, const QString &path, QString *boxText);
+
+    QTemporaryDir dir;
+};
+
+void ImportX11Test::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X display (the xcb platform)");
+    QVERIFY(dir.isValid());
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    initLayerdeskResources();
+}
+
+// Presses "导入" with the pointer, types the path into the file dialog and presses Return;
+// an error box that follows is read and closed with Return.
+void ImportX11Test::importWithKeys(LayerDeskTestAccess &access, const QString &path,
+                                   QString *boxText)
+{
+    bool typed = false;
+    ModalDriver::whenModal([&](QWidget *dialog) {
+        QTest::qWait(200);
+        dialog->activateWindow();
+        QTest::qWait(200);
+        typed = typeAndReturn(path);
+        ModalDriver::whenModal(
+            [&](QWidget *box) {
+                if (auto *label = box->findChild<QLabel *>(QStringLiteral("textLabel")))
+                    *boxText = label->text();
+                QTest::qWait(200);
+                box->activateWindow();
+                QTest::qWait(200);
+                xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+            },
+            5000, dialog);
+    });
+    QVERIFY(clickOn(access.importButton()));
+    QTRY_VERIFY_WITH_TIMEOUT(typed, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    QTest::qWait(300);
+}
+
+void ImportX11Test::truncatedProjectLeavesComposition()
+{
+    const QString good = dir.filePath(QStringLiteral("two-layers.pic"));
+    QVERIFY(saveProject(good, { QSize(120, 80), QSize(90, 60) }, 30));
+    const QString truncated = dir.filePath(QStringLiteral("truncated.pic"));
+    const QByteArray bytes = readAll(good);
+    QVERIFY(writeAll(truncated, bytes.left(bytes.size() - 40)));
+
+    LayerDesk desk;
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desk));
+    LayerDeskTestAccess access(desk);
+
+    QString boxText;
+    importWithKeys(access, good, &boxText);
+    QVERIFY2(boxText.isEmpty(), qPrintable(boxText));
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2" }));
+    const QList<OSDItem *> items = { onlyItem(access, 0), onlyItem(access, 1) };
+    QVERIFY(items.at(0) && items.at(1));
+    const QImage before = grab(&desk);
+    // The grab shows the window (toolbar, tabs, the layer), not an empty area.
+    QSet<QRgb> colours;
+    for (int y = 0; y < before.height(); y += 7) {
+        for (int x = 0; x < before.width(); x += 7)
+            colours.insert(before.pixel(x, y));
+    }
+    QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+
+    importWithKeys(access, truncated, &boxText);
+    QVERIFY2(boxText.contains(QDir::toNativeSeparators(truncated)), qPrintable(boxText));
+    QVERIFY2(boxText.contains(QStringLiteral("truncated")), qPrintable(boxText));
+    QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2" }));
+    QCOMPARE(onlyItem(access, 0), items.at(0));
+    QCOMPARE(onlyItem(access, 1), items.at(1));
+    QCOMPARE(grab(&desk), before);
+}
+
+QTEST_MAIN(ImportX11Test)
+#include "tst_importx11.moc"
