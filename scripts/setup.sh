@@ -10,7 +10,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools
   libbenchmark-dev
   lzma-dev liblzma-dev libzstd-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   fonts-dejavu-core fonts-wqy-microhei
   qttools5-dev qttools5-dev-tools qttranslations5-l10n
   appstream desktop-file-utils

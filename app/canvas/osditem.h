@@ -29,6 +29,8 @@ public:
     QImage loadedImage() const;
     QImage cutImage() const;
     void setCutImage(const QImage &image);
+    // Replaces the working image only: the image shown, which the colour read-out reads.
+    void setCurrentImage(const QImage &image);
     bool isPicture() const;
     bool isCutEnabled() const;
     void setCutEnabled(bool enabled);
@@ -85,6 +87,8 @@ protected:
 private:
     // The colour the device keys out of this layer, or an invalid colour for none shown.
     QColor previewKey() const;
+    // Reports a pointer position: in the first view's widget and in the item.
+    void reportPointer(const QPointF &scenePos, const QPointF &itemPos);
 
     QSize m_loadedSize;
     QImage m_currentImage;

@@ -1,5 +1,7 @@
 #include "crop/cutdialog.h"
 
+#include "crop/cropzoom.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVector>
@@ -7,29 +9,65 @@
 namespace {
 
 const QColor kBorderColour(54, 158, 254, 120);
+const QColor kHandleColour(54, 158, 254);
 constexpr int kBorderWidth = 2;
+// Edges shorter than this many grab squares show no square in their middle.
+constexpr int kMiddleHandlesFrom = 4;
 
 } // namespace
 
 CutDialog::CutDialog(QWidget *parent)
     : QFrame(parent, Qt::FramelessWindowHint)
+    , selection(QPoint(0, 0), QPoint(99, 99))
 {
     setAttribute(Qt::WA_MouseTracking, true);
-    setGeometry(QRect(QPoint(0, 0), QPoint(99, 99)));
+    setGeometry(selection);
 }
 
 CutDialog::~CutDialog() = default;
+
+QSize CutDialog::pictureSize() const
+{
+    if (picture.isValid())
+        return picture;
+    return parentWidget() ? parentWidget()->size() : QSize();
+}
+
+void CutDialog::setPictureMapping(const QSize &picture, qreal scale)
+{
+    this->picture = picture;
+    this->scale = scale;
+    place();
+}
+
+void CutDialog::place()
+{
+    setGeometry(CropZoom::toWidget(selection, scale));
+}
+
+void CutDialog::setSelectionRect(const QRect &rect)
+{
+    const bool resized = rect.size() != selection.size();
+    selection = rect;
+    place();
+    if (resized)
+        emit windowsRemoveAndChangeSize(selection);
+}
 
 void CutDialog::mousePressEvent(QMouseEvent *event)
 {
     pressX = event->pos().x();
     pressY = event->pos().y();
     leftPressed = event->button() == Qt::LeftButton;
+    if (parentWidget())
+        parentWidget()->update();
 }
 
 void CutDialog::mouseReleaseEvent(QMouseEvent *)
 {
     leftPressed = false;
+    if (parentWidget())
+        parentWidget()->update();
 }
 
 void CutDialog::mouseMoveEvent(QMouseEvent *event)
@@ -48,9 +86,11 @@ void CutDialog::mouseMoveEvent(QMouseEvent *event)
 
 void CutDialog::dragTo(const QPoint &pos)
 {
-    const int dx = pos.x() - pressX;
-    const int dy = pos.y() - pressY;
-    const QSize picture = parentWidget() ? parentWidget()->size() : QSize();
+    // The pointer moves in widget pixels, the selection in whole picture pixels; what a
+    // move leaves over stays between pointer and press point and counts at the next move.
+    const int dx = CropZoom::toPictureDistance(pos.x() - pressX, scale);
+    const int dy = CropZoom::toPictureDistance(pos.y() - pressY, scale);
+    const QSize bound = pictureSize();
     SelectionGeometry::EdgeFlags edges;
     edges.left = onLeftEdge;
     edges.right = onRightEdge;
@@ -58,20 +98,24 @@ void CutDialog::dragTo(const QPoint &pos)
     edges.bottom = onBottomEdge;
 
     if (!edges.any()) {
-        move(SelectionGeometry::movedPosition(this->pos(), size(), picture, dx, dy));
-        emit windowsRemoveAndChangeSize(geometry());
+        const QPoint to = SelectionGeometry::movedPosition(selection.topLeft(), selection.size(),
+                                                           bound, dx, dy);
+        selection.moveTopLeft(to);
+        place();
+        emit windowsRemoveAndChangeSize(selection);
         return;
     }
-    // A new size reaches the dialog through resizeEvent.
-    const QRect candidate = SelectionGeometry::resizedRect(geometry(), edges, dx, dy);
-    if (SelectionGeometry::fitsInside(candidate, picture))
-        setGeometry(candidate);
+    const QRect candidate = ratio.isFree()
+        ? SelectionGeometry::resizedRect(selection, edges, dx, dy)
+        : SelectionGeometry::lockedResizedRect(selection, edges, dx, dy, ratio);
+    if (SelectionGeometry::fitsInside(candidate, bound))
+        setSelectionRect(candidate);
     // The left and top edges carry the frame's origin with the pointer; the right and bottom
     // ones need the press point to follow it, applied or not.
     if (onBottomEdge)
-        pressY = pos.y();
+        pressY += CropZoom::toWidgetDistance(dy, scale);
     if (onRightEdge)
-        pressX = pos.x();
+        pressX += CropZoom::toWidgetDistance(dx, scale);
 }
 
 void CutDialog::paintEvent(QPaintEvent *)
@@ -92,10 +136,28 @@ void CutDialog::paintEvent(QPaintEvent *)
     painter.drawLine(2 * a, 0, 2 * a, h);
     painter.drawLine(0, b, w, b);
     painter.drawLine(0, 2 * b, w, 2 * b);
+
+    // The grab squares, where the edge and corner zones are; on a frame too small for them
+    // all, the corners only, so that the selection stays visible.
+    const QVector<QRect> handles = SelectionGeometry::handleRects(size());
+    const bool middles = qMin(w, h) >= kMiddleHandlesFrom * SelectionGeometry::kHandleSide;
+    for (int i = 0; i < handles.size(); ++i) {
+        if (i < SelectionGeometry::kCornerHandles || middles)
+            painter.fillRect(handles.at(i), kHandleColour);
+    }
+}
+
+void CutDialog::moveEvent(QMoveEvent *event)
+{
+    QFrame::moveEvent(event);
+    // The overlay's darkening and size read-out follow the frame.
+    if (parentWidget())
+        parentWidget()->update();
 }
 
 void CutDialog::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    emit windowsRemoveAndChangeSize(geometry());
+    if (parentWidget())
+        parentWidget()->update();
 }

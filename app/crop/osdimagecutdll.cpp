@@ -1,10 +1,12 @@
 #include "crop/osdimagecutdll.h"
 
+#include "crop/cropoptions.h"
 #include "crop/pictureedit.h"
 #include "spinboxex.h"
 #include "toolbuttonex.h"
 #include "ui_osdimagecutdll.h"
 
+#include <QLabel>
 #include <QLoggingCategory>
 
 namespace {
@@ -14,6 +16,11 @@ Q_LOGGING_CATEGORY(lcCrop, "layerdesk.crop")
 const QColor kAcceptedColour(210, 210, 210, 255);
 const QColor kRejectedColour(255, 0, 0, 255);
 const QSize kButtonMinimum(70, 30);
+// The fields' grid: the aspect and zoom lists go after its four columns. The hint shares the
+// spacer's cell of the frame's outer grid.
+constexpr int kOptionsColumn = 4;
+constexpr int kHintColumn = 1;
+const char kHintStyle[] = "QLabel{color:rgb(255,96,96);padding-left:16px;}";
 
 const char kWindowStyle[]
     = "QFrame#OSDImageCutDLL{background:rgb(69,69,69);}"
@@ -112,8 +119,30 @@ OSDImageCutDLL::OSDImageCutDLL(QWidget *parent)
     connect(editor, SIGNAL(CutWindowsChangedEvent(QRect)), this,
             SLOT(on_CutWindowsChangedEvent(QRect)));
     connect(cancelButton, SIGNAL(clicked()), this, SLOT(on_pushButton_cancel_clicked()));
+    connect(editor, SIGNAL(selectionNudged(int, int, bool)), this,
+            SLOT(on_selectionNudged(int, int, bool)));
 
+    buildOptions();
     applyStyles();
+}
+
+void OSDImageCutDLL::buildOptions()
+{
+    options = new CropOptions(ui->frame_changesize, ui->gridLayout_4, kOptionsColumn);
+    connect(options, SIGNAL(ratioChanged()), this, SLOT(on_ratioChanged()));
+    connect(options, SIGNAL(zoomChanged()), this, SLOT(on_zoomChanged()));
+
+    minimumHint = new QLabel(ui->frame_changesize);
+    minimumHint->setObjectName(QStringLiteral("label_minimumHint"));
+    minimumHint->setStyleSheet(QLatin1String(kHintStyle));
+    // The hint takes the room that the spacer keeps right of the fields and lists, and never
+    // widens the window.
+    minimumHint->setWordWrap(true);
+    minimumHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    minimumHint->hide();
+    ui->gridLayout_5->addWidget(minimumHint, 0, kHintColumn);
+    spinW->setToolTip(tr("宽度至少%1像素").arg(minWidth));
+    spinH->setToolTip(tr("高度至少%1像素").arg(minHeight));
 }
 
 OSDImageCutDLL::~OSDImageCutDLL()
@@ -142,7 +171,13 @@ void OSDImageCutDLL::setSourcePixmap(const QSize &osdSize, const QPixmap &pixmap
     spinY->setMaximum(pixmap.height());
     spinH->setMaximum(pixmap.height());
 
+    // Each crop starts free; the zoom stays as the user chose it.
+    options->resetRatio();
+    ratio = CropAspect::Ratio();
+    editor->setAspectRatio(ratio);
+    editor->setZoomMode(options->zoomMode());
     editor->setEditPixmap(sourcePixmap, false);
+    editor->setFocus();
     selection = CropRules::initialSelection(pixmap.size());
     editor->setSelection(selection.x1, selection.y1, selection.x2, selection.y2);
     spinX->setValue(selection.x1);
@@ -152,6 +187,9 @@ void OSDImageCutDLL::setSourcePixmap(const QSize &osdSize, const QPixmap &pixmap
     // A fresh selection carries no error mark from an earlier use.
     for (SpinBoxEx *spin : { spinX, spinY, spinW, spinH })
         markField(spin, false);
+    widthBelowMinimum = false;
+    heightBelowMinimum = false;
+    updateMinimumHint();
     busy = false;
 }
 
@@ -159,6 +197,10 @@ void OSDImageCutDLL::fieldChanged(CropRules::Field field, SpinBoxEx *spin, int v
 {
     if (busy)
         return;
+    if (!ratio.isFree()) {
+        lockedFieldChanged(field, spin, value);
+        return;
+    }
     CropRules::Verdict verdict
         = CropRules::check(field, selection, value, osdSize, minWidth, minHeight);
     // While the fields follow a frame that jumped past the selection's far edge, the start
@@ -167,14 +209,122 @@ void OSDImageCutDLL::fieldChanged(CropRules::Field field, SpinBoxEx *spin, int v
     if (verdict == CropRules::Verdict::PastOppositeEdge && frameDepth > 0)
         verdict = CropRules::Verdict::Accepted;
     if (verdict != CropRules::Verdict::Accepted) {
-        qCDebug(lcCrop) << spin->objectName() << "refuses" << value << "-"
-                        << CropRules::describe(verdict);
-        markField(spin, true);
+        refuse(field, spin, value, verdict);
         return;
     }
     markField(spin, false);
+    if (field == CropRules::Field::Width)
+        widthBelowMinimum = false;
+    if (field == CropRules::Field::Height)
+        heightBelowMinimum = false;
+    updateMinimumHint();
     selection = CropRules::apply(field, selection, value);
     editor->setSelection(selection.x1, selection.y1, selection.x2, selection.y2);
+}
+
+// With a ratio locked, a start moves the whole selection and a width or height brings the
+// other side along.
+void OSDImageCutDLL::lockedFieldChanged(CropRules::Field field, SpinBoxEx *spin, int value)
+{
+    CropSelection next = selection;
+    CropRules::Verdict verdict = CropRules::Verdict::Accepted;
+    switch (field) {
+    case CropRules::Field::X:
+    case CropRules::Field::Y: {
+        const bool x = field == CropRules::Field::X;
+        const int extent = x ? selection.width() : selection.height();
+        if (value < 0)
+            verdict = CropRules::Verdict::Negative;
+        else if (value + extent > (x ? osdSize.width() : osdSize.height()))
+            verdict = CropRules::Verdict::PastPicture;
+        else
+            next = CropAspect::moved(selection, x ? value - selection.x1 : 0,
+                                     x ? 0 : value - selection.y1, osdSize);
+        break;
+    }
+    case CropRules::Field::Width:
+    case CropRules::Field::Height: {
+        const int current
+            = field == CropRules::Field::Width ? selection.width() : selection.height();
+        if (value != current)
+            next = CropAspect::resized(selection, field, value, ratio, osdSize, &verdict, minWidth,
+                                       minHeight);
+        break;
+    }
+    }
+    if (verdict != CropRules::Verdict::Accepted) {
+        refuse(field, spin, value, verdict);
+        return;
+    }
+    takeSelection(next);
+}
+
+void OSDImageCutDLL::refuse(CropRules::Field field, SpinBoxEx *spin, int value,
+                            CropRules::Verdict verdict)
+{
+    qCDebug(lcCrop) << spin->objectName() << "refuses" << value << "-"
+                    << CropRules::describe(verdict);
+    markField(spin, true);
+    const bool belowMinimum = verdict == CropRules::Verdict::BelowMinimum;
+    if (field == CropRules::Field::Width)
+        widthBelowMinimum = belowMinimum;
+    if (field == CropRules::Field::Height)
+        heightBelowMinimum = belowMinimum;
+    updateMinimumHint();
+}
+
+void OSDImageCutDLL::takeSelection(const CropSelection &next)
+{
+    selection = next;
+    const bool wasBusy = busy;
+    busy = true;
+    spinX->setValue(selection.x1);
+    spinY->setValue(selection.y1);
+    spinW->setValue(selection.width());
+    spinH->setValue(selection.height());
+    busy = wasBusy;
+    for (SpinBoxEx *spin : { spinX, spinY, spinW, spinH })
+        markField(spin, false);
+    widthBelowMinimum = false;
+    heightBelowMinimum = false;
+    updateMinimumHint();
+    editor->setSelection(selection.x1, selection.y1, selection.x2, selection.y2);
+}
+
+void OSDImageCutDLL::updateMinimumHint()
+{
+    QStringList parts;
+    if (widthBelowMinimum)
+        parts << tr("宽度不能小于%1像素").arg(minWidth);
+    if (heightBelowMinimum)
+        parts << tr("高度不能小于%1像素").arg(minHeight);
+    minimumHint->setText(parts.join(QLatin1Char('\n')));
+    minimumHint->setVisible(!parts.isEmpty());
+}
+
+void OSDImageCutDLL::on_selectionNudged(int dx, int dy, bool resize)
+{
+    const CropSelection next
+        = CropAspect::nudged(selection, dx, dy, resize, ratio, osdSize, minWidth, minHeight);
+    if (next != selection)
+        takeSelection(next);
+    editor->flashReadout();
+}
+
+void OSDImageCutDLL::on_ratioChanged()
+{
+    ratio = options->ratio();
+    editor->setAspectRatio(ratio);
+    if (ratio.isFree())
+        return;
+    const CropSelection next = CropAspect::locked(selection, ratio, osdSize, minWidth, minHeight);
+    if (next != selection)
+        takeSelection(next);
+}
+
+void OSDImageCutDLL::on_zoomChanged()
+{
+    editor->setZoomMode(options->zoomMode());
 }
 
 void OSDImageCutDLL::on_spinBox_contrast_X_valueChanged(int value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crop/cropaspect.h"
 #include "crop/cropselection.h"
 
 #include <QFrame>
@@ -14,6 +15,8 @@ namespace Ui {
 class OSDImageCutDLL;
 }
 
+class CropOptions;
+class QLabel;
 class SpinBoxEx;
 class ToolButtonEx;
 class pictureedit;
@@ -21,7 +24,9 @@ class pictureedit;
 // The window in which the user chooses the part of a picture layer shown on the device:
 // the picture with a selection frame, and four fields for start X, start Y, width and
 // height that follow the frame. OK crops and reports through applyCutImage; Cancel and
-// closing report nothing. The window hides on close and is reused.
+// closing report nothing. The window hides on close and is reused. Beside the fields, an
+// aspect lock and a zoom choice; with the picture focused, arrow keys move the selection
+// (Shift: 10 pixels) and Alt+arrows move its right or bottom edge, within the fields' rules.
 class OSDImageCutDLL : public QFrame {
     Q_OBJECT
 
@@ -45,10 +50,19 @@ private slots:
     void on_spinBox_contrast_H_valueChanged(int value);
     void on_CutWindowsChangedEvent(QRect rect);
     void on_pushButton_cancel_clicked();
+    void on_selectionNudged(int dx, int dy, bool resize);
+    void on_ratioChanged();
+    void on_zoomChanged();
 
 private:
     void applyStyles();
+    void buildOptions();
     void fieldChanged(CropRules::Field field, SpinBoxEx *spin, int value);
+    void lockedFieldChanged(CropRules::Field field, SpinBoxEx *spin, int value);
+    void refuse(CropRules::Field field, SpinBoxEx *spin, int value, CropRules::Verdict verdict);
+    // Takes a selection made by keys or the lock: fields (without their handlers) and frame.
+    void takeSelection(const CropSelection &next);
+    void updateMinimumHint();
 
     std::unique_ptr<Ui::OSDImageCutDLL> ui;
     pictureedit *editor = nullptr;
@@ -71,4 +85,11 @@ private:
     // the outermost one: a start may pass the opposite edge only on its way to a new frame.
     int frameDepth = 0;
     CropSelection beforeFrame;
+
+    CropOptions *options = nullptr;
+    CropAspect::Ratio ratio;
+    // Says the minimum while the width or height field is refused for being below it.
+    QLabel *minimumHint = nullptr;
+    bool widthBelowMinimum = false;
+    bool heightBelowMinimum = false;
 };

@@ -1,13 +1,19 @@
 #include "crop/photoshotdialog.h"
 
 #include "crop/cutdialog.h"
+#include "crop/selectiongeometry.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
 
 constexpr qreal kDimOpacity = 0.7;
+constexpr int kReadoutMillis = 1500;
+constexpr int kReadoutPadding = 3;
+const QColor kReadoutBackground(24, 24, 24);
+const QColor kReadoutText(230, 230, 230);
 
 } // namespace
 
@@ -22,6 +28,9 @@ PhotoShotDialog::PhotoShotDialog(QWidget *parent)
     const int w = parent ? parent->width() : 0;
     const int h = parent ? parent->height() : 0;
     setGeometry(QRect(QPoint(0, 0), QPoint(w - 1, h - 1)));
+    readoutTimer.setSingleShot(true);
+    readoutTimer.setInterval(kReadoutMillis);
+    connect(&readoutTimer, SIGNAL(timeout()), this, SLOT(update()));
 }
 
 PhotoShotDialog::~PhotoShotDialog() = default;
@@ -29,6 +38,23 @@ PhotoShotDialog::~PhotoShotDialog() = default;
 void PhotoShotDialog::om_CutWindowsChanged(QRect rect)
 {
     emit CutWindowsChanged(rect);
+}
+
+void PhotoShotDialog::flashReadout()
+{
+    readoutTimer.start();
+    update();
+}
+
+bool PhotoShotDialog::readoutShown() const
+{
+    return cutFrame->isDragging() || readoutTimer.isActive();
+}
+
+QString PhotoShotDialog::readoutText() const
+{
+    const QRect selection = cutFrame->selectionRect();
+    return tr("%1 × %2").arg(selection.width()).arg(selection.height());
 }
 
 void PhotoShotDialog::paintEvent(QPaintEvent *)
@@ -42,4 +68,16 @@ void PhotoShotDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setOpacity(kDimOpacity);
     painter.fillPath(outside.subtracted(selection), QBrush(Qt::black));
+    if (!readoutShown())
+        return;
+
+    painter.setOpacity(1.0);
+    const QString text = readoutText();
+    const QFontMetrics metrics(font());
+    const QSize box(metrics.horizontalAdvance(text) + 2 * kReadoutPadding,
+                    metrics.height() + 2 * kReadoutPadding);
+    const QRect readout(SelectionGeometry::readoutPosition(frame, box, size()), box);
+    painter.fillRect(readout, kReadoutBackground);
+    painter.setPen(kReadoutText);
+    painter.drawText(readout, Qt::AlignCenter, text);
 }

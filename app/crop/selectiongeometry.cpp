@@ -67,6 +67,71 @@ QRect resizedRect(const QRect &geometry, const EdgeFlags &edges, int dx, int dy)
     return r;
 }
 
+QRect lockedResizedRect(const QRect &geometry, const EdgeFlags &edges, int dx, int dy,
+                        const CropAspect::Ratio &ratio)
+{
+    if (ratio.isFree())
+        return resizedRect(geometry, edges, dx, dy);
+    const int widthByX = geometry.width() + (edges.left ? -dx : dx);
+    const int heightByY = geometry.height() + (edges.top ? -dy : dy);
+    int width = geometry.width();
+    int height = geometry.height();
+    if (edges.horizontal() && !edges.vertical()) {
+        width = widthByX;
+        height = CropAspect::heightFor(width, ratio);
+    } else if (edges.vertical() && !edges.horizontal()) {
+        height = heightByY;
+        width = CropAspect::widthFor(height, ratio);
+    } else if (edges.any()) {
+        const int widthByY = CropAspect::widthFor(heightByY, ratio);
+        width = std::abs(widthByX - geometry.width()) >= std::abs(widthByY - geometry.width())
+            ? widthByX
+            : widthByY;
+        height = CropAspect::heightFor(width, ratio);
+    }
+    QRect r = geometry;
+    if (edges.left)
+        r.setLeft(geometry.right() - width + 1);
+    else
+        r.setWidth(width);
+    if (edges.top)
+        r.setTop(geometry.bottom() - height + 1);
+    else
+        r.setHeight(height);
+    return r;
+}
+
+QVector<QRect> handleRects(const QSize &frameSize)
+{
+    const int w = frameSize.width();
+    const int h = frameSize.height();
+    const int right = w - kHandleSide;
+    const int bottom = h - kHandleSide;
+    const int middleX = (w - kHandleSide) / 2;
+    const int middleY = (h - kHandleSide) / 2;
+    const QSize side(kHandleSide, kHandleSide);
+    return { QRect(QPoint(0, 0), side),
+             QRect(QPoint(right, 0), side),
+             QRect(QPoint(right, bottom), side),
+             QRect(QPoint(0, bottom), side),
+             QRect(QPoint(middleX, 0), side),
+             QRect(QPoint(right, middleY), side),
+             QRect(QPoint(middleX, bottom), side),
+             QRect(QPoint(0, middleY), side) };
+}
+
+QPoint readoutPosition(const QRect &frame, const QSize &readout, const QSize &area)
+{
+    int y = frame.bottom() + 1 + kReadoutGap;
+    if (y + readout.height() > area.height()) {
+        y = frame.top() - kReadoutGap - readout.height();
+        if (y < 0)
+            y = frame.top() + kReadoutGap;
+    }
+    const int x = std::max(0, std::min(frame.left(), area.width() - readout.width()));
+    return QPoint(x, std::max(0, y));
+}
+
 bool fitsInside(const QRect &rect, const QSize &pictureSize)
 {
     const QRect picture(QPoint(0, 0), QPoint(pictureSize.width() - 1, pictureSize.height() - 1));

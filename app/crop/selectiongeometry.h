@@ -1,8 +1,11 @@
 #pragma once
 
+#include "crop/cropaspect.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QVector>
 #include <Qt>
 
 // Hit zones and geometry of the selection frame, as plain computations on the frame's
@@ -33,6 +36,29 @@ Qt::CursorShape cursorFor(const EdgeFlags &edges);
 // The frame geometry after dragging the flagged edges by (dx, dy). A corner moves along its
 // own diagonal only, by the smaller of |dx| and |dy|; movement across the diagonal is ignored.
 QRect resizedRect(const QRect &geometry, const EdgeFlags &edges, int dx, int dy);
+
+// The same drag with the ratio locked: an edge sets its side and the other side follows
+// (the bottom or right edge moves); a corner takes the larger of its two movements and keeps
+// the opposite corner in place.
+QRect lockedResizedRect(const QRect &geometry, const EdgeFlags &edges, int dx, int dy,
+                        const CropAspect::Ratio &ratio);
+
+// Side of the eight grab squares: the width of an edge zone.
+constexpr int kHandleSide = kEdgeTolerance + 1;
+
+// The first handleRects entries, the corners.
+constexpr int kCornerHandles = 4;
+
+// The eight grab squares of a frame of the given size, in its own coordinates, each inside
+// its zone: the four corners, then the middles of the top, right, bottom and left edges.
+QVector<QRect> handleRects(const QSize &frameSize);
+
+// Gap between the frame and its size read-out.
+constexpr int kReadoutGap = 4;
+
+// Where a read-out of the given size stands beside frame, inside area: below the frame,
+// else above it, else inside its top-left corner; never past the area's sides.
+QPoint readoutPosition(const QRect &frame, const QSize &readout, const QSize &area);
 
 // True when rect lies inside the picture (corners (0, 0) and (width - 1, height - 1)).
 bool fitsInside(const QRect &rect, const QSize &pictureSize);

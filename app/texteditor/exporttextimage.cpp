@@ -7,6 +7,7 @@
 #include "custommegbox.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextOption>
 #include <QToolBar>
 
 #include <initializer_list>
@@ -34,7 +36,8 @@ const int kLargestSize = 200;
 const int kVisibleItems = 10;
 const QSize kSwatchSize(50, 20);
 const int kBoldWeight = 75;
-const int kPlainWeight = 0; // the style commands clear the weight rather than set Normal
+// Not bold is shown at the weight a send renders with, so the text area shows what is sent.
+const int kPlainWeight = QFont::Normal;
 
 const char kToolBarStyle[]
     = "QToolBar{background-color: rgb(26, 26, 26); color: rgb(0,0,0);border:1px;}";
@@ -102,6 +105,9 @@ ExportTextImage::ExportTextImage(Config *config, QWidget *parent)
     setsystemStyle();
     currentColor = QColor(Qt::black);
     applyColourRule(currentColor);
+    // The text area starts in the family, size, weight and colour that a send renders with.
+    fontFamilyName = comboFont->currentText();
+    showRenderingFormat();
     if (QPlainTextEdit *editor = currentEditor())
         editor->setContextMenuPolicy(Qt::NoContextMenu);
     settings = nullptr;
@@ -112,8 +118,8 @@ ExportTextImage::~ExportTextImage()
     // Children are destroyed after this object; keep their last signals and events away.
     comboSize->removeEventFilter(this);
     comboColor->removeEventFilter(this);
-    for (QObject *sender : std::initializer_list<QObject *> { tabWidget, comboFont, comboStyle,
-                                                              comboSize, comboColor })
+    for (QObject *sender : std::initializer_list<QObject *> {
+             tabWidget, comboFont, comboStyle, comboSize, comboColor, alignmentGroup })
         sender->disconnect(this);
     if (QPlainTextEdit *editor = currentEditor())
         editor->disconnect(this);
@@ -133,8 +139,68 @@ void ExportTextImage::loadTextSource(const QColor &color, const QFont &font, con
     editor->clear();
     editor->insertPlainText(text);
     currentColor = color;
+    comboSize->setEditText(QString::number(font.pointSize()));
     on_comboSizeEditTextChanged(QString::number(font.pointSize()));
     comboFont->setCurrentFont(font);
+    fontFamilyName = comboFont->currentText();
+    actionTextBold->setChecked(font.bold());
+    actionTextItalic->setChecked(font.italic());
+    actionTextUnderline->setChecked(font.underline());
+    // The list shows the named colour the layer was sent in; black is sent as (2, 2, 2).
+    const QStringList names = QColor::colorNames();
+    const QColor shown = color == QColor(2, 2, 2) ? QColor(Qt::black) : color;
+    for (int i = 0; i < names.size(); ++i) {
+        if (QColor(names.at(i)).rgb() == shown.rgb()) {
+            comboColor->setCurrentIndex(i);
+            break;
+        }
+    }
+    showRenderingFormat();
+}
+
+void ExportTextImage::setTextAlignment(Qt::Alignment alignment)
+{
+    QAction *action = actionAlignLeft;
+    if (alignment & Qt::AlignHCenter)
+        action = actionAlignCenter;
+    else if (alignment & Qt::AlignRight)
+        action = actionAlignRight;
+    action->setChecked(true);
+    textAlign(action);
+}
+
+Qt::Alignment ExportTextImage::textAlignment() const
+{
+    if (actionAlignCenter->isChecked())
+        return Qt::AlignHCenter;
+    if (actionAlignRight->isChecked())
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+void ExportTextImage::textAlign(QAction *action)
+{
+    Q_UNUSED(action)
+    QPlainTextEdit *editor = currentEditor();
+    if (!editor)
+        return;
+    QTextOption option = editor->document()->defaultTextOption();
+    option.setAlignment(textAlignment());
+    editor->document()->setDefaultTextOption(option);
+}
+
+void ExportTextImage::showRenderingFormat()
+{
+    QTextCharFormat format;
+    format.setFontFamily(comboFont->currentText());
+    const qreal points = fontSizeText.toDouble();
+    if (points > 0)
+        format.setFontPointSize(points);
+    format.setFontWeight(actionTextBold->isChecked() ? kBoldWeight : kPlainWeight);
+    format.setFontItalic(actionTextItalic->isChecked());
+    format.setFontUnderline(actionTextUnderline->isChecked());
+    format.setForeground(QBrush(currentColor, Qt::SolidPattern));
+    mergeFormat(format);
 }
 
 void ExportTextImage::createWidgets(const QString &fontFamily, const QString &fontStyle)
@@ -146,6 +212,9 @@ void ExportTextImage::createWidgets(const QString &fontFamily, const QString &fo
     styleToolBar->setToolTip(tr("字体"));
     fontToolBar = createToolBar("fontToolBar", this);
     addToolBar(Qt::TopToolBarArea, fontToolBar);
+    // The style buttons, the alignment buttons and the send command take a row of their own,
+    // so that none of them hides behind the tool bar's extension at the window's width.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, styleToolBar);
 
     comboFont = new QFontComboBox(fontToolBar);
@@ -207,6 +276,8 @@ void ExportTextImage::createActions()
     styleToolBar->addAction(actionTextItalic);
     styleToolBar->addAction(actionTextUnderline);
     styleToolBar->addSeparator();
+    createAlignmentActions();
+    styleToolBar->addSeparator();
     actionExport = new QAction(resourceIcon("export.png"), tr("发送到硬件"), this);
     actionExport->setObjectName(QStringLiteral("actionExport"));
     styleToolBar->addAction(actionExport);
@@ -225,6 +296,24 @@ void ExportTextImage::createActions()
             SLOT(on_comboSizeEditTextChanged(QString)));
     connect(actionExport, SIGNAL(triggered()), this, SLOT(expImage()));
     connect(comboColor, SIGNAL(activated(int)), this, SLOT(textColor()));
+}
+
+void ExportTextImage::createAlignmentActions()
+{
+    alignmentGroup = new QActionGroup(this);
+    alignmentGroup->setExclusive(true);
+    const auto add = [this](const char *icon, const QString &text, const char *name) {
+        auto *action = new QAction(resourceIcon(icon), text, alignmentGroup);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        styleToolBar->addAction(action);
+        return action;
+    };
+    actionAlignLeft = add("alignleft.png", tr("左对齐"), "actionAlignLeft");
+    actionAlignCenter = add("aligncenter.png", tr("居中"), "actionAlignCenter");
+    actionAlignRight = add("alignright.png", tr("右对齐"), "actionAlignRight");
+    actionAlignLeft->setChecked(true);
+    connect(alignmentGroup, SIGNAL(triggered(QAction *)), this, SLOT(textAlign(QAction *)));
 }
 
 QPlainTextEdit *ExportTextImage::currentEditor() const
@@ -405,8 +494,9 @@ QImage *ExportTextImage::expImage()
     font.setItalic(actionTextItalic->isChecked());
     font.setUnderline(actionTextUnderline->isChecked());
 
-    TextRender::Result rendered = TextRender::renderTextImage(text, font, currentColor,
-                                                              QSize(maxImageWidth, maxImageHeight));
+    lastSentText = text;
+    TextRender::Result rendered = TextRender::renderTextImage(
+        text, font, currentColor, QSize(maxImageWidth, maxImageHeight), textAlignment());
     emit exportTextImage(&rendered.image, currentColor, font, rendered.text);
     return nullptr;
 }

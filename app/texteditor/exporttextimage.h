@@ -7,6 +7,7 @@
 
 class Config;
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QFocusEvent;
 class QFont;
@@ -32,8 +33,16 @@ public:
 
     // Largest image a send may produce; lines wider than the width are broken.
     void setMaxImageSize(const QSize &size);
-    // Replaces the editor's text and takes over colour, size and family for later sends.
+    // Replaces the editor's text and takes over colour, family, size, weight, italic and
+    // underline, shown in the text area and used by later sends.
     void loadTextSource(const QColor &color, const QFont &font, const QString &text);
+    // Horizontal alignment of the rendered lines: Qt::AlignLeft (default), Qt::AlignHCenter
+    // or Qt::AlignRight; the tool bar's alignment buttons show it.
+    void setTextAlignment(Qt::Alignment alignment);
+    Qt::Alignment textAlignment() const;
+    // The text of the last send as the user wrote it, without the breaks that rendering
+    // inserted for the width.
+    QString sentText() const { return lastSentText; }
 
 signals:
     // A send succeeded. The image exists only while the signal is delivered (connect
@@ -64,6 +73,7 @@ private slots:
     void setCurrentWindow(QAction *a);
     void setsystemStyle();
     void on_textChanged();
+    void textAlign(QAction *action);
 
 private:
     void createWidgets(const QString &fontFamily, const QString &fontStyle);
@@ -73,6 +83,8 @@ private:
     QPlainTextEdit *currentEditor() const;
     void mergeFormat(const QTextCharFormat &format);
     void applyColourRule(const QColor &chosen);
+    void createAlignmentActions();
+    void showRenderingFormat();
 
     QTabWidget *tabWidget = nullptr;
     QStringList documentNames;
@@ -90,6 +102,11 @@ private:
     QAction *actionTextItalic = nullptr;
     QAction *actionTextUnderline = nullptr;
     QAction *actionExport = nullptr;
+    QActionGroup *alignmentGroup = nullptr;
+    QAction *actionAlignLeft = nullptr;
+    QAction *actionAlignCenter = nullptr;
+    QAction *actionAlignRight = nullptr;
+    QString lastSentText;
     QString fontFamilyName;
     QString fontSizeText;
     int maxImageWidth = -1;

@@ -11,28 +11,67 @@ namespace TextRender {
 
 namespace {
 
-// Breaks one line into pieces no wider than maxWidth; returns the number of breaks added.
-int breakLine(const QString &line, const QFontMetrics &metrics, int maxWidth, QString *broken)
+// The piece without the white space it ends with: a line broken at a space hangs that space.
+QString withoutTrailingSpace(const QString &piece)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
-    int end = finder.toNextBoundary();
-    if (end <= 0) {
-        *broken = line;
-        return 0;
-    }
-    QString piece = line.left(end);
-    int breaks = 0;
-    broken->clear();
-    for (int start = end; (end = finder.toNextBoundary()) > 0; start = end) {
-        const QString character = line.mid(start, end - start);
-        if (metrics.horizontalAdvance(piece + character) > maxWidth) {
+    int end = piece.size();
+    while (end > 0 && piece.at(end - 1).isSpace())
+        --end;
+    return end == 0 ? piece : piece.left(end);
+}
+
+int visibleWidth(const QFontMetrics &metrics, const QString &piece)
+{
+    return metrics.horizontalAdvance(withoutTrailingSpace(piece));
+}
+
+// Breaks a word wider than maxWidth between whole characters (grapheme clusters). Full
+// pieces go to broken, each followed by a break; the last, still open piece is returned.
+QString breakWord(const QString &word, const QFontMetrics &metrics, int maxWidth, QString *broken,
+                  int *breaks)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    QString piece;
+    int start = 0;
+    for (int end = finder.toNextBoundary(); end > 0; start = end, end = finder.toNextBoundary()) {
+        const QString character = word.mid(start, end - start);
+        if (!piece.isEmpty() && visibleWidth(metrics, piece + character) > maxWidth) {
             *broken += piece;
             *broken += QLatin1Char('\n');
+            ++*breaks;
             piece = character;
-            ++breaks;
         } else {
             piece += character;
         }
+    }
+    return piece;
+}
+
+// Breaks one line into pieces no wider than maxWidth at the line break opportunities of
+// the Unicode rules (after spaces, between CJK characters); a word wider than maxWidth
+// breaks between its characters. Returns the number of breaks added.
+int breakLine(const QString &line, const QFontMetrics &metrics, int maxWidth, QString *broken)
+{
+    broken->clear();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, line);
+    QString piece;
+    int breaks = 0;
+    int start = 0;
+    for (int end = finder.toNextBoundary(); end > 0; start = end, end = finder.toNextBoundary()) {
+        const QString segment = line.mid(start, end - start);
+        if (visibleWidth(metrics, piece + segment) <= maxWidth) {
+            piece += segment;
+            continue;
+        }
+        if (!piece.isEmpty()) {
+            *broken += withoutTrailingSpace(piece);
+            *broken += QLatin1Char('\n');
+            ++breaks;
+            piece.clear();
+        }
+        piece = visibleWidth(metrics, segment) <= maxWidth
+            ? segment
+            : breakWord(segment, metrics, maxWidth, broken, &breaks);
     }
     *broken += piece;
     return breaks;
@@ -60,6 +99,15 @@ LineLayout breakLines(const QString &text, const QFontMetrics &metrics, int maxW
     }
     layout.text = lines.join(QLatin1Char('\n'));
     return layout;
+}
+
+Qt::Alignment horizontalFlags(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignHCenter)
+        return Qt::AlignHCenter;
+    if (alignment & Qt::AlignRight)
+        return Qt::AlignRight;
+    return Qt::Alignment(); // top left, as flags 0 always drew
 }
 
 int imageHeight(const QFontMetrics &metrics, int lineCount, int maxHeight)
@@ -93,7 +141,7 @@ QImage twoColourImage(const QImage &painted, QRgb background, const QColor &text
 }
 
 Result renderTextImage(const QString &text, const QFont &font, const QColor &colour,
-                       const QSize &maxSize)
+                       const QSize &maxSize, Qt::Alignment alignment)
 {
     const QFontMetrics metrics(font);
     const LineLayout layout = breakLines(text, metrics, maxSize.width());
@@ -110,7 +158,8 @@ Result renderTextImage(const QString &text, const QFont &font, const QColor &col
         QPainter painter(&painted);
         painter.setFont(font);
         painter.setPen(QPen(QBrush(colour), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.drawText(QRect(QPoint(0, 0), QPoint(layout.width - 1, height - 2)), 0, layout.text);
+        painter.drawText(QRect(QPoint(0, 0), QPoint(layout.width - 1, height - 2)),
+                         int(horizontalFlags(alignment)), layout.text);
     }
     // The fill colour is the background even where the text happens to cover (0, 0).
     result.image = twoColourImage(painted, background.rgb(), colour);

@@ -24,9 +24,10 @@ struct Result {
 };
 
 // Splits text at every "\n" (empty lines kept) and breaks each line wider than maxWidth
-// into pieces: a piece ends before the character that would make it wider than maxWidth,
-// and keeps at least one character. Characters are never split (surrogate pairs,
-// combining marks).
+// into pieces at the Unicode line break opportunities: Latin words wrap at spaces (the
+// space at a break is dropped), CJK text between characters; a word wider than maxWidth
+// breaks before the character that would make its piece wider, keeping at least one
+// character. Characters are never split (surrogate pairs, combining marks).
 LineLayout breakLines(const QString &text, const QFontMetrics &metrics, int maxWidth);
 
 // (height + leading) x lineCount, at most maxHeight.
@@ -39,9 +40,12 @@ QColor inverseColour(const QColor &colour);
 // every other pixel the opaque text colour; anti-aliased edges thereby disappear.
 QImage twoColourImage(const QImage &painted, QRgb background, const QColor &text);
 
-// Lays out text within maxSize, paints it top-left in colour over the inverse colour
-// and reduces the result to those two colours.
+// The drawing flags of a line alignment: none (top left) for left, else centre or right.
+Qt::Alignment horizontalFlags(Qt::Alignment alignment);
+
+// Lays out text within maxSize, paints its lines aligned left, centred or right in colour
+// over the inverse colour and reduces the result to those two colours.
 Result renderTextImage(const QString &text, const QFont &font, const QColor &colour,
-                       const QSize &maxSize);
+                       const QSize &maxSize, Qt::Alignment alignment = Qt::AlignLeft);
 
 } // namespace TextRender

@@ -22,6 +22,32 @@ bool fail(QString *reason, const QString &text)
     return false;
 }
 
+// Anything but centre or right is stored as left, the alignment of every older file.
+TextAlignment alignmentCode(int alignment)
+{
+    if (alignment & Qt::AlignHCenter)
+        return TextAlignment::Centre;
+    if (alignment & Qt::AlignRight)
+        return TextAlignment::Right;
+    return TextAlignment::Left;
+}
+
+bool alignmentFromCode(quint8 code, int *alignment)
+{
+    switch (TextAlignment(code)) {
+    case TextAlignment::Left:
+        *alignment = Qt::AlignLeft;
+        return true;
+    case TextAlignment::Centre:
+        *alignment = Qt::AlignHCenter;
+        return true;
+    case TextAlignment::Right:
+        *alignment = Qt::AlignRight;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString checkGeometry(int width, int height, int completionWidth, qint64 fileLength,
@@ -85,11 +111,12 @@ int write(ByteWriter &out, const VideoControlOSD &record, const SourceData *sour
         out.string(source->getContent());
         FieldCodec::writeColour(out, source->getTextColor());
         FieldCodec::writeFont(out, source->getTextFont());
+        out.u8(quint8(alignmentCode(source->getTextAlignment())));
     }
     return start;
 }
 
-bool read(ByteReader &in, Entry *entry, QString *reason)
+bool read(ByteReader &in, Entry *entry, QString *reason, quint16 version)
 {
     const quint8 kind = in.u8();
     const quint8 flags = in.u8();
@@ -150,11 +177,20 @@ bool read(ByteReader &in, Entry *entry, QString *reason)
         if (!FieldCodec::readColour(in, &textColour, reason)
             || !FieldCodec::readFont(in, &font, reason))
             return false;
+        int alignment = Qt::AlignLeft;
+        if (version >= kTextAlignmentVersion) {
+            const quint8 code = in.u8();
+            if (!in.ok())
+                return fail(reason, QStringLiteral("the text alignment is cut short"));
+            if (!alignmentFromCode(code, &alignment))
+                return fail(reason, QStringLiteral("unknown text alignment %1").arg(code));
+        }
         // Default construction names the object "SourceData".
         auto source = std::make_unique<SourceData>();
         source->setContent(content);
         source->setTextColor(textColour);
         source->setTextFont(font);
+        source->setTextAlignment(alignment);
         entry->source = std::move(source);
     }
     entry->record = std::move(record);

@@ -32,7 +32,8 @@ QString checkGeometry(int width, int height, int completionWidth, qint64 fileLen
 // entry's offset in the table, to which the ProjectFormat entry offsets are relative.
 int write(ByteWriter &out, const VideoControlOSD &record, const SourceData *source);
 
-// Reads one entry into new records; false with a reason for anything inconsistent.
-bool read(ByteReader &in, Entry *entry, QString *reason);
+// Reads one entry of a file of the given format version into new records; false with a
+// reason for anything inconsistent.
+bool read(ByteReader &in, Entry *entry, QString *reason, quint16 version);
 
 } // namespace LayerCodec

@@ -10,7 +10,11 @@ namespace ProjectFormat {
 // text-mode transfers would change.
 constexpr char kMagic[] = "\x89LDP\r\n\x1a\n";
 constexpr int kMagicBytes = 8;
-constexpr quint16 kVersion = 1;
+// Version 2 adds the text alignment of a text layer; version 1 files are still read (their
+// texts are left-aligned).
+constexpr quint16 kVersion = 2;
+constexpr quint16 kOldestVersion = 1;
+constexpr quint16 kTextAlignmentVersion = 2;
 
 enum class FileKind : quint16 { Picture = 1, Logo = 2 };
 
@@ -49,6 +53,9 @@ constexpr int kEntryRawLengthOffset = 66;
 constexpr int kEntryStoredLengthOffset = 70;
 constexpr int kEntryPixelChecksumOffset = 74;
 constexpr int kEntryFixedBytes = 82;
+
+// Horizontal alignment of a text layer's lines, one byte after its font.
+enum class TextAlignment : quint8 { Left = 0, Centre = 1, Right = 2 };
 
 // A colour: model (0 invalid, 1 RGB), a zero byte, then red, green, blue, alpha in 16 bits.
 enum class ColourModel : quint8 { Invalid = 0, Rgb = 1 };

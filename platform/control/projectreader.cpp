@@ -59,7 +59,7 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
     const quint32 tableLength = header.u32();
     const quint64 dataLength = header.u64();
     const quint64 headerChecksum = header.u64();
-    if (version != kVersion) {
+    if (version < kOldestVersion || version > kVersion) {
         return fail(version > kVersion
                         ? QStringLiteral("the file has format version %1, newer than this "
                                          "program reads (%2)")
@@ -115,7 +115,7 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
     for (quint32 i = 0; i < layerCount; ++i) {
         LayerCodec::Entry &entry = entries[i];
         QString reason;
-        if (!LayerCodec::read(in, &entry, &reason))
+        if (!LayerCodec::read(in, &entry, &reason, version))
             return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(reason));
         if (entry.storedLength > PixelCodec::bound(entry.rawLength))
             return fail(

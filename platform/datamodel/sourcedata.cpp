@@ -11,6 +11,7 @@ SourceData::SourceData(const SourceData &other)
     , m_content(other.m_content)
     , m_font(other.m_font)
     , m_color(other.m_color)
+    , m_alignment(other.m_alignment)
 {
     setObjectName(other.objectName());
 }
@@ -21,6 +22,7 @@ SourceData &SourceData::operator=(const SourceData &other)
         m_content = other.m_content;
         m_font = other.m_font;
         m_color = other.m_color;
+        m_alignment = other.m_alignment;
         setObjectName(other.objectName());
     }
     return *this;
@@ -53,4 +55,13 @@ void SourceData::setTextColor(const QColor &color)
 QColor SourceData::getTextColor() const
 {
     return m_color;
+}
+
+void SourceData::setTextAlignment(int alignment)
+{
+    m_alignment = alignment;
+}
+int SourceData::getTextAlignment() const
+{
+    return m_alignment;
 }

@@ -7,13 +7,15 @@
 #include <QObject>
 #include <QString>
 
-// The source of a text layer: its text, font and colour. The state lives in Qt
+// The source of a text layer: its text, font, colour and the horizontal alignment of its
+// lines (Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight). The state lives in Qt
 // properties so that object-to-JSON serialisers can read and write it.
 class DATAMODEL_EXPORT SourceData : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString content READ getContent WRITE setContent)
     Q_PROPERTY(QFont textFont READ getTextFont WRITE setTextFont)
     Q_PROPERTY(QColor textColor READ getTextColor WRITE setTextColor)
+    Q_PROPERTY(int textAlignment READ getTextAlignment WRITE setTextAlignment)
 
 public:
     Q_INVOKABLE explicit SourceData(QObject *parent = nullptr);
@@ -31,8 +33,13 @@ public:
     void setTextColor(const QColor &color);
     QColor getTextColor() const;
 
+    // A Qt::AlignmentFlag value; left unless set.
+    void setTextAlignment(int alignment);
+    int getTextAlignment() const;
+
 private:
     QString m_content;
     QFont m_font;
     QColor m_color;
+    int m_alignment = Qt::AlignLeft;
 };

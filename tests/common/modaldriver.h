@@ -16,18 +16,19 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace ModalDriver {
 
 // Runs action on the next modal widget that appears (polling every 20 ms, up to
-// timeoutMs). Call before the code that opens the dialog. A wait still pending when the
-// test program ends goes with the application.
+// timeoutMs). Call before the code that opens the dialog.
 inline void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000,
                       QWidget *notThis = nullptr)
 {
+    // Owned by the application, so that a wait still pending when the test ends goes with it.
     auto *timer = new QTimer(QCoreApplication::instance());
-    QElapsedTimer clock;
-    clock.start();
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
     timer->setInterval(20);
     QPointer<QWidget> skip(notThis);
     QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs, skip]() {
@@ -38,7 +39,7 @@ inline void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 500
             action(modal);
             return;
         }
-        if (clock.elapsed() > timeoutMs) {
+        if (clock->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
         }

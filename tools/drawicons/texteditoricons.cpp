@@ -1,5 +1,5 @@
-// The text editor's icons (res/TextExport): style buttons and the send command for the
-// dark tool bar at 1x and 2x, and the drop-down arrow of its lists.
+// The text editor's icons (res/TextExport): style and alignment buttons and the send
+// command for the dark tool bar at 1x and 2x, and the drop-down arrow of its lists.
 #include "extraicons.h"
 
 #include <QDir>
@@ -83,6 +83,25 @@ void drawSend(QPainter &p)
     p.drawPolyline(QPolygonF({ QPointF(7, 8.5), QPointF(10.5, 12), QPointF(7, 15.5) }));
 }
 
+// Four text lines, long and short in turn, set against the left, the middle or the right.
+void drawAlignment(QPainter &p, Qt::Alignment alignment)
+{
+    const qreal left = 4.5;
+    const qreal right = 19.5;
+    const qreal lengths[] = { 15, 9, 15, 11 };
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = 6 + i * 4;
+        const qreal length = lengths[i];
+        qreal x = left;
+        if (alignment & Qt::AlignHCenter)
+            x = (left + right - length) / 2;
+        else if (alignment & Qt::AlignRight)
+            x = right - length;
+        p.setPen(linePen(i % 2 ? kMark : kInk, 2));
+        p.drawLine(QPointF(x, y), QPointF(x + length, y));
+    }
+}
+
 void drawDownArrow(QPainter &p)
 {
     p.setPen(Qt::NoPen);
@@ -103,6 +122,9 @@ bool drawTextEditorIcons(const QDir &root)
         { QStringLiteral("textitalic"), drawItalic },
         { QStringLiteral("textunder"), drawUnderline },
         { QStringLiteral("export"), drawSend },
+        { QStringLiteral("alignleft"), [](QPainter &p) { drawAlignment(p, Qt::AlignLeft); } },
+        { QStringLiteral("aligncenter"), [](QPainter &p) { drawAlignment(p, Qt::AlignHCenter); } },
+        { QStringLiteral("alignright"), [](QPainter &p) { drawAlignment(p, Qt::AlignRight); } },
     };
     bool ok = true;
     for (const auto &icon : tools) {

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CropOptions</name>
+    <message>
+        <source>比例:</source>
+        <translation>Ratio:</translation>
+    </message>
+    <message>
+        <source>自由</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>缩放:</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>适应</source>
+        <translation>Fit</translation>
+    </message>
+</context>
+<context>
     <name>ExportTextImage</name>
     <message>
         <source>字体</source>
@@ -46,6 +65,18 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>左对齐</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>右对齐</source>
+        <translation>Align right</translation>
     </message>
 </context>
 <context>
@@ -187,6 +218,14 @@
         <translation>Y</translation>
     </message>
     <message>
+        <source> 已存在,是否替换?</source>
+        <translation> already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>是否要删除全部 ?</source>
+        <translation>Do you want to delete all ?</translation>
+    </message>
+    <message>
         <source>文件中没有图层</source>
         <translation>The file holds no layers</translation>
     </message>
@@ -233,6 +272,22 @@
         <source>选择OSD显示区域</source>
         <translation>Select the OSD display area</translation>
     </message>
+    <message>
+        <source>宽度至少%1像素</source>
+        <translation>Width at least %1 pixels</translation>
+    </message>
+    <message>
+        <source>高度至少%1像素</source>
+        <translation>Height at least %1 pixels</translation>
+    </message>
+    <message>
+        <source>宽度不能小于%1像素</source>
+        <translation>Width: at least %1 pixels</translation>
+    </message>
+    <message>
+        <source>高度不能小于%1像素</source>
+        <translation>Height: at least %1 pixels</translation>
+    </message>
 </context>
 <context>
     <name>OSDItem</name>
@@ -251,6 +306,13 @@
     <message>
         <source>删除</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoShotDialog</name>
+    <message>
+        <source>%1 × %2</source>
+        <translation>%1 × %2</translation>
     </message>
 </context>
 <context>

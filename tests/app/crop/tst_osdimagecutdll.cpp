@@ -12,7 +12,9 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPixmap>
 
 #include <memory>
@@ -74,6 +76,11 @@ void tst_OSDImageCutDLL::initTestCase()
 void tst_OSDImageCutDLL::init()
 {
     dialog.reset(new OSDImageCutDLL(nullptr));
+    // Gestures below are in picture pixels: the picture is shown at 100 %, as a user picks.
+    auto *zoom = dialog->findChild<QComboBox *>(QStringLiteral("comboBox_zoom"));
+    QVERIFY(zoom);
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("100%")));
+    QMetaObject::invokeMethod(zoom, "activated", Q_ARG(int, zoom->currentIndex()));
     layer.reset(new CropReceiver);
     QVERIFY(connect(dialog.get(), SIGNAL(applyCutImage(QImage, QRect)), layer.get(),
                     SLOT(slot_applyCutImage(QImage, QRect))));
@@ -229,12 +236,19 @@ void tst_OSDImageCutDLL::typedErrorClears()
     QVERIFY(width->borderErrorMsg());
     QCOMPARE(width->fontColor(), kRefusedColour);
     QCOMPARE(frame()->geometry(), QRect(0, 0, 100, 100));
+    // The minimum is said in the field's tooltip and beside the fields while the border shows.
+    QVERIFY2(width->toolTip().contains(QStringLiteral("64")), qPrintable(width->toolTip()));
+    auto *hint = dialog->findChild<QLabel *>(QStringLiteral("label_minimumHint"));
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    QVERIFY2(hint->text().contains(QStringLiteral("64")), qPrintable(hint->text()));
 
     QTest::keyClick(width, Qt::Key_Backspace);
     QTest::keyClick(width, Qt::Key_4);
     QCOMPARE(width->value(), 64);
     QVERIFY(!width->borderErrorMsg());
     QCOMPARE(width->fontColor(), kAcceptedColour);
+    QVERIFY(!hint->isVisible());
     QCOMPARE(frame()->geometry(), QRect(0, 0, 64, 100));
     pressOk();
     checkCrop(QRect(0, 0, 64, 100));

@@ -53,6 +53,8 @@ void tst_SelectionFrames::initTestCase()
 void tst_SelectionFrames::init()
 {
     editor.reset(new pictureedit(nullptr));
+    // The frame's own rules are those of a picture shown pixel for pixel.
+    editor->setZoomMode(CropZoom::Mode::Actual);
     editor->resize(622, 432);
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));

@@ -6,6 +6,7 @@
 #include "picturefixtures.h"
 #include "resources/resources.h"
 
+#include "crop/osdimagecutdll.h"
 #include "exchange/pixelpacking.h"
 #include "sourcedata.h"
 #include "videocontrolosd.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,10 +110,13 @@ private slots:
     void secondEditorDeletesFirst();
     void textLayerFromEditor();
     void loadingTextIntoEditor();
+    void reloadedTextSendsIdentically();
     void cropResultFollowsSwitch();
+    void cropDialogOkShowsCrop();
     void undecodableFileShowsError_data();
     void undecodableFileShowsError();
     void cancelledDialogChangesNothing();
+    void scrollKeptAcrossVisits();
 
 private:
     QString writePicture(const QString &name, const QSize &size, int seed);
@@ -389,20 +395,123 @@ void LayerCreationTest::cropResultFollowsSwitch()
     const QImage cropped = full.copy(rect);
     VideoControlOSD *before = item->osdRecord();
 
-    // What the crop dialog hands the item when the user accepts a selection.
+    // What the crop dialog hands the item when the user accepts a selection: the crop
+    // switch turns on, the canvas shows the crop and the new record carries the switch.
     item->slot_applyCutImage(cropped, rect);
-    QCOMPARE(asRgb32(item->pixmap().toImage()), full);
+    QVERIFY(item->isCutEnabled());
+    QVERIFY(access.showCutImage());
+    QCOMPARE(asRgb32(item->pixmap().toImage()), cropped);
     QVERIFY(item->osdRecord() != before);
     QCOMPARE(item->osdRecord()->CutImageSize(), rect);
     QCOMPARE(item->osdRecord()->size(), full.size());
+    QVERIFY(item->osdRecord()->IsCanEnableCut());
+    QVERIFY(item->osdRecord()->IsEnableCutImage());
     QCOMPARE(asRgb32(item->cutImage()), cropped);
+    std::unique_ptr<QMenu> menu(item->buildContextMenu());
+    QVERIFY(!menu->actions().at(1)->icon().isNull());
 
-    QVERIFY(chooseMenuEntry(item, QStringLiteral("OSD截取开关")));
-    QVERIFY(access.showCutImage());
-    QCOMPARE(asRgb32(item->pixmap().toImage()), cropped);
+    // The switch then toggles between the full picture and the crop.
     QVERIFY(chooseMenuEntry(item, QStringLiteral("OSD截取开关")));
     QVERIFY(!access.showCutImage());
     QCOMPARE(asRgb32(item->pixmap().toImage()), full);
+    QVERIFY(chooseMenuEntry(item, QStringLiteral("OSD截取开关")));
+    QVERIFY(access.showCutImage());
+    QCOMPARE(asRgb32(item->pixmap().toImage()), cropped);
+}
+
+// The user's own text, font and alignment come back with "载入"; sending them unchanged
+// gives the same layer, pixel for pixel.
+void LayerCreationTest::reloadedTextSendsIdentically()
+{
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    QPointer<ExportTextImage> first = access.textEditor();
+    EditorControls controls(first);
+    QVERIFY(controls.complete());
+    const QString typed
+        = QStringLiteral("The quick brown fox jumps over the lazy dog again and again");
+    QTest::keyClicks(controls.edit, typed);
+    for (const char *name :
+         { "actionTextBold", "actionTextItalic", "actionTextUnderline", "actionAlignCenter" })
+        first->findChild<QAction *>(QLatin1String(name))->trigger();
+    pickEntry(controls.colour, QColor::colorNames().indexOf(QStringLiteral("blue")));
+    typeSize(controls.size, QStringLiteral("36"));
+    QTest::mouseClick(controls.send, Qt::LeftButton);
+    OSDItem *sent = onlyItem(access);
+    QVERIFY(sent && sent->sourceData());
+    // Wider than the layer area: the image holds several lines, the source the typed text.
+    QCOMPARE(sent->loadedImage().width(), access.tabs()->width() - 20);
+    QCOMPARE(sent->sourceData()->getContent(), typed);
+    QCOMPARE(sent->sourceData()->getTextAlignment(), int(Qt::AlignHCenter));
+    const QImage image = asRgb32(sent->loadedImage());
+    const QFont font = sent->sourceData()->getTextFont();
+    first->close();
+
+    QVERIFY(chooseMenuEntry(sent, QStringLiteral("载入")));
+    ExportTextImage *loaded = access.textEditor();
+    EditorControls again(loaded);
+    QVERIFY(again.complete());
+    QCOMPARE(again.edit->toPlainText(), typed);
+    QCOMPARE(again.size->currentText(), QStringLiteral("36"));
+    for (const char *name :
+         { "actionTextBold", "actionTextItalic", "actionTextUnderline", "actionAlignCenter" })
+        QVERIFY2(loaded->findChild<QAction *>(QLatin1String(name))->isChecked(), name);
+    QVERIFY(!loaded->findChild<QAction *>(QStringLiteral("actionAlignLeft"))->isChecked());
+    QCOMPARE(again.colour->currentIndex(), QColor::colorNames().indexOf(QStringLiteral("blue")));
+
+    QTest::mouseClick(again.send, Qt::LeftButton);
+    OSDItem *resent = onlyItem(access);
+    QVERIFY(resent && resent != sent);
+    QCOMPARE(asRgb32(resent->loadedImage()), image);
+    QCOMPARE(resent->sourceData()->getContent(), typed);
+    QCOMPARE(resent->sourceData()->getTextFont(), font);
+    QCOMPARE(resent->sourceData()->getTextColor(), QColor(0, 0, 255));
+}
+
+// "截取", keys on the picture with a 16:9 lock, OK: the canvas shows exactly that crop.
+void LayerCreationTest::cropDialogOkShowsCrop()
+{
+    const QString path = writePicture(QStringLiteral("tocrop.png"), QSize(300, 200), 5);
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    loadPicture(access, path);
+    OSDItem *item = onlyItem(access);
+    QVERIFY(item);
+    const QImage full = asRgb32(item->loadedImage());
+    VideoControlOSD *before = item->osdRecord();
+
+    QVERIFY(chooseMenuEntry(item, QStringLiteral("截取")));
+    OSDImageCutDLL *dialog = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *crop = qobject_cast<OSDImageCutDLL *>(window))
+            dialog = crop->isVisible() ? crop : dialog;
+    }
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *aspect = dialog->findChild<QComboBox *>(QStringLiteral("comboBox_aspect"));
+    QVERIFY(aspect);
+    pickEntry(aspect, aspect->findText(QStringLiteral("16:9")));
+    // The picture has the keyboard focus from the dialog's opening.
+    auto *picture = dialog->findChild<QWidget *>(QStringLiteral("scrollArea"));
+    QTest::keyClick(picture, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(picture, Qt::Key_Down);
+    QTest::keyClick(picture, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+    const QRect rect(10, 1, 124, 70);
+    auto *ok = dialog->findChild<QAbstractButton *>(QStringLiteral("pushButton_ok"));
+    QVERIFY(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+
+    QVERIFY(item->isCutEnabled());
+    QCOMPARE(asRgb32(item->pixmap().toImage()), full.copy(rect));
+    QVERIFY(item->osdRecord() != before);
+    QCOMPARE(item->osdRecord()->CutImageSize(), rect);
+    QVERIFY(item->osdRecord()->IsEnableCutImage());
+    std::unique_ptr<QMenu> menu(item->buildContextMenu());
+    QVERIFY(!menu->actions().at(1)->icon().isNull());
 }
 
 void LayerCreationTest::undecodableFileShowsError_data()
@@ -496,6 +605,57 @@ void LayerCreationTest::cancelledDialogChangesNothing()
     QVERIFY(asked);
     QCOMPARE(onlyItem(access), item);
     QCOMPARE(item->osdRecord(), record);
+}
+
+// The user scrolls a text layer's canvas with its scroll bars, reloads the layer into the
+// editor and closes it, then visits another tab and comes back, again and again: the canvas
+// stays where the user left it.
+void LayerCreationTest::scrollKeptAcrossVisits()
+{
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    EditorControls controls(access.textEditor());
+    QVERIFY(controls.complete());
+    QTest::keyClicks(controls.edit, QStringLiteral("Hello"));
+    QTest::mouseClick(controls.send, Qt::LeftButton);
+    access.textEditor()->close();
+    OSDItem *sent = onlyItem(access);
+    QVERIFY(sent);
+
+    QGraphicsView *view = access.view(0);
+    QScrollBar *bars[] = { view->verticalScrollBar(), view->horizontalScrollBar() };
+    for (QScrollBar *bar : bars) {
+        // Two clicks into the bar's track past the handle: two page steps.
+        const QPoint track = bar->orientation() == Qt::Vertical
+            ? QPoint(bar->width() / 2, bar->height() - 30)
+            : QPoint(bar->width() - 30, bar->height() / 2);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, track);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, track);
+        QVERIFY(bar->value() > 0);
+    }
+    const int vertical = bars[0]->value();
+    const int horizontal = bars[1]->value();
+
+    QVERIFY(chooseMenuEntry(sent, QStringLiteral("载入")));
+    QTRY_VERIFY(access.textEditor() && access.textEditor()->isVisible());
+    access.textEditor()->close();
+    QTest::mouseClick(access.tabs()->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(access.view(1)->verticalScrollBar()->value(), 0);
+
+    QTabBar *tabBar = access.tabs()->tabBar();
+    for (int visit = 0; visit < 3; ++visit) {
+        QTest::mouseClick(desk.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          tabBar->mapTo(&desk, tabBar->tabRect(0).center()));
+        QCOMPARE(access.tabs()->currentIndex(), 0);
+        QTest::qWait(20);
+        QCOMPARE(bars[0]->value(), vertical);
+        QCOMPARE(bars[1]->value(), horizontal);
+        QTest::mouseClick(desk.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          tabBar->mapTo(&desk, tabBar->tabRect(1).center()));
+        QCOMPARE(access.tabs()->currentIndex(), 1);
+    }
 }
 
 QTEST_MAIN(LayerCreationTest)

@@ -1,6 +1,7 @@
 #include "resources/resources.h"
 #include "texteditor/config.h"
 #include "texteditor/exporttextimage.h"
+#include "texteditor/textrender.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -114,6 +116,10 @@ private slots:
     void typedSize();
     void formatsKeptAfterClearing();
     void loadTextSource();
+    void textAreaShowsRendering_data();
+    void textAreaShowsRendering();
+    void alignmentButtons_data();
+    void alignmentButtons();
     void closeEmitsAndHides();
     void iconsPresent();
 
@@ -382,6 +388,120 @@ void TestExportTextImage::loadTextSource()
     QCOMPARE(receiver->image.height(), 2 * lineHeight(receiver->font));
 }
 
+void TestExportTextImage::textAreaShowsRendering_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<QString>("colour");
+
+    QTest::newRow("as opened") << false << false << false << QString();
+    QTest::newRow("bold red") << true << false << false << "red";
+    QTest::newRow("italic underlined blue") << false << true << true << "blue";
+}
+
+// The text area shows the family, size, weight, style and colour that a send renders with;
+// a loaded layer fills every one of them, the buttons included.
+void TestExportTextImage::textAreaShowsRendering()
+{
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, underline);
+    QFETCH(QString, colour);
+
+    auto *fonts = window->findChild<QFontComboBox *>("comboFont");
+    QTest::keyClicks(editor(), "Wysiwyg");
+    if (bold)
+        window->findChild<QAction *>("actionTextBold")->trigger();
+    if (italic)
+        window->findChild<QAction *>("actionTextItalic")->trigger();
+    if (underline)
+        window->findChild<QAction *>("actionTextUnderline")->trigger();
+    if (!colour.isEmpty())
+        chooseColour(colour);
+    send();
+    QCOMPARE(receiver->count, 1);
+    const QFont sentFont = receiver->font;
+    const QColor sentColour = receiver->color;
+    const QImage sentImage = receiver->image;
+    const auto checkShown = [&]() {
+        const QList<QTextCharFormat> formats = fragmentFormats(editor()->document());
+        QVERIFY(!formats.isEmpty());
+        for (const QTextCharFormat &format : formats) {
+            QCOMPARE(format.fontFamily(), fonts->currentText());
+            QCOMPARE(format.fontPointSize(), qreal(sentFont.pointSize()));
+            QCOMPARE(format.fontWeight(), sentFont.weight());
+            QCOMPARE(format.fontItalic(), sentFont.italic());
+            QCOMPARE(format.fontUnderline(), sentFont.underline());
+            const QColor shown = format.foreground().color();
+            QVERIFY2(shown == sentColour || (sentColour == QColor(2, 2, 2) && shown == Qt::black),
+                     qPrintable(shown.name()));
+        }
+    };
+    checkShown();
+
+    // A fresh window loaded with what was sent shows and sends the same.
+    {
+        Config config(settingsDir->path());
+        window = std::make_unique<ExportTextImage>(&config, nullptr);
+    }
+    QVERIFY(connect(window.get(), SIGNAL(exportTextImage(QImage *, QColor, QFont, QString)),
+                    receiver.get(), SLOT(take(QImage *, QColor, QFont, QString))));
+    window->setMaxImageSize(QSize(800, 600));
+    fonts = window->findChild<QFontComboBox *>("comboFont");
+    window->loadTextSource(sentColour, sentFont, QStringLiteral("Wysiwyg"));
+    QCOMPARE(window->findChild<QAction *>("actionTextBold")->isChecked(), bold);
+    QCOMPARE(window->findChild<QAction *>("actionTextItalic")->isChecked(), italic);
+    QCOMPARE(window->findChild<QAction *>("actionTextUnderline")->isChecked(), underline);
+    checkShown();
+    send();
+    QCOMPARE(receiver->count, 2);
+    QCOMPARE(receiver->font, sentFont);
+    QCOMPARE(receiver->image, sentImage);
+}
+
+void TestExportTextImage::alignmentButtons_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("left") << "actionAlignLeft" << int(Qt::AlignLeft);
+    QTest::newRow("centre") << "actionAlignCenter" << int(Qt::AlignHCenter);
+    QTest::newRow("right") << "actionAlignRight" << int(Qt::AlignRight);
+}
+
+// Three exclusive buttons of the tool bar, left at first; a send renders with the chosen one
+// and the text area shows it.
+void TestExportTextImage::alignmentButtons()
+{
+    QFETCH(QString, action);
+    QFETCH(int, alignment);
+
+    QCOMPARE(window->textAlignment(), Qt::AlignLeft);
+    QVERIFY(window->findChild<QAction *>("actionAlignLeft")->isChecked());
+    auto *toolBar = window->findChild<QToolBar *>("styleToolBar");
+    QVERIFY(toolBar);
+    auto *button = qobject_cast<QAbstractButton *>(
+        toolBar->widgetForAction(window->findChild<QAction *>(action)));
+    QVERIFY(button);
+    QVERIFY(!button->icon().isNull());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(window->textAlignment(), Qt::Alignment(alignment));
+    QCOMPARE(editor()->document()->defaultTextOption().alignment(), Qt::Alignment(alignment));
+    int checked = 0;
+    for (const char *name : { "actionAlignLeft", "actionAlignCenter", "actionAlignRight" })
+        checked += window->findChild<QAction *>(name)->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+
+    const QString text = QStringLiteral("a long first line\nshort");
+    editor()->setPlainText(text);
+    send();
+    QCOMPARE(receiver->count, 1);
+    const TextRender::Result expected = TextRender::renderTextImage(
+        text, receiver->font, receiver->color, QSize(800, 600), Qt::Alignment(alignment));
+    QCOMPARE(receiver->image, expected.image);
+    QCOMPARE(window->sentText(), text);
+}
+
 void TestExportTextImage::closeEmitsAndHides()
 {
     QSignalSpy closed(window.get(), SIGNAL(signal_closeExportTextWindow()));
@@ -392,8 +512,9 @@ void TestExportTextImage::closeEmitsAndHides()
 
 void TestExportTextImage::iconsPresent()
 {
-    for (const char *name : { "textbold.png", "textitalic.png", "textunder.png", "export.png",
-                              "combBoxDown_normal.png" }) {
+    for (const char *name :
+         { "textbold.png", "textitalic.png", "textunder.png", "export.png",
+           "combBoxDown_normal.png", "alignleft.png", "aligncenter.png", "alignright.png" }) {
         const QString path = QStringLiteral(":/TextExport/res/TextExport/") + name;
         QVERIFY2(!QImage(path).isNull(), qPrintable(path));
     }

@@ -30,6 +30,10 @@ class TestTextRender : public QObject {
 private slots:
     void breakLines_data();
     void breakLines();
+    void lineBreakOpportunities_data();
+    void lineBreakOpportunities();
+    void alignedLines_data();
+    void alignedLines();
     void twoColourKeepsOnlyTheFillAsBackground();
 };
 
@@ -107,6 +111,111 @@ void TestTextRender::breakLines()
     QCOMPARE(piece, pieces.size());
     QCOMPARE(anyBroken, broken);
     QCOMPARE(layout.width, broken ? maxWidth : widest);
+}
+
+void TestTextRender::lineBreakOpportunities_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("widest"); // the text whose width is the limit
+    QTest::addColumn<QString>("expected");
+
+    const QString acute = QString::fromUtf8("e\xCC\x81");
+    QTest::newRow("Latin wraps at spaces") << "alpha beta gamma pi"
+                                           << "alpha beta"
+                                           << "alpha beta\ngamma pi";
+    QTest::newRow("several spaces at a break") << "one   two three"
+                                               << "one  "
+                                               << "one\ntwo\nthree";
+    QTest::newRow("CJK between characters")
+        << QString::fromUtf8("文本设置发送到硬件") << QString::fromUtf8("文本设置")
+        << QString::fromUtf8("文本设置\n发送到硬\n件");
+    QTest::newRow("mixed") << QString::fromUtf8("OSD 文字显示") << QString::fromUtf8("OSD 文")
+                           << QString::fromUtf8("OSD 文\n字显示");
+    QTest::newRow("word longer than the width") << "a supercalifragilistic b"
+                                                << "12345678"
+                                                << "a\nsupercal\nifragili\nstic b";
+    QTest::newRow("combining marks stay on their letter")
+        << QString("caf%1 caf%1 caf%1").arg(acute) << QString("caf%1 caf%1").arg(acute)
+        << QString("caf%1 caf%1\ncaf%1").arg(acute);
+    QTest::newRow("short lines untouched") << "ab cd\nef"
+                                           << "ab cd"
+                                           << "ab cd\nef";
+}
+
+// Breaks at the Unicode line break opportunities, in a monospaced font so that widths are
+// whole multiples of one advance.
+void TestTextRender::lineBreakOpportunities()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, widest);
+    QFETCH(QString, expected);
+
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(20);
+    const QFontMetrics metrics(font);
+    const int maxWidth = metrics.horizontalAdvance(widest);
+    const TextRender::LineLayout layout = TextRender::breakLines(text, metrics, maxWidth);
+    QCOMPARE(layout.text, expected);
+    QCOMPARE(layout.lineCount, expected.count('\n') + 1);
+    const bool broken = layout.text.count('\n') > text.count('\n');
+    if (broken)
+        QCOMPARE(layout.width, maxWidth);
+}
+
+void TestTextRender::alignedLines_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("left") << int(Qt::AlignLeft);
+    QTest::newRow("centre") << int(Qt::AlignHCenter);
+    QTest::newRow("right") << int(Qt::AlignRight);
+}
+
+// The short second line sits against the left edge, in the middle or against the right
+// edge of the image that the long first line sets: first and last ink column of each line.
+void TestTextRender::alignedLines()
+{
+    QFETCH(int, alignment);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    const QFontMetrics metrics(font);
+    const QString text = QStringLiteral("HHHHHHHHHHHH\nHHH");
+    const TextRender::Result result = TextRender::renderTextImage(
+        text, font, QColor(2, 2, 2), QSize(1000, 1000), Qt::Alignment(alignment));
+    const QImage &image = result.image;
+    QCOMPARE(image.width(), metrics.horizontalAdvance(QStringLiteral("HHHHHHHHHHHH")));
+    const int lineHeight = metrics.height() + metrics.leading();
+    QCOMPARE(image.height(), 2 * lineHeight);
+
+    const auto inkColumns = [&](int line, int *first, int *last) {
+        *first = image.width();
+        *last = -1;
+        for (int y = line * lineHeight; y < (line + 1) * lineHeight; ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qRed(row[x]) == 2) {
+                    *first = qMin(*first, x);
+                    *last = qMax(*last, x);
+                }
+            }
+        }
+    };
+    int longFirst = 0, longLast = 0, first = 0, last = 0;
+    inkColumns(0, &longFirst, &longLast);
+    inkColumns(1, &first, &last);
+    QVERIFY(last > first);
+    QVERIFY(last - first < (longLast - longFirst) / 2);
+    switch (alignment) {
+    case Qt::AlignLeft:
+        QVERIFY2(qAbs(first - longFirst) <= 1, qPrintable(QString::number(first)));
+        break;
+    case Qt::AlignHCenter:
+        QVERIFY2(qAbs((first + last) - (longFirst + longLast)) <= 2,
+                 qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+        break;
+    default:
+        QVERIFY2(qAbs(last - longLast) <= 1, qPrintable(QString::number(last)));
+        break;
+    }
 }
 
 void TestTextRender::twoColourKeepsOnlyTheFillAsBackground()

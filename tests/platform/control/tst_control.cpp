@@ -75,6 +75,7 @@ void fillModel(quint32 seed)
     font.setStyleStrategy(QFont::PreferAntialias);
     source->setTextFont(font);
     source->setTextColor(QColor(10, 20, 30, 128));
+    source->setTextAlignment(Qt::AlignHCenter);
 
     auto *empty = new VideoControlOSD;
     empty->setSize(QSize(0, 0));
@@ -173,6 +174,7 @@ private slots:
     void refusedSaves();
     void badFiles_data();
     void badFiles();
+    void versionOneFileLoadsLeftAligned();
     void interruptedSaveKeepsPreviousFile();
     void readOnlyFolderKeepsPreviousFile();
 
@@ -224,6 +226,7 @@ void TestControl::roundTrip()
     QCOMPARE(sources[1]->getContent(), savedSources[1]->getContent());
     QCOMPARE(sources[1]->getTextColor(), savedSources[1]->getTextColor());
     QCOMPARE(sources[1]->getTextColor().alpha(), 128);
+    QCOMPARE(sources[1]->getTextAlignment(), int(Qt::AlignHCenter));
     const QFont font = sources[1]->getTextFont();
     const QFont savedFont = savedSources[1]->getTextFont();
     QCOMPARE(font, savedFont);
@@ -388,6 +391,7 @@ void TestControl::badFiles_data()
     QTest::newRow("unknown kind of file") << 20 << QStringLiteral("unknown kind");
     QTest::newRow("unknown layer flag") << 21 << QStringLiteral("unknown flags");
     QTest::newRow("stored length beyond the data") << 22 << QStringLiteral("disagree");
+    QTest::newRow("unknown text alignment") << 23 << QStringLiteral("unknown text alignment 7");
 }
 
 void TestControl::badFiles()
@@ -479,6 +483,13 @@ void TestControl::badFiles()
         bytes[entry + kEntryFlagsOffset] = char(bytes[entry + kEntryFlagsOffset] | 0x80);
         resealTable(bytes);
         break;
+    case 23: {
+        // The text layer's alignment is the last byte before the third entry, the last one.
+        const int tableEnd = kTableOffset + int(u32At(bytes, kTableLengthOffset));
+        bytes[tableEnd - kEntryFixedBytes - 1] = char(7);
+        resealTable(bytes);
+        break;
+    }
     case 22:
         putU32(bytes, entry + kEntryStoredLengthOffset,
                u32At(bytes, entry + kEntryStoredLengthOffset) + 1);
@@ -498,6 +509,27 @@ void TestControl::badFiles()
     QVERIFY2(control->errorString().contains(reason), qPrintable(control->errorString()));
     QCOMPARE(model->getOSDInfos(), QList<VideoControlOSD *>({ earlier }));
     QCOMPARE(model->getSourcedatList(), QList<SourceData *>({ nullptr }));
+}
+
+// A file written before the alignment was stored: its text layer comes back left-aligned,
+// with the text it was saved with.
+void TestControl::versionOneFileLoadsLeftAligned()
+{
+    const QString path = QFINDTESTDATA("../../data/control/text-layer-v1.pic");
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(qFromLittleEndian<quint16>(readAll(path).constData() + kVersionOffset), quint16(1));
+    Control *control = Control::getInstance();
+    QVERIFY2(control->loadOSDfile(path), qPrintable(control->errorString()));
+    const QList<VideoControlOSD *> records = DataMode::getInstance()->getOSDInfos();
+    const QList<SourceData *> sources = DataMode::getInstance()->getSourcedatList();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(sources.at(0), nullptr);
+    QVERIFY(sources.at(1));
+    QCOMPARE(records.at(1)->size(), QSize(4, 2));
+    QCOMPARE(sources.at(1)->getContent(), QStringLiteral("line one\nline two"));
+    QCOMPARE(sources.at(1)->getTextColor(), QColor(2, 2, 2));
+    QCOMPARE(sources.at(1)->getTextFont().pointSize(), 24);
+    QCOMPARE(sources.at(1)->getTextAlignment(), int(Qt::AlignLeft));
 }
 
 void TestControl::interruptedSaveKeepsPreviousFile()
