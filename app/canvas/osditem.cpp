@@ -52,6 +52,10 @@ void OSDItem::setCutImage(const QImage &image)
 {
     m_cutImage = image;
 }
+void OSDItem::setCurrentImage(const QImage &image)
+{
+    m_currentImage = image;
+}
 bool OSDItem::isPicture() const
 {
     return m_isPicture;
@@ -158,14 +162,17 @@ void OSDItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
     QGraphicsPixmapItem::hoverEnterEvent(event);
 }
 
-void OSDItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+void OSDItem::reportPointer(const QPointF &scenePos, const QPointF &itemPos)
 {
-    const QPointF scenePos = event->scenePos();
     QPoint viewPos;
     if (scene() && !scene()->views().isEmpty())
         viewPos = scene()->views().at(0)->mapFromScene(scenePos);
-    const QPointF itemPos = event->pos();
     emit signal_imgLocateOnIterm(viewPos.x(), viewPos.y(), itemPos.x(), itemPos.y());
+}
+
+void OSDItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    reportPointer(event->scenePos(), event->pos());
     QGraphicsPixmapItem::hoverMoveEvent(event);
 }
 
@@ -177,7 +184,10 @@ void OSDItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 
 void OSDItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         emit signal_mouseClicked();
+        // The click's own position, so that a pick reads the pixel that was clicked.
+        reportPointer(event->scenePos(), event->pos());
+    }
     QGraphicsItem::mousePressEvent(event);
 }

@@ -27,6 +27,8 @@ public:
     QImage loadedImage() const;
     QImage cutImage() const;
     void setCutImage(const QImage &image);
+    // Replaces the working image only: the image shown, which the colour read-out reads.
+    void setCurrentImage(const QImage &image);
     bool isPicture() const;
     bool isCutEnabled() const;
     void setCutEnabled(bool enabled);
@@ -66,6 +68,9 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    // Reports a pointer position: in the first view's widget and in the item.
+    void reportPointer(const QPointF &scenePos, const QPointF &itemPos);
+
     QSize m_loadedSize;
     QImage m_currentImage;
     QImage m_loadedImage;

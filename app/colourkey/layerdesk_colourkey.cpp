@@ -36,6 +36,10 @@ const QString kResetStyle = QStringLiteral(
     "PushButtonEx:hover{background-color: #303238;border-color:rgb(222,89,15);color:#fdfdfd;}"
     "PushButtonEx:pressed{background-color: #1a1a1a;border-color:rgb(222,89,15);color:#fdfdfd;}");
 
+// The widest texts of the colour read-outs and of the range numbers.
+const QString kWidestColour = QStringLiteral("(255,255,255)");
+const QString kWidestLevel = QStringLiteral("255");
+
 // The colour tip sits this far below the pointer.
 const int kTipDrop = 122;
 
@@ -49,14 +53,6 @@ void showRange(QLabel *minLabel, QLabel *maxLabel, int low, int high)
 {
     minLabel->setText(QString::number(low));
     maxLabel->setText(QString::number(high));
-}
-
-// Puts image on the layer and its canvas. The pixmap shares the image's pixels in the
-// formats a layer normally has (RGB32, ARGB32_Premultiplied).
-void showLayerImage(OSDItem *item, const QImage &image)
-{
-    item->setLayerImage(image, item->isPicture());
-    item->setPixmap(QPixmap::fromImage(image));
 }
 
 // Lets go of the layer's previous pixels (its images, pixmap and the record's image and
@@ -107,6 +103,17 @@ QLabel *fixedLabel(QWidget *parent, const QString &text, const QSize &size, cons
     label->setFixedSize(size);
     label->setStyleSheet(style);
     return label;
+}
+
+// Widens a fixed-size label, when needed, so that widest shows whole in the label's own font
+// (its style sheet's, once polished); a label wide enough keeps its width.
+void fitWidthToText(QLabel *label, const QString &widest)
+{
+    label->ensurePolished();
+    const int frame = label->width() - label->contentsRect().width();
+    const int needed = label->fontMetrics().horizontalAdvance(widest) + frame + 2;
+    if (label->width() < needed)
+        label->setFixedWidth(needed);
 }
 
 QVBoxLayout *sliderColumn()
@@ -164,6 +171,7 @@ void LayerDesk::buildPropertyPanel()
     currentColorText
         = fixedLabel(panel, QStringLiteral("(--,--,--)"), QSize(100, 23), kCaptionStyle);
     currentColorText->setAlignment(Qt::AlignCenter);
+    fitWidthToText(currentColorText, kWidestColour);
     currentRow->addWidget(currentColorText);
     column->addLayout(currentRow);
     column->addWidget(panelLine(panel, 1));
@@ -200,8 +208,10 @@ void LayerDesk::buildPropertyPanel()
         connect(*sliders[c], SIGNAL(signal_valueChanged(int, int)), this, rangeSlots[c]);
         sliderCol->addWidget(*sliders[c]);
         *minLabels[c] = fixedLabel(panel, QStringLiteral("0"), QSize(23, 22), style);
+        fitWidthToText(*minLabels[c], kWidestLevel);
         minColumn->addWidget(*minLabels[c]);
         *maxLabels[c] = fixedLabel(panel, QStringLiteral("255"), QSize(23, 22), style);
+        fitWidthToText(*maxLabels[c], kWidestLevel);
         maxColumn->addWidget(*maxLabels[c]);
     }
     sliderRow->addLayout(letterColumn);
@@ -251,6 +261,9 @@ void LayerDesk::buildColorTip(QGraphicsView *view)
     colorTipText = new QLabel(colorTip);
     colorTipText->setFixedSize(80, 24);
     colorTipText->setText(QStringLiteral("(--,--,--)"));
+    fitWidthToText(colorTipText, kWidestColour);
+    // The tip grows with its text: margin, swatch and spacing beside it.
+    colorTip->setFixedWidth(qMax(colorTip->width(), 1 + 18 + 2 + colorTipText->width()));
     layout->addWidget(colorTipText);
 }
 
@@ -263,13 +276,15 @@ void LayerDesk::slot_applyDataForDataModel()
 {
     const int tab = layerTabs->currentIndex();
     for (OSDItem *item : layerItems(currentView())) {
+        // The whole picture, crop or not: the record keeps it whole and the crop is cut from it.
         if (!unkeyedImages.contains(tab))
-            unkeyedImages.insert(tab, item->currentImage());
+            unkeyedImages.insert(tab, item->loadedImage());
         releaseKeyedPixels(item);
         // Shares the unkeyed pixels until keying writes them: one copy per keying.
         QImage keyed = unkeyedImages.value(tab);
         keyImage(keyed);
-        showLayerImage(item, keyed);
+        item->setLayerImage(keyed, item->isPicture());
+        showLayerAsSaved(item);
         if (VideoControlOSD *record = item->osdRecord())
             LayerRecords::applyKeyedImage(record, keyed, fillColor, keyEnableCheck->isChecked());
     }
@@ -404,7 +419,8 @@ void LayerDesk::slot_Resetbutton()
     if (entry != unkeyedImages.constEnd()) {
         for (OSDItem *item : layerItems(currentView())) {
             releaseKeyedPixels(item);
-            showLayerImage(item, entry.value());
+            item->setLayerImage(entry.value(), item->isPicture());
+            showLayerAsSaved(item);
             if (VideoControlOSD *record = item->osdRecord())
                 LayerRecords::applyKeyedImage(record, entry.value(), fillColor,
                                               keyEnableCheck->isChecked());

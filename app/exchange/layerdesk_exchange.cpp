@@ -4,6 +4,7 @@
 
 #include "canvas/osditem.h"
 #include "exchange/exchangelog.h"
+#include "exchange/exportfilename.h"
 #include "exchange/layerlimits.h"
 #include "exchange/pixelpacking.h"
 
@@ -64,20 +65,6 @@ bool hasUsablePixels(const VideoControlOSD *record)
     if (size.width() < 1 || size.height() < 1 || completion < 1)
         return false;
     return qint64(record->image().size()) == qint64(completion) * size.height() * 3;
-}
-
-// The part of image inside the record's crop rectangle. An unset rectangle gives the whole
-// image, shared rather than copied (the pixels are the same; a change to either detaches
-// it); any other is bounded by the image, so that a rectangle read from a file cannot make a
-// huge allocation.
-QImage cropOfImage(const QImage &image, const QRect &rect)
-{
-    if (rect.isNull())
-        return image;
-    const QRect bounded = rect.intersected(image.rect());
-    if (bounded == image.rect())
-        return image;
-    return bounded.isEmpty() ? QImage() : image.copy(bounded);
 }
 
 // The progress dialog of one export or import: one step per layer (or per file), shown by
@@ -148,9 +135,19 @@ void LayerDesk::collectLayerRecords()
 void LayerDesk::slot_outputButten()
 {
     collectLayerRecords();
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("导出文件"), QString(), kPicFilter + QLatin1Char('\n') + kLogoFilter);
-    if (fileName.isNull())
+    QString selectedFilter;
+    const QString typedName = QFileDialog::getSaveFileName(
+        this, tr("导出文件"), QString(), kPicFilter + QLatin1Char('\n') + kLogoFilter,
+        &selectedFilter);
+    if (typedName.isNull())
+        return;
+    // The dialog asked about replacing the typed name only; a file under the completed name is
+    // replaced only when the user says so.
+    const QString fileName = ExportFileName::withProjectSuffix(typedName, selectedFilter);
+    if (fileName != typedName && QFileInfo::exists(fileName)
+        && !CustomMegBox::questionMessageBox(
+            this, tr("提示"), QDir::toNativeSeparators(fileName) + tr(" 已存在,是否替换?"),
+            tr("是"), tr("否")))
         return;
     qDebug() << "需要保存到的目录:" << fileName;
 
@@ -340,15 +337,9 @@ bool LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
     if (!image.isNull() && scene) {
         item = new OSDItem;
         item->setFlag(QGraphicsItem::ItemIsMovable, false);
-        if (isPicture) {
-            item->setLayerImage(image, true);
+        item->setLayerImage(image, isPicture);
+        if (isPicture)
             item->setCutEnabled(record->IsCanEnableCut());
-            item->setCutImage(cropOfImage(image, record->CutImageSize()));
-            item->setPixmap(QPixmap::fromImage(item->isCutEnabled() ? item->cutImage() : image));
-        } else {
-            item->setLayerImage(image, false);
-            item->setPixmap(QPixmap::fromImage(image));
-        }
         connectLayerItem(item, LayerOrigin::Project);
         item->setPos(QPointF(record->location()));
         scene->addItem(item);
@@ -362,6 +353,8 @@ bool LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
     if (item) {
         item->setOsdRecord(record);
         item->setSourceData(source);
+        // The same rule as every change on the canvas: the full image, or the crop.
+        showLayerAsSaved(item);
     }
     if (newTab) {
         layerTabs->addTab(view, QStringLiteral("OSD") + QString::number(number));

@@ -67,4 +67,24 @@ void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor 
     record->setIsSelectColor(keyEnabled);
 }
 
+QImage cutImageOf(const QImage &image, const QRect &cropRect)
+{
+    // The whole picture is shared rather than copied: the pixels are the same.
+    if (cropRect.isNull())
+        return image;
+    const QRect bounded = cropRect.intersected(image.rect());
+    if (bounded == image.rect())
+        return image;
+    return bounded.isEmpty() ? QImage() : image.copy(bounded);
+}
+
+QImage savedImage(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    int completionWidth = 0;
+    const QByteArray packed = packPixels(image, &completionWidth);
+    return unpackPixelsRgb32(packed, image.width(), image.height(), completionWidth);
+}
+
 } // namespace LayerRecords

@@ -31,4 +31,13 @@ VideoControlOSD *newCropRecord(const QImage &loadedImage, const QRect &cropRect,
 void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor &fillColor,
                      bool keyEnabled);
 
+// The part of a picture inside a record's crop rectangle, as an import rebuilds it: the whole
+// picture (shared) for an unset rectangle, else the rectangle bounded by the picture (so that
+// a rectangle read from a file cannot make a huge allocation).
+QImage cutImageOf(const QImage &image, const QRect &cropRect);
+
+// The image as a record keeps it and an import rebuilds it: opaque, with the colour bytes
+// that packing keeps. An image without alpha is returned as it is.
+QImage savedImage(const QImage &image);
+
 } // namespace LayerRecords

@@ -1,5 +1,6 @@
 #include "shell/layerdesk.h"
 
+#include "canvas/layerview.h"
 #include "canvas/osditem.h"
 #include "chrome/customtoolbutton.h"
 #include "chrome/framelesshelper.h"
@@ -10,6 +11,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -54,6 +56,19 @@ LayerDesk::~LayerDesk()
 
 void LayerDesk::paintEvent(QPaintEvent *) { }
 
+void LayerDesk::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
 void LayerDesk::buildUi()
 {
     resize(850, 620);
@@ -84,6 +99,10 @@ void LayerDesk::buildUi()
         button = new CustomToolButton(holder);
         button->setIconAndText(icon, tr(label));
         connect(button, SIGNAL(clicked()), this, slot);
+        // Enter must not press the command that has the focus again.
+        holder->setAutoDefault(false);
+        for (QPushButton *inner : holder->findChildren<QPushButton *>())
+            inner->setAutoDefault(false);
         toolbarRow->addWidget(holder);
     };
     const QString icons = QStringLiteral(":/osdimage/res/osdimage/");
@@ -147,7 +166,7 @@ void LayerDesk::buildUi()
 
 QGraphicsView *LayerDesk::createLayerView(QGraphicsScene *scene, bool firstTab)
 {
-    auto *view = new QGraphicsView(this);
+    auto *view = new LayerView(this);
     view->setObjectName(QStringLiteral("pView"));
     view->setStyleSheet(kViewStyle);
     if (firstTab)

@@ -49,6 +49,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Esc and Enter do nothing to the main window (a dialog's Esc would close it, its Enter
+    // would press a button); the dialogs it opens keep their keys.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void slot_picturnButten();
@@ -101,9 +104,10 @@ private:
     void connectLayerItem(OSDItem *item, LayerOrigin origin);
     void placeLayer(OSDItem *item);
     bool loadPictureLayer(const QString &fileName);
+    void showLayerAsSaved(OSDItem *item);
     void openTextEditor(bool loadCurrentText);
-    // Takes an accepted crop result: crop switch on, a new crop record, the cut image shown.
-    void acceptCrop(OSDItem *item, const QImage &image, const QRect &rect);
+    // Takes an accepted crop: crop switch on, a new crop record, the cut image shown.
+    void acceptCrop(OSDItem *item, const QRect &rect);
 
     // app/shell/layerdesk_lifetime.cpp: what the window frees, and when
     void discardLayerItem(OSDItem *item);

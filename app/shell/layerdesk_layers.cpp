@@ -82,13 +82,32 @@ bool LayerDesk::loadPictureLayer(const QString &fileName)
         return false;
     }
     OSDItem *item = newLayerItem();
-    item->setPixmap(pixmap);
-    const QImage image = pixmap.toImage();
+    // Transparency cannot be saved: the canvas shows the opaque pixels the record keeps.
+    const QImage image = LayerRecords::savedImage(pixmap.toImage());
     item->setLayerImage(image, true);
     connectLayerItem(item, LayerOrigin::Picture);
     item->setOsdRecord(LayerRecords::newPictureRecord(image, item->isCutEnabled()));
+    showLayerAsSaved(item);
     placeLayer(item);
     return true;
+}
+
+// The canvas shows exactly what an export of the layer saves and an import rebuilds: its full
+// image, or with the crop switch on the part inside the record's crop rectangle. Every change
+// of the image, the crop or the switch ends here, in whatever order they came.
+void LayerDesk::showLayerAsSaved(OSDItem *item)
+{
+    const QImage full = item->loadedImage();
+    QImage shown = full;
+    if (item->isPicture()) {
+        const VideoControlOSD *record = item->osdRecord();
+        item->setCutImage(
+            LayerRecords::cutImageOf(full, record ? record->CutImageSize() : QRect()));
+        if (item->isCutEnabled())
+            shown = item->cutImage();
+    }
+    item->setCurrentImage(shown);
+    item->setPixmap(QPixmap::fromImage(shown));
 }
 
 void LayerDesk::openTextEditor(bool loadCurrentText)
@@ -158,26 +177,26 @@ void LayerDesk::slot_getIsDisPlayImg(bool show)
     showCutImage = show;
     for (QGraphicsItem *graphicsItem : currentItems()) {
         if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
-            item->setPixmap(QPixmap::fromImage(show ? item->cutImage() : item->loadedImage()));
+            showLayerAsSaved(item);
     }
 }
 
-void LayerDesk::slot_updateImgOfView(QImage image, QRect rect)
+void LayerDesk::slot_updateImgOfView(QImage, QRect rect)
 {
     for (QGraphicsItem *graphicsItem : currentItems()) {
         if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
-            acceptCrop(item, image, rect);
+            acceptCrop(item, rect);
     }
 }
 
-void LayerDesk::acceptCrop(OSDItem *item, const QImage &image, const QRect &rect)
+void LayerDesk::acceptCrop(OSDItem *item, const QRect &rect)
 {
     // An accepted crop shows at once: the crop switch turns on before the record is made,
-    // so the record carries the switch as it is from now on.
+    // so the record carries the switch as it is from now on. The crop shown is cut from the
+    // layer's image by the new rectangle, as an import cuts it.
     item->setCutEnabled(true);
     showCutImage = true;
     replaceRecord(item,
                   LayerRecords::newCropRecord(item->loadedImage(), rect, item->isCutEnabled()));
-    item->setCutImage(image);
-    item->setPixmap(QPixmap::fromImage(item->cutImage()));
+    showLayerAsSaved(item);
 }

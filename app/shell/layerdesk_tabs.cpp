@@ -123,6 +123,11 @@ void LayerDesk::resetLayers()
 
 void LayerDesk::slot_removeAllTable()
 {
+    // Every layer goes: asked first, as the removal of one tab is.
+    const int answer = CustomMegBox::questionMessageBox(this, tr("提示"), tr("是否要删除全部 ?"),
+                                                        tr("是"), tr("否"));
+    if (answer == 0)
+        return;
     resetLayers();
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -37,7 +38,7 @@ Config::Config(const QString &directory)
     : directory(directory)
 {
     settingsPath = resolveSettingsPath();
-    load();
+    load(readPath());
 }
 
 Config::~Config()
@@ -77,9 +78,19 @@ QString Config::resolveSettingsPath() const
     return primary;
 }
 
-void Config::load()
+// The file beside the executable whenever it can be read, even when the settings must be
+// written elsewhere; else the file that is written.
+QString Config::readPath() const
 {
-    QSettings settings(settingsPath, QSettings::IniFormat);
+    const QFileInfo primary(settingsPathIn(directory));
+    if (primary.isFile() && primary.isReadable())
+        return primary.filePath();
+    return settingsPath;
+}
+
+void Config::load(const QString &path)
+{
+    QSettings settings(path, QSettings::IniFormat);
 
     settings.beginGroup(QLatin1String(kGeneral));
     recentFiles = settings.value(QStringLiteral("recentFiles")).toStringList();

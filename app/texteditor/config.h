@@ -8,10 +8,11 @@
 // Settings of the text layer editor, mirrored from "settings.ini".
 //
 // Constructing a Config reads the file's keys into the public members; destroying it
-// writes every member back. The file lives beside the executable; when that folder
-// cannot be written (an installed program), it lives in the user's configuration
-// folder (QStandardPaths::AppConfigLocation) instead. Failures are not reported: the
-// values read, or the defaults, stay in use.
+// writes every member back. The file lives beside the executable; when it cannot be
+// written there (an installed program), the settings are written to the user's
+// configuration folder (QStandardPaths::AppConfigLocation) instead, while a readable file
+// beside the executable is still the one read. Failures are not reported: the values
+// read, or the defaults, stay in use.
 class Config : public QObject {
     Q_OBJECT
 
@@ -57,7 +58,8 @@ public slots:
 
 private:
     QString resolveSettingsPath() const;
-    void load();
+    QString readPath() const;
+    void load(const QString &path);
     void save();
 
     QString directory;

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace ModalDriver {
 
@@ -24,8 +25,9 @@ namespace ModalDriver {
 inline void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000,
                       QWidget *notThis = nullptr)
 {
-    auto *timer = new QTimer;
-    auto *clock = new QElapsedTimer;
+    // Owned by the application, so that a wait still pending when the test ends goes with it.
+    auto *timer = new QTimer(QCoreApplication::instance());
+    auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(20);
     QPointer<QWidget> skip(notThis);
@@ -34,14 +36,12 @@ inline void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 500
         if (modal && modal != skip.data() && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
-            delete clock;
             action(modal);
             return;
         }
         if (clock->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            delete clock;
         }
     });
     timer->start();

@@ -202,6 +202,14 @@
         <translation>No</translation>
     </message>
     <message>
+        <source> 已存在,是否替换?</source>
+        <translation> already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>是否要删除全部 ?</source>
+        <translation>Do you want to delete all ?</translation>
+    </message>
+    <message>
         <source>文件中没有图层</source>
         <translation>The file holds no layers</translation>
     </message>

@@ -3,12 +3,16 @@
 // records that cannot be shown.
 #include "projectfixtures.h"
 
+#include "colourkey/doubleslider.h"
 #include "resources/resources.h"
+
+#include "pushbuttonex.h"
 
 #include "projectformat.h"
 #include "xxhash64.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScrollBar>
@@ -205,12 +209,17 @@ private slots:
     void inconsistentModelShowsWarning();
     void failedSaveKeepsPreviousFile_data();
     void failedSaveKeepsPreviousFile();
+    void canvasShowsWhatIsSaved_data();
+    void canvasShowsWhatIsSaved();
+    void exportAddsFilterSuffix_data();
+    void exportAddsFilterSuffix();
 
 private:
     QString writePng(const QString &name, const QImage &image);
     static void showDesk(LayerDesk &desk);
     static void addTab(const LayerDeskTestAccess &access);
     static void loadPicture(const LayerDeskTestAccess &access, const QString &path);
+    static QImage renderedScene(const LayerDeskTestAccess &access, int tab);
 
     QTemporaryDir dir;
 };
@@ -839,6 +848,155 @@ void ProjectExchangeTest::failedSaveKeepsPreviousFile()
     QCOMPARE(readAll(previous), previousBytes);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({ QStringLiteral("previous.pic") }));
+}
+
+// The top-left of a tab's scene as the canvas paints it, on the canvas's background.
+QImage ProjectExchangeTest::renderedScene(const LayerDeskTestAccess &access, int tab)
+{
+    QImage shot(QSize(48, 40), QImage::Format_RGB32);
+    shot.fill(qRgb(38, 38, 38));
+    QPainter painter(&shot);
+    access.view(tab)->scene()->render(&painter, QRectF(shot.rect()), QRectF(shot.rect()));
+    return shot;
+}
+
+void ProjectExchangeTest::canvasShowsWhatIsSaved_data()
+{
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QSize>("shownSize");
+    const QSize whole(40, 30);
+    const QSize crop(20, 12);
+    QTest::newRow("picture") << false << false << QStringList() << whole;
+    QTest::newRow("picture with transparency") << false << true << QStringList() << whole;
+    QTest::newRow("cropped picture")
+        << false << false << QStringList({ "crop", "switch on" }) << crop;
+    QTest::newRow("keyed, cropped, keyed picture")
+        << false << false << QStringList({ "key", "crop", "switch on", "key again" }) << crop;
+    QTest::newRow("cropped, keyed, reset, switched off")
+        << false << false << QStringList({ "crop", "switch on", "key", "reset", "switch off" })
+        << whole;
+    QTest::newRow("switched on, cropped, keyed")
+        << false << false << QStringList({ "switch on", "crop", "key" }) << crop;
+    QTest::newRow("text") << true << false << QStringList() << QSize(20, 8);
+    QTest::newRow("keyed text") << true << false << QStringList({ "key" }) << QSize(20, 8);
+}
+
+// Whatever was done to a layer, the canvas rebuilt by an import of its export paints exactly
+// the pixels it painted before.
+void ProjectExchangeTest::canvasShowsWhatIsSaved()
+{
+    QFETCH(bool, text);
+    QFETCH(bool, transparent);
+    QFETCH(QStringList, steps);
+    QFETCH(QSize, shownSize);
+
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+
+    if (text) {
+        QImage textImage(20, 8, QImage::Format_RGB32);
+        textImage.fill(qRgb(55, 225, 215));
+        textImage.setPixel(3, 4, qRgb(200, 30, 40));
+        QVERIFY(QMetaObject::invokeMethod(
+            &desk, "on_exportTextImage", Qt::DirectConnection, Q_ARG(QImage *, &textImage),
+            Q_ARG(QColor, QColor(200, 30, 40)), Q_ARG(QFont, QFont()), Q_ARG(QString, "T")));
+    } else {
+        QImage picture = patternImage(QSize(40, 30), 5);
+        if (transparent) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int x = 0; x < picture.width(); ++x) {
+                picture.setPixel(x, 2, qRgba(200, 10, 10, 0));
+                picture.setPixel(x, 3, qRgba(10, 200, 10, 128));
+            }
+        }
+        loadPicture(access, writePng(QStringLiteral("shown.png"), picture));
+    }
+    OSDItem *item = onlyItem(access, 0);
+    QVERIFY(item);
+
+    const QRect cropRect(QPoint(5, 4), QSize(20, 12));
+    for (const QString &step : steps) {
+        if (step == QLatin1String("key")) {
+            access.slider(0)->setMaxValueAndUpdate(120);
+        } else if (step == QLatin1String("key again")) {
+            access.slider(1)->setMinValueAndUpdate(60);
+        } else if (step == QLatin1String("crop")) {
+            // As the crop dialog delivers its result: cut from the picture it was given.
+            item->slot_applyCutImage(item->loadedImage().copy(cropRect), cropRect);
+        } else if (step == QLatin1String("reset")) {
+            QTest::mouseClick(access.resetButton(), Qt::LeftButton);
+        } else {
+            const bool on = step == QLatin1String("switch on");
+            if (item->isCutEnabled() != on)
+                QVERIFY(chooseMenuEntry(item, QStringLiteral("OSD截取开关")));
+        }
+    }
+    QCOMPARE(item->pixmap().size(), shownSize);
+    QCOMPARE(item->currentImage().size(), shownSize);
+    const QImage before = renderedScene(access, 0);
+    boxes.seen.clear();
+
+    const QString project = dir.filePath(QStringLiteral("shown.pic"));
+    exportTo(access, project, {}, QFile::exists(project));
+    importFiles(access, { project });
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(access.tabs()->count(), 1);
+    QVERIFY(onlyItem(access, 0));
+    QCOMPARE(renderedScene(access, 0), before);
+}
+
+void ProjectExchangeTest::exportAddsFilterSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("existed");
+    QTest::newRow("no suffix, pic filter") << "plain" << kPicFilter << "plain.pic" << false;
+    QTest::newRow("no suffix, logo filter") << "plain" << kLogoFilter << "plain.logo" << false;
+    QTest::newRow("other suffix") << "dotted.v2" << kLogoFilter << "dotted.v2.logo" << false;
+    QTest::newRow("logo name, pic filter") << "named.logo" << kPicFilter << "named.logo" << false;
+    QTest::newRow("suffix in capitals") << "upper.PIC" << kLogoFilter << "upper.PIC" << false;
+    QTest::newRow("completed name exists: not replaced unasked")
+        << "kept" << kPicFilter << "kept.pic" << true;
+}
+
+// The name typed in the save dialog, completed with the chosen filter's suffix; an existing
+// file under the completed name is replaced only after a question ("否" here).
+void ProjectExchangeTest::exportAddsFilterSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(bool, existed);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(written);
+    const QByteArray previous("an earlier file");
+    if (existed)
+        QVERIFY(writeAll(target, previous));
+
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+    loadPicture(access, writePng(QStringLiteral("suffix.png"), patternImage(QSize(4, 3), 9)));
+    exportTo(access, folder.filePath(typed),
+             [&filter](QFileDialog *dialog) { dialog->selectNameFilter(filter); });
+
+    QVERIFY(QFile::exists(target));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({ written }));
+    if (existed) {
+        QCOMPARE(readAll(target), previous);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().text.contains(QStringLiteral("已存在")),
+                 qPrintable(boxes.seen.first().text));
+    } else {
+        QVERIFY(boxes.seen.isEmpty());
+        QVERIFY(readAll(target).size() > 0);
+    }
 }
 
 QTEST_MAIN(ProjectExchangeTest)

@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +116,7 @@ private slots:
     void undecodableFileShowsError_data();
     void undecodableFileShowsError();
     void cancelledDialogChangesNothing();
+    void scrollKeptAcrossVisits();
 
 private:
     QString writePicture(const QString &name, const QSize &size, int seed);
@@ -602,6 +605,57 @@ void LayerCreationTest::cancelledDialogChangesNothing()
     QVERIFY(asked);
     QCOMPARE(onlyItem(access), item);
     QCOMPARE(item->osdRecord(), record);
+}
+
+// The user scrolls a text layer's canvas with its scroll bars, reloads the layer into the
+// editor and closes it, then visits another tab and comes back, again and again: the canvas
+// stays where the user left it.
+void LayerCreationTest::scrollKeptAcrossVisits()
+{
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    EditorControls controls(access.textEditor());
+    QVERIFY(controls.complete());
+    QTest::keyClicks(controls.edit, QStringLiteral("Hello"));
+    QTest::mouseClick(controls.send, Qt::LeftButton);
+    access.textEditor()->close();
+    OSDItem *sent = onlyItem(access);
+    QVERIFY(sent);
+
+    QGraphicsView *view = access.view(0);
+    QScrollBar *bars[] = { view->verticalScrollBar(), view->horizontalScrollBar() };
+    for (QScrollBar *bar : bars) {
+        // Two clicks into the bar's track past the handle: two page steps.
+        const QPoint track = bar->orientation() == Qt::Vertical
+            ? QPoint(bar->width() / 2, bar->height() - 30)
+            : QPoint(bar->width() - 30, bar->height() / 2);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, track);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, track);
+        QVERIFY(bar->value() > 0);
+    }
+    const int vertical = bars[0]->value();
+    const int horizontal = bars[1]->value();
+
+    QVERIFY(chooseMenuEntry(sent, QStringLiteral("载入")));
+    QTRY_VERIFY(access.textEditor() && access.textEditor()->isVisible());
+    access.textEditor()->close();
+    QTest::mouseClick(access.tabs()->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(access.view(1)->verticalScrollBar()->value(), 0);
+
+    QTabBar *tabBar = access.tabs()->tabBar();
+    for (int visit = 0; visit < 3; ++visit) {
+        QTest::mouseClick(desk.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          tabBar->mapTo(&desk, tabBar->tabRect(0).center()));
+        QCOMPARE(access.tabs()->currentIndex(), 0);
+        QTest::qWait(20);
+        QCOMPARE(bars[0]->value(), vertical);
+        QCOMPARE(bars[1]->value(), horizontal);
+        QTest::mouseClick(desk.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          tabBar->mapTo(&desk, tabBar->tabRect(1).center()));
+        QCOMPARE(access.tabs()->currentIndex(), 1);
+    }
 }
 
 QTEST_MAIN(LayerCreationTest)

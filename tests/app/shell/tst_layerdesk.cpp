@@ -1,6 +1,7 @@
 // The main window as it first appears: title, flags, toolbar, first tab, panel.
 #include "chrome/framelesshelper.h"
 #include "layerdesktestaccess.h"
+#include "modaldriver.h"
 #include "resources/resources.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 class LayerDeskTest : public QObject {
     Q_OBJECT
@@ -21,6 +23,9 @@ private slots:
     void firstTab();
     void scrollsToOriginOnceTheLoopRuns();
     void sameLayoutWithoutStyleSheet();
+    void escapeAndEnterKeepWindow_data();
+    void escapeAndEnterKeepWindow();
+    void dialogsKeepEscape();
 };
 
 void LayerDeskTest::initTestCase()
@@ -97,7 +102,9 @@ void LayerDeskTest::firstTab()
     QVERIFY(access.colorTip());
     QCOMPARE(access.colorTip()->parentWidget(), view);
     QVERIFY(access.colorTip()->isHidden());
-    QCOMPARE(access.colorTip()->size(), QSize(101, 24));
+    // 101 wide, or wider where the font in use needs it for "(255,255,255)".
+    QCOMPARE(access.colorTip()->height(), 24);
+    QCOMPARE(access.colorTip()->width(), qMax(101, 1 + 18 + 2 + access.colorTipText()->width()));
     QCOMPARE(access.colorTipText()->text(), QStringLiteral("(--,--,--)"));
 
     QCOMPARE(access.propertyPanel()->width(), 220);
@@ -147,6 +154,80 @@ void LayerDeskTest::sameLayoutWithoutStyleSheet()
     QCOMPARE(geometries(plain), withSheet);
     QCOMPARE(LayerDeskTestAccess(plain).tabs()->tabText(0), QStringLiteral("OSD1"));
     Q_INIT_RESOURCE(layerdesk);
+}
+
+void LayerDeskTest::escapeAndEnterKeepWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("afterCommand");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Esc after a command") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Return after a command") << int(Qt::Key_Return) << true;
+}
+
+// The keys reach the window as the platform delivers them: the window stays open, and no
+// command runs again, even when the command last used holds the focus.
+void LayerDeskTest::escapeAndEnterKeepWindow()
+{
+    QFETCH(int, key);
+    QFETCH(bool, afterCommand);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowActive(&desk));
+    if (afterCommand) {
+        // "图片", its file dialog cancelled: the command's button keeps the focus of the click.
+        ModalDriver::whenModal([](QWidget *modal) {
+            ModalDriver::pressFileDialogButton(modal, QDialogButtonBox::Cancel);
+        });
+        QWidget *button = access.pictureButton();
+        QTest::mouseClick(desk.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(&desk, button->rect().center()));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        desk.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&desk));
+        QVERIFY(access.holder(3)->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    bool dialogOpened = false;
+    ModalDriver::whenModal(
+        [&dialogOpened](QWidget *modal) {
+            dialogOpened = true;
+            modal->close();
+        },
+        300);
+    QTest::keyClick(desk.windowHandle(), Qt::Key(key));
+    QTest::qWait(400);
+    QVERIFY(!dialogOpened);
+    QVERIFY(desk.isVisible());
+    QCOMPARE(desk.result(), 0);
+    QCOMPARE(access.tabs()->count(), 1);
+}
+
+// The question the window asks still closes on Esc, as a "否" would.
+void LayerDeskTest::dialogsKeepEscape()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowActive(&desk));
+    QTest::mouseClick(access.tabs()->addButton(), Qt::LeftButton);
+    QCOMPARE(access.tabs()->count(), 2);
+
+    bool asked = false;
+    ModalDriver::whenModal([&asked](QWidget *modal) {
+        asked = true;
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+    });
+    QAbstractButton *close = access.tabs()->closeButton(1);
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(asked);
+    QCOMPARE(access.tabs()->count(), 2);
+    QVERIFY(desk.isVisible());
 }
 
 QTEST_MAIN(LayerDeskTest)

@@ -129,6 +129,7 @@ void LayerLifetimeTest::resetFreesEveryTab()
         views << access.view(i);
     }
     QPointer<QFrame> firstTip = access.colorTip();
+    ModalDriver::clickInModal(QStringLiteral("yesButton"));
     emit access.tabs()->signal_removeAllTable();
     QCOMPARE(access.tabs()->count(), 1);
     for (const auto &view : views)

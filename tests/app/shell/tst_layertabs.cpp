@@ -7,6 +7,9 @@
 #include "datamode.h"
 #include "videocontrolosd.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QTabBar>
 #include <QTest>
 
 class LayerTabsTest : public QObject {
@@ -20,6 +23,8 @@ private slots:
     void removalQuestion();
     void onlyTabIsNotRemoved();
     void resetLeavesOneTab();
+    void removeAllAsks_data();
+    void removeAllAsks();
     void takingLayerOffKeepsTab();
     void unkeyedImagesFollowTabs();
 
@@ -136,6 +141,7 @@ void LayerTabsTest::resetLeavesOneTab()
     DataMode::getInstance()->setSourcedatList({ nullptr });
     access.unkeyedImages().insert(0, QImage(2, 2, QImage::Format_RGB32));
 
+    ModalDriver::clickInModal(QStringLiteral("yesButton"));
     emit access.tabs()->signal_removeAllTable();
     QCOMPARE(titles(access), QStringList({ "OSD1" }));
     QCOMPARE(int(access.usedNumbers().count()), 2);
@@ -145,6 +151,40 @@ void LayerTabsTest::resetLeavesOneTab()
     QCOMPARE(access.view(0)->sceneRect(), QRectF(0, 0, 5000, 3000));
     QCOMPARE(access.colorTip()->parentWidget(), access.view(0));
     delete record;
+}
+
+void LayerTabsTest::removeAllAsks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("yes removes all") << "yesButton" << QStringList({ "OSD1" });
+    QTest::newRow("no keeps all") << "noButton" << QStringList({ "OSD1", "OSD2", "OSD3" });
+}
+
+// "删除全部" from the tab bar's context menu, chosen with the mouse, asks before it removes.
+void LayerTabsTest::removeAllAsks()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, expected);
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desk));
+    addTabs(access, 2);
+    QTabBar *bar = access.tabs()->tabBar();
+    QTest::mouseClick(desk.windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      bar->mapTo(&desk, bar->tabRect(0).center()));
+    QMenu *menu = access.tabs()->tabBarMenu();
+    QTRY_VERIFY(menu->isVisible());
+    auto *removeAll = menu->findChild<QAction *>(QStringLiteral("removeAllAction"));
+    QVERIFY(removeAll);
+
+    QString asked;
+    ModalDriver::clickInModal(button, &asked);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(removeAll).center());
+    QVERIFY2(asked.contains(QStringLiteral("是否要删除全部 ?")), qPrintable(asked));
+    QCOMPARE(titles(access), expected);
 }
 
 void LayerTabsTest::takingLayerOffKeepsTab()

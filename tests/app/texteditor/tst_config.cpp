@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -43,6 +44,7 @@ private slots:
     void settingsPathRule();
     void defaultPlaceBesideExecutable();
     void userFolderWhenFolderNotWritable();
+    void readOnlyFileBesideExecutableIsRead();
 };
 
 void TestConfig::initTestCase()
@@ -241,6 +243,71 @@ void TestConfig::userFolderWhenFolderNotWritable()
         Config config(unwritable);
         QCOMPARE(config.maxRecentFiles, 7);
     }
+    QVERIFY(QFile::remove(userFile));
+}
+
+// Makes a file impossible to write while it lives, also for root (immutable where permissions
+// do not bind); works() is false when this system offers no way.
+class Unwritable {
+public:
+    explicit Unwritable(const QString &path)
+        : path(path)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (writable())
+            QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), path });
+    }
+    ~Unwritable()
+    {
+        QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), path });
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool works() const { return !writable(); }
+
+private:
+    bool writable() const
+    {
+        QFile probe(path);
+        return probe.open(QIODevice::ReadWrite);
+    }
+    QString path;
+};
+
+// A settings file beside the executable that cannot be written is still read; the settings
+// are written to the user's folder, and the file beside the executable stays as it was.
+void TestConfig::readOnlyFileBesideExecutableIsRead()
+{
+    QTemporaryDir dir;
+    const QString beside = iniPath(dir);
+    {
+        QSettings settings(beside, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("General/maxRecentFiles"), 3);
+        settings.setValue(QStringLiteral("Editor/fontStyle"), QStringLiteral("Bold"));
+    }
+    const QByteArray before = [&beside] {
+        QFile file(beside);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString userFile
+        = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/settings.ini";
+    QFile::remove(userFile);
+    {
+        const Unwritable lock(beside);
+        if (!lock.works())
+            QSKIP("this system cannot make a file unwritable");
+        Config config(dir.path());
+        QCOMPARE(config.settingsPath, userFile);
+        QCOMPARE(config.maxRecentFiles, 3);
+        QCOMPARE(config.fontStyle, QStringLiteral("Bold"));
+        config.maxRecentFiles = 5;
+        // The settings are saved here, while the file beside the executable is still locked.
+    }
+    QFile file(beside);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QSettings saved(userFile, QSettings::IniFormat);
+    QCOMPARE(saved.value(QStringLiteral("General/maxRecentFiles")).toInt(), 5);
+    QCOMPARE(saved.value(QStringLiteral("Editor/fontStyle")).toString(), QStringLiteral("Bold"));
     QVERIFY(QFile::remove(userFile));
 }
 
