@@ -45,6 +45,7 @@ void LayerDesk::connectLayerItem(OSDItem *item, LayerOrigin origin)
     connect(item, &OSDItem::signal_itemHoverLeave, this, &LayerDesk::slot_itemHoverLeave);
     connect(item, &OSDItem::signal_itemHoverEnter, this, &LayerDesk::slot_itemHoverEnter);
     connect(item, &OSDItem::signal_mouseClicked, this, &LayerDesk::slot_mouseClicked);
+    showKeyPreview(item);
 }
 
 void LayerDesk::placeLayer(OSDItem *item)
@@ -56,6 +57,7 @@ void LayerDesk::placeLayer(OSDItem *item)
     QGraphicsScene *scene = view->scene();
     discardSceneContent(scene);
     scene->addItem(item);
+    slot_currentLayerChanged();
 }
 
 void LayerDesk::slot_picturnButten()
