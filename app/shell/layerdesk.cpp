@@ -48,6 +48,9 @@ LayerDesk::LayerDesk(QWidget *parent)
 
 LayerDesk::~LayerDesk()
 {
+    // The tab strip reports its tabs going while the window's children are deleted; the
+    // window's slots must not see that.
+    disconnect(layerTabs, nullptr, this, nullptr);
     // Layers free their records with them; views, scenes and items are children of the window.
     for (int i = 0; i < layerTabs->count(); ++i)
         discardPage(layerTabs->widget(i));
@@ -174,6 +177,7 @@ QGraphicsView *LayerDesk::createLayerView(QGraphicsScene *scene, bool firstTab)
     view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     view->setSceneRect(0, 0, firstTab ? 5000 : 3000, 3000);
     view->setScene(scene);
+    watchCanvasKeys(view);
     return view;
 }
 

@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QMap>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <bitset>
 
+class CanvasKeyNudge;
 class CheckBoxEx;
 class CustomToolButton;
 class DoubleSlider;
@@ -29,6 +31,7 @@ class QPushButton;
 class QSpacerItem;
 class QVBoxLayout;
 class SourceData;
+class SpinBoxEx;
 class TableWidgetEx;
 class VideoControlOSD;
 
@@ -83,6 +86,12 @@ private slots:
     void slot_itemHoverLeave();
     void slot_itemHoverEnter(QPointF);
     void slot_mouseClicked();
+    void slot_setPickTolerance(int tolerance);
+    void slot_setKeyPreview(bool on);
+    void slot_setLayerX(int x);
+    void slot_setLayerY(int y);
+    // The current tab or its layer changed: the fields follow.
+    void slot_currentLayerChanged();
 
 private:
     // Which of the item's signals a new layer connects to the window.
@@ -106,7 +115,7 @@ private:
     bool loadPictureLayer(const QString &fileName);
     void showLayerAsSaved(OSDItem *item);
     void openTextEditor(bool loadCurrentText);
-    // Takes an accepted crop: crop switch on, a new crop record, the cut image shown.
+    // Takes an accepted crop result: crop switch on, a new crop record, the cut image shown.
     void acceptCrop(OSDItem *item, const QRect &rect);
 
     // app/shell/layerdesk_lifetime.cpp: what the window frees, and when
@@ -119,7 +128,26 @@ private:
     // app/colourkey/layerdesk_colourkey.cpp
     void buildPropertyPanel();
     void buildColorTip(QGraphicsView *view);
-    void keyImage(QImage &image);
+    qint64 keyImage(QImage &image);
+    // Sets the three key ranges (sliders without their signals, numbers, members) and keys
+    // the current layer; a pick uses it with the picked colour's ranges.
+    void setKeyRanges(const QColor &low, const QColor &high);
+    // Shows the last keying's count of the current tab's layer, or "--".
+    void showKeyedCount();
+    // Gives a new layer the device preview's state ("扣色启用").
+    void showKeyPreview(OSDItem *item);
+    // Lets the layers of the tab shown before the current one free their drawn previews.
+    void releaseHiddenKeyPreviews();
+
+    // app/shell/layerdesk_position.cpp
+    void buildPositionRow(QVBoxLayout *column);
+    void watchCanvasKeys(QGraphicsView *view);
+    // Moves the layer to position in its scene and shows it in the fields when current.
+    void setLayerPosition(OSDItem *item, const QPointF &position);
+    // The arrow keys of a canvas: the view's layer moved by offset, kept inside the scene's
+    // range on the axis it moves along; false when the view holds no layer.
+    bool nudgeLayer(QGraphicsView *view, const QPoint &offset);
+    void showLayerPosition();
 
     // app/exchange/layerdesk_exchange.cpp
     void collectLayerRecords();
@@ -177,4 +205,11 @@ private:
     QLabel *colorTipText = nullptr;
     QLabel *colorTipSwatch = nullptr;
     bool colorPickArmed = false;
+    int pickTolerance = 0;
+    SpinBoxEx *toleranceSpin = nullptr;
+    QLabel *keyedCountText = nullptr;
+    SpinBoxEx *positionXSpin = nullptr;
+    SpinBoxEx *positionYSpin = nullptr;
+    CanvasKeyNudge *canvasKeys = nullptr;
+    QPointer<QGraphicsView> shownView;
 };

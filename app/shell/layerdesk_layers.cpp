@@ -45,6 +45,7 @@ void LayerDesk::connectLayerItem(OSDItem *item, LayerOrigin origin)
     connect(item, &OSDItem::signal_itemHoverLeave, this, &LayerDesk::slot_itemHoverLeave);
     connect(item, &OSDItem::signal_itemHoverEnter, this, &LayerDesk::slot_itemHoverEnter);
     connect(item, &OSDItem::signal_mouseClicked, this, &LayerDesk::slot_mouseClicked);
+    showKeyPreview(item);
 }
 
 void LayerDesk::placeLayer(OSDItem *item)
@@ -56,6 +57,7 @@ void LayerDesk::placeLayer(OSDItem *item)
     QGraphicsScene *scene = view->scene();
     discardSceneContent(scene);
     scene->addItem(item);
+    slot_currentLayerChanged();
 }
 
 void LayerDesk::slot_picturnButten()
@@ -192,8 +194,8 @@ void LayerDesk::slot_updateImgOfView(QImage, QRect rect)
 void LayerDesk::acceptCrop(OSDItem *item, const QRect &rect)
 {
     // An accepted crop shows at once: the crop switch turns on before the record is made,
-    // so the record carries the switch as it is from now on. The crop shown is cut from the
-    // layer's image by the new rectangle, as an import cuts it.
+    // so the record carries the switch as it is from now on. The crop shown is cut from
+    // the layer's image by the new rectangle, as an import cuts it.
     item->setCutEnabled(true);
     showCutImage = true;
     replaceRecord(item,

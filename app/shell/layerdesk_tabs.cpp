@@ -142,6 +142,7 @@ void LayerDesk::slot_deleteItem()
     if (!view || !view->scene())
         return;
     discardSceneContent(view->scene());
+    slot_currentLayerChanged();
 }
 
 void LayerDesk::on_currentTableChanged(int) { }

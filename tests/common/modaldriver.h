@@ -21,7 +21,8 @@
 namespace ModalDriver {
 
 // Runs action on the next modal widget that appears (polling every 20 ms, up to
-// timeoutMs). Call before the code that opens the dialog.
+// timeoutMs). Call before the code that opens the dialog. A wait still pending when the
+// test program ends goes with the application.
 inline void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000,
                       QWidget *notThis = nullptr)
 {
