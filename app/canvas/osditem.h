@@ -85,10 +85,10 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
-    // The colour the device keys out of this layer, or an invalid colour for none shown.
-    QColor previewKey() const;
     // Reports a pointer position: in the first view's widget and in the item.
     void reportPointer(const QPointF &scenePos, const QPointF &itemPos);
+    // The colour the device keys out of this layer, or an invalid colour for none shown.
+    QColor previewKey() const;
 
     QSize m_loadedSize;
     QImage m_currentImage;

@@ -202,6 +202,14 @@
         <translation>No</translation>
     </message>
     <message>
+        <source> 已存在,是否替换?</source>
+        <translation> already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>是否要删除全部 ?</source>
+        <translation>Do you want to delete all ?</translation>
+    </message>
+    <message>
         <source>容差</source>
         <translation>Tolerance</translation>
     </message>
@@ -216,14 +224,6 @@
     <message>
         <source>Y</source>
         <translation>Y</translation>
-    </message>
-    <message>
-        <source> 已存在,是否替换?</source>
-        <translation> already exists. Replace it?</translation>
-    </message>
-    <message>
-        <source>是否要删除全部 ?</source>
-        <translation>Do you want to delete all ?</translation>
     </message>
     <message>
         <source>文件中没有图层</source>

@@ -186,13 +186,13 @@ private slots:
     void readOut();
     void hoverShowsAndHidesTip();
     void pickKeysExactlyThatColour();
+    void pickReadsTheClickedPixel();
+    void readOutsShowWholeText_data();
+    void readOutsShowWholeText();
     void pickWithTolerance_data();
     void pickWithTolerance();
     void toleranceKeysJpegFringe();
     void keyedCountFollowsLayer();
-    void pickReadsTheClickedPixel();
-    void readOutsShowWholeText_data();
-    void readOutsShowWholeText();
 };
 
 void ColourKeyPanelTest::initTestCase()
@@ -553,6 +553,97 @@ void ColourKeyPanelTest::pickKeysExactlyThatColour()
     QVERIFY(layerShows(item, expected));
 }
 
+// A real pointer moves over one pixel and then clicks another at the layer's edge, without
+// moving in between: the pick is the clicked pixel's colour.
+void ColourKeyPanelTest::pickReadsTheClickedPixel()
+{
+    Fixture f;
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(qRgb(100, 110, 120));
+    image.setPixel(5, 3, qRgb(7, 8, 9));
+    OSDItem *item = f.addLayer(0, image);
+    // Away from the window's edges, where a press resizes the window.
+    item->setPos(40, 40);
+    f.desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.desk));
+    QGraphicsView *view = f.access.view(0);
+    QTRY_COMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
+    QWidget *viewport = view->viewport();
+    auto windowPoint = [&](int x, int y) {
+        return viewport->mapTo(&f.desk, view->mapFromScene(item->mapToScene(QPointF(x, y))));
+    };
+
+    QTest::mouseMove(f.desk.windowHandle(), windowPoint(1, 1));
+    QTRY_COMPARE(f.access.colorTipText()->text(), QStringLiteral("(100,110,120)"));
+    QTest::mouseClick(f.desk.windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPoint(5, 3));
+
+    QVERIFY(!f.access.colorPickArmed());
+    QCOMPARE(f.access.currentColorText()->text(), QStringLiteral("(7,8,9)"));
+    const int components[] = { 7, 8, 9 };
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(f.access.slider(c)->minValue(), components[c]);
+        QCOMPARE(f.access.slider(c)->maxValue(), components[c]);
+    }
+    QImage expected = image;
+    expected.setPixel(5, 3, kBlack.rgb());
+    QVERIFY(layerShows(item, expected));
+}
+
+void ColourKeyPanelTest::readOutsShowWholeText_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("sizesKept");
+    QTest::newRow("small font: the sizes stay") << 6 << true;
+    QTest::newRow("platform font") << QApplication::font().pointSize() << false;
+    QTest::newRow("large font") << 14 << false;
+}
+
+// The widest colour and range texts show whole in the font in use.
+void ColourKeyPanelTest::readOutsShowWholeText()
+{
+    QFETCH(int, pointSize);
+    QFETCH(bool, sizesKept);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    Fixture f;
+    QApplication::setFont(before);
+    f.desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.desk));
+
+    const QString colour = QStringLiteral("(255,255,255)");
+    const QString level = QStringLiteral("255");
+    QList<QPair<QLabel *, QString>> shown = {
+        { f.access.currentColorText(), colour },
+        { f.access.colorTipText(), colour },
+    };
+    for (int c = 0; c < 3; ++c)
+        shown << qMakePair(f.access.minLabel(c), level) << qMakePair(f.access.maxLabel(c), level);
+    for (const auto &entry : shown) {
+        QLabel *label = entry.first;
+        label->setText(entry.second);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(entry.second)
+                     <= label->contentsRect().width(),
+                 qPrintable(entry.second + " in " + QString::number(label->width())));
+    }
+    // Nothing is pushed past the panel's edge.
+    QFrame *panel = f.access.propertyPanel();
+    for (const auto &entry : shown) {
+        if (entry.first->parentWidget() == panel)
+            QVERIFY2(panel->rect().contains(entry.first->geometry()), qPrintable(entry.second));
+    }
+    QFrame *tip = f.access.colorTip();
+    QVERIFY(tip->rect().contains(f.access.colorTipText()->geometry()));
+    if (sizesKept) {
+        QCOMPARE(f.access.currentColorText()->width(), 100);
+        QCOMPARE(f.access.colorTipText()->width(), 80);
+        QCOMPARE(tip->width(), 101);
+        QCOMPARE(f.access.minLabel(0)->width(), 23);
+        QCOMPARE(f.access.maxLabel(2)->width(), 23);
+    }
+}
+
 void ColourKeyPanelTest::pickWithTolerance_data()
 {
     QTest::addColumn<QColor>("picked");
@@ -682,97 +773,6 @@ void ColourKeyPanelTest::keyedCountFollowsLayer()
     QCOMPARE(count->text(), QStringLiteral("已扣除 1,234 像素 (24.7%)"));
     f.setRange(0, 0, 255);
     QCOMPARE(count->text(), QStringLiteral("已扣除 5,000 像素 (100.0%)"));
-}
-
-// A real pointer moves over one pixel and then clicks another at the layer's edge, without
-// moving in between: the pick is the clicked pixel's colour.
-void ColourKeyPanelTest::pickReadsTheClickedPixel()
-{
-    Fixture f;
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(qRgb(100, 110, 120));
-    image.setPixel(5, 3, qRgb(7, 8, 9));
-    OSDItem *item = f.addLayer(0, image);
-    // Away from the window's edges, where a press resizes the window.
-    item->setPos(40, 40);
-    f.desk.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.desk));
-    QGraphicsView *view = f.access.view(0);
-    QTRY_COMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
-    QWidget *viewport = view->viewport();
-    auto windowPoint = [&](int x, int y) {
-        return viewport->mapTo(&f.desk, view->mapFromScene(item->mapToScene(QPointF(x, y))));
-    };
-
-    QTest::mouseMove(f.desk.windowHandle(), windowPoint(1, 1));
-    QTRY_COMPARE(f.access.colorTipText()->text(), QStringLiteral("(100,110,120)"));
-    QTest::mouseClick(f.desk.windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPoint(5, 3));
-
-    QVERIFY(!f.access.colorPickArmed());
-    QCOMPARE(f.access.currentColorText()->text(), QStringLiteral("(7,8,9)"));
-    const int components[] = { 7, 8, 9 };
-    for (int c = 0; c < 3; ++c) {
-        QCOMPARE(f.access.slider(c)->minValue(), components[c]);
-        QCOMPARE(f.access.slider(c)->maxValue(), components[c]);
-    }
-    QImage expected = image;
-    expected.setPixel(5, 3, kBlack.rgb());
-    QVERIFY(layerShows(item, expected));
-}
-
-void ColourKeyPanelTest::readOutsShowWholeText_data()
-{
-    QTest::addColumn<int>("pointSize");
-    QTest::addColumn<bool>("sizesKept");
-    QTest::newRow("small font: the sizes stay") << 6 << true;
-    QTest::newRow("platform font") << QApplication::font().pointSize() << false;
-    QTest::newRow("large font") << 14 << false;
-}
-
-// The widest colour and range texts show whole in the font in use.
-void ColourKeyPanelTest::readOutsShowWholeText()
-{
-    QFETCH(int, pointSize);
-    QFETCH(bool, sizesKept);
-    const QFont before = QApplication::font();
-    QFont font = before;
-    font.setPointSize(pointSize);
-    QApplication::setFont(font);
-    Fixture f;
-    QApplication::setFont(before);
-    f.desk.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.desk));
-
-    const QString colour = QStringLiteral("(255,255,255)");
-    const QString level = QStringLiteral("255");
-    QList<QPair<QLabel *, QString>> shown = {
-        { f.access.currentColorText(), colour },
-        { f.access.colorTipText(), colour },
-    };
-    for (int c = 0; c < 3; ++c)
-        shown << qMakePair(f.access.minLabel(c), level) << qMakePair(f.access.maxLabel(c), level);
-    for (const auto &entry : shown) {
-        QLabel *label = entry.first;
-        label->setText(entry.second);
-        QVERIFY2(label->fontMetrics().horizontalAdvance(entry.second)
-                     <= label->contentsRect().width(),
-                 qPrintable(entry.second + " in " + QString::number(label->width())));
-    }
-    // Nothing is pushed past the panel's edge.
-    QFrame *panel = f.access.propertyPanel();
-    for (const auto &entry : shown) {
-        if (entry.first->parentWidget() == panel)
-            QVERIFY2(panel->rect().contains(entry.first->geometry()), qPrintable(entry.second));
-    }
-    QFrame *tip = f.access.colorTip();
-    QVERIFY(tip->rect().contains(f.access.colorTipText()->geometry()));
-    if (sizesKept) {
-        QCOMPARE(f.access.currentColorText()->width(), 100);
-        QCOMPARE(f.access.colorTipText()->width(), 80);
-        QCOMPARE(tip->width(), 101);
-        QCOMPARE(f.access.minLabel(0)->width(), 23);
-        QCOMPARE(f.access.maxLabel(2)->width(), 23);
-    }
 }
 
 QTEST_MAIN(ColourKeyPanelTest)
