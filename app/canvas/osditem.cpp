@@ -2,6 +2,8 @@
 
 #include "crop/osdimagecutdll.h"
 
+#include "videocontrolosd.h"
+
 #include <QAction>
 #include <QCursor>
 #include <QGraphicsScene>
@@ -11,6 +13,7 @@
 #include <QGraphicsView>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
 
 #include <memory>
 
@@ -83,6 +86,9 @@ VideoControlOSD *OSDItem::osdRecord() const
 void OSDItem::setOsdRecord(VideoControlOSD *record)
 {
     m_osdRecord = record;
+    // The device preview takes its colour from the record.
+    if (m_keyPreview)
+        update();
 }
 SourceData *OSDItem::sourceData() const
 {
@@ -91,6 +97,62 @@ SourceData *OSDItem::sourceData() const
 void OSDItem::setSourceData(SourceData *source)
 {
     m_sourceData = source;
+}
+
+void OSDItem::setKeyPreview(bool enabled)
+{
+    if (enabled == m_keyPreview)
+        return;
+    m_keyPreview = enabled;
+    update();
+}
+
+bool OSDItem::keyPreview() const
+{
+    return m_keyPreview;
+}
+
+void OSDItem::releaseKeyPreview()
+{
+    m_preview.clear();
+}
+
+void OSDItem::setKeyCount(qint64 keyed, qint64 total)
+{
+    m_keyedPixels = keyed;
+    m_keyedTotal = total;
+}
+
+qint64 OSDItem::keyedPixels() const
+{
+    return m_keyedPixels;
+}
+
+qint64 OSDItem::keyedTotal() const
+{
+    return m_keyedTotal;
+}
+
+QColor OSDItem::previewKey() const
+{
+    if (!m_keyPreview || !m_isPicture || !m_osdRecord)
+        return QColor();
+    return m_osdRecord->selectColor();
+}
+
+void OSDItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const QColor key = previewKey();
+    if (!key.isValid()) {
+        m_preview.clear();
+        QGraphicsPixmapItem::paint(painter, option, widget);
+        return;
+    }
+    // Drawn as the pixmap item draws its pixmap, with the preview in its place.
+    const QImage &preview = m_preview.image(pixmap(), key.rgb());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform,
+                           transformationMode() == Qt::SmoothTransformation);
+    painter->drawImage(offset(), preview);
 }
 
 QMenu *OSDItem::buildContextMenu()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colourkey/keypreview.h"
+
 #include <QGraphicsPixmapItem>
 #include <QImage>
 #include <QObject>
@@ -40,6 +42,21 @@ public:
     SourceData *sourceData() const;
     void setSourceData(SourceData *source);
 
+    // Device preview: while on, a picture layer whose record names a fill colour draws
+    // the pixels of that colour as a checkerboard. Only the drawing changes.
+    void setKeyPreview(bool enabled);
+    bool keyPreview() const;
+    // Frees the drawn preview; the next paint draws it again.
+    void releaseKeyPreview();
+
+    // The last keying of the layer: pixels replaced out of pixels keyed; -1 and 0 before
+    // any keying (and after a key reset).
+    void setKeyCount(qint64 keyed, qint64 total);
+    qint64 keyedPixels() const;
+    qint64 keyedTotal() const;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
     // The context menu for this kind of layer; the caller owns and runs it.
     QMenu *buildContextMenu();
 
@@ -75,6 +92,8 @@ protected:
 private:
     // Reports a pointer position: in the first view's widget and in the item.
     void reportPointer(const QPointF &scenePos, const QPointF &itemPos);
+    // The colour the device keys out of this layer, or an invalid colour for none shown.
+    QColor previewKey() const;
 
     QSize m_loadedSize;
     QImage m_currentImage;
@@ -85,4 +104,8 @@ private:
     OSDImageCutDLL *m_cutDialog = nullptr;
     VideoControlOSD *m_osdRecord = nullptr;
     SourceData *m_sourceData = nullptr;
+    bool m_keyPreview = false;
+    KeyPreview m_preview;
+    qint64 m_keyedPixels = -1;
+    qint64 m_keyedTotal = 0;
 };

@@ -15,5 +15,12 @@
 // alpha and to RGB32 otherwise, then keyed; the pixels compared are the same colours.
 // Any other format is converted the same way. An empty range (a low end above its high
 // end) or an invalid fill colour changes nothing and converts nothing.
-void keyImageInRanges(QImage &image, const QColor &rangeMin, const QColor &rangeMax,
-                      const QColor &fill);
+//
+// Returns the number of pixels replaced (those inside the ranges, whatever colour they
+// had), counted in the same pass.
+//
+// The 32-bit formats take the widest vectors the processor has (AVX2 or SSE2);
+// KeyingVectors::Sse2 keeps to SSE2, as a processor without AVX2 runs, with the same result.
+enum class KeyingVectors { Widest, Sse2 };
+qint64 keyImageInRanges(QImage &image, const QColor &rangeMin, const QColor &rangeMax,
+                        const QColor &fill, KeyingVectors vectors = KeyingVectors::Widest);

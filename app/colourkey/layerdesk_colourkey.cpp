@@ -4,7 +4,9 @@
 #include "canvas/osditem.h"
 #include "colourkey/colourkeyer.h"
 #include "colourkey/doubleslider.h"
+#include "colourkey/pickrange.h"
 #include "exchange/layerrecords.h"
+#include "shell/truncatedcoordinate.h"
 #include "undo/layerchange.h"
 #include "undo/undohistory.h"
 
@@ -12,18 +14,21 @@
 #include "custommegbox.h"
 #include "labelex.h"
 #include "pushbuttonex.h"
+#include "spinboxex.h"
 #include "tablewidgetex.h"
 #include "videocontrolosd.h"
 
 #include <QColorDialog>
+#include <QColorSpace>
 #include <QFrame>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include <limits>
+#include <cstring>
 
 namespace {
 
@@ -57,28 +62,35 @@ void showRange(QLabel *minLabel, QLabel *maxLabel, int low, int high)
     maxLabel->setText(QString::number(high));
 }
 
-// Lets go of the layer's previous pixels (its images, pixmap and the record's image and
-// packed bytes) just before they are rebuilt, so that the new ones take the memory just
-// freed: a layer holds one keyed image and one packed array at any time, and a slider step
-// writes into memory that is still in cache. Nothing runs between this and the rebuild.
+// Lets go of the layer's references to its previous pixels (its images, pixmap and the
+// record's image) just before they are rebuilt, so that a caller holding the previous image
+// is left its only holder and can write the new pixels into it: a layer holds one keyed
+// image at any time, and a slider step writes into memory that is mapped and in cache.
+// The record keeps its packed bytes, which the record update packs into (LayerRecords).
 void releaseKeyedPixels(OSDItem *item)
 {
     item->setLayerImage(QImage(), item->isPicture());
     item->setPixmap(QPixmap());
-    if (VideoControlOSD *record = item->osdRecord()) {
+    if (VideoControlOSD *record = item->osdRecord())
         record->setPImageValue(nullptr);
-        record->setImage(QByteArray());
-    }
 }
 
-// A view coordinate truncated toward zero, kept inside the range of int.
-int truncated(double value)
+// Copies from (pixels and what else an image carries) into into's own buffer when into is
+// its only holder and has the same size, format and line length; the result equals a copy
+// of from. Returns false, leaving into as it was, when it cannot.
+bool copyIntoOwnBuffer(const QImage &from, QImage &into)
 {
-    if (!(value > double(std::numeric_limits<int>::min())))
-        return std::numeric_limits<int>::min();
-    if (!(value < double(std::numeric_limits<int>::max())))
-        return std::numeric_limits<int>::max();
-    return int(value);
+    if (into.isNull() || !into.isDetached() || into.size() != from.size()
+        || into.format() != from.format() || into.bytesPerLine() != from.bytesPerLine()
+        || from.colorCount() != 0 || !from.textKeys().isEmpty())
+        return false;
+    std::memcpy(into.bits(), from.constBits(), size_t(from.sizeInBytes()));
+    into.setDotsPerMeterX(from.dotsPerMeterX());
+    into.setDotsPerMeterY(from.dotsPerMeterY());
+    into.setOffset(from.offset());
+    into.setDevicePixelRatio(from.devicePixelRatio());
+    into.setColorSpace(from.colorSpace());
+    return true;
 }
 
 QString channelStyle(const char *rgb)
@@ -240,6 +252,40 @@ void LayerDesk::buildPropertyPanel()
     fillRow->addWidget(fillSwatch);
     fillRow->addSpacing(100);
     column->addLayout(fillRow);
+    column->addWidget(panelLine(panel, 1));
+
+    // Below the controls of before, so that those keep their places: the pick's tolerance,
+    // the count of the last keying, and the layer's position.
+    auto *pickBlock = new QVBoxLayout;
+    pickBlock->setSpacing(3);
+    pickBlock->setContentsMargins(0, 10, 0, 10);
+    // A pick widens each range by the tolerance around the picked colour.
+    auto *toleranceRow = new QHBoxLayout;
+    toleranceRow->setSpacing(6);
+    toleranceRow->setContentsMargins(8, 0, 8, 0);
+    toleranceRow->addWidget(fixedLabel(panel, tr("容差"), QSize(70, 22), kCaptionStyle));
+    toleranceSpin = new SpinBoxEx(panel);
+    toleranceSpin->setRange(0, PickRange::kMaxTolerance);
+    toleranceSpin->setValue(pickTolerance);
+    toleranceSpin->setFixedSize(60, 22);
+    connect(toleranceSpin, SIGNAL(valueChanged(int)), this, SLOT(slot_setPickTolerance(int)));
+    toleranceRow->addWidget(toleranceSpin);
+    toleranceRow->addStretch();
+    pickBlock->addLayout(toleranceRow);
+    auto *countRow = new QHBoxLayout;
+    countRow->setContentsMargins(8, 0, 8, 0);
+    keyedCountText = new QLabel(QStringLiteral("--"), panel);
+    keyedCountText->setStyleSheet(kCaptionStyle);
+    keyedCountText->setMinimumHeight(22);
+    countRow->addWidget(keyedCountText);
+    pickBlock->addLayout(countRow);
+    column->addLayout(pickBlock);
+    column->addWidget(panelLine(panel, 1));
+    buildPositionRow(column);
+
+    // The device preview follows the check box at once; the record takes its state at the
+    // next keying, as before.
+    connect(keyEnableCheck, SIGNAL(toggled(bool)), this, SLOT(slot_setKeyPreview(bool)));
 
     column->addStretch();
     panel->setLayout(column);
@@ -271,9 +317,9 @@ void LayerDesk::buildColorTip(QGraphicsView *view)
     layout->addWidget(colorTipText);
 }
 
-void LayerDesk::keyImage(QImage &image)
+qint64 LayerDesk::keyImage(QImage &image)
 {
-    keyImageInRanges(image, keyRangeMin, keyRangeMax, fillColor);
+    return keyImageInRanges(image, keyRangeMin, keyRangeMax, fillColor);
 }
 
 void LayerDesk::slot_applyDataForDataModel()
@@ -283,14 +329,92 @@ void LayerDesk::slot_applyDataForDataModel()
         // The whole picture, crop or not: the record keeps it whole and the crop is cut from it.
         if (!unkeyedImages.contains(tab))
             unkeyedImages.insert(tab, item->loadedImage());
+        // The previous keyed pixels take the new ones when nothing else holds them (a slider
+        // step); otherwise the keyed image shares the unkeyed pixels until keying writes them.
+        // Either way one copy per keying.
+        QImage keyed = item->loadedImage();
         releaseKeyedPixels(item);
-        // Shares the unkeyed pixels until keying writes them: one copy per keying.
-        QImage keyed = unkeyedImages.value(tab);
-        keyImage(keyed);
+        const QImage unkeyed = unkeyedImages.value(tab);
+        if (!copyIntoOwnBuffer(unkeyed, keyed))
+            keyed = unkeyed;
+        const qint64 replaced = keyImage(keyed);
+        item->setKeyCount(replaced, qint64(keyed.width()) * keyed.height());
         item->setLayerImage(keyed, item->isPicture());
         showLayerAsSaved(item);
         if (VideoControlOSD *record = item->osdRecord())
             LayerRecords::applyKeyedImage(record, keyed, fillColor, keyEnableCheck->isChecked());
+    }
+    showKeyedCount();
+}
+
+void LayerDesk::setKeyRanges(const QColor &low, const QColor &high)
+{
+    const struct {
+        DoubleSlider *slider;
+        QLabel *minLabel;
+        QLabel *maxLabel;
+        int low;
+        int high;
+    } channels[] = {
+        { sliderRed, minLabelRed, maxLabelRed, low.red(), high.red() },
+        { sliderGreen, minLabelGreen, maxLabelGreen, low.green(), high.green() },
+        { sliderBlue, minLabelBlue, maxLabelBlue, low.blue(), high.blue() },
+    };
+    for (const auto &channel : channels) {
+        channel.slider->setMaxValueNosignalAndUpdate(channel.high);
+        channel.minLabel->setText(QString::number(channel.low));
+        channel.slider->setMinValueNosignalAndUpdate(channel.low);
+        channel.maxLabel->setText(QString::number(channel.high));
+    }
+    keyRangeMin = low;
+    keyRangeMax = high;
+    slot_applyDataForDataModel();
+}
+
+void LayerDesk::showKeyedCount()
+{
+    if (!keyedCountText)
+        return;
+    const QList<OSDItem *> items = layerItems(currentView());
+    if (items.isEmpty() || items.first()->keyedPixels() < 0) {
+        keyedCountText->setText(QStringLiteral("--"));
+        return;
+    }
+    const qint64 keyed = items.first()->keyedPixels();
+    const qint64 total = items.first()->keyedTotal();
+    const double share = total > 0 ? 100.0 * double(keyed) / double(total) : 0.0;
+    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
+    keyedCountText->setText(tr("已扣除 %1 像素 (%2%)")
+                                .arg(grouping.toString(keyed))
+                                .arg(QString::number(share, 'f', 1)));
+}
+
+void LayerDesk::slot_setPickTolerance(int tolerance)
+{
+    pickTolerance = qBound(0, tolerance, int(PickRange::kMaxTolerance));
+}
+
+void LayerDesk::showKeyPreview(OSDItem *item)
+{
+    item->setKeyPreview(keyEnableCheck && keyEnableCheck->isChecked());
+}
+
+void LayerDesk::releaseHiddenKeyPreviews()
+{
+    QGraphicsView *current = currentView();
+    if (current == shownView)
+        return;
+    // Only the shown canvas draws, so only the one shown last can hold a preview.
+    for (OSDItem *item : layerItems(shownView))
+        item->releaseKeyPreview();
+    shownView = current;
+}
+
+void LayerDesk::slot_setKeyPreview(bool on)
+{
+    for (int i = 0; i < layerTabs->count(); ++i) {
+        for (OSDItem *item : layerItems(qobject_cast<QGraphicsView *>(layerTabs->widget(i))))
+            item->setKeyPreview(on);
     }
 }
 
@@ -338,30 +462,13 @@ void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double Pic
             const LayerChange change(history.get(), LayerChange::Kind::Pick);
             currentColorSwatch->setStyleSheet(style);
             currentColorText->setText(text);
-            const struct {
-                DoubleSlider *slider;
-                QLabel *minLabel;
-                QLabel *maxLabel;
-                int value;
-            } channels[] = {
-                { sliderRed, minLabelRed, maxLabelRed, colour.red() },
-                { sliderGreen, minLabelGreen, maxLabelGreen, colour.green() },
-                { sliderBlue, minLabelBlue, maxLabelBlue, colour.blue() },
-            };
-            for (const auto &channel : channels) {
-                channel.slider->setMaxValueNosignalAndUpdate(channel.value);
-                channel.minLabel->setText(QString::number(channel.value));
-                channel.slider->setMinValueNosignalAndUpdate(channel.value);
-                channel.maxLabel->setText(QString::number(channel.value));
-            }
-            keyRangeMin = colour;
-            keyRangeMax = colour;
-            slot_applyDataForDataModel();
+            const PickRange range = PickRange::around(colour, pickTolerance);
+            setKeyRanges(range.low, range.high);
             colorPickArmed = false;
         }
 
         if (colorTip) {
-            const QPoint pointer(truncated(x), truncated(y));
+            const QPoint pointer(truncatedCoordinate(x), truncatedCoordinate(y));
             colorTip->move(mapToParent(pointer) + QPoint(0, kTipDrop));
             colorTipText->setText(text);
             colorTipSwatch->setStyleSheet(style);
@@ -425,6 +532,7 @@ void LayerDesk::slot_Resetbutton()
     keyRangeMax = QColor(255, 255, 255, 255);
 
     restoreUnkeyedLayer();
+    showKeyedCount();
 
     CustomMegBox::informationMessageBox(this, tr("提示"),
                                         QStringLiteral("OSD")
@@ -442,6 +550,7 @@ void LayerDesk::restoreUnkeyedLayer()
         releaseKeyedPixels(item);
         item->setLayerImage(entry.value(), item->isPicture());
         showLayerAsSaved(item);
+        item->setKeyCount(-1, 0);
         if (VideoControlOSD *record = item->osdRecord())
             LayerRecords::applyKeyedImage(record, entry.value(), fillColor,
                                           keyEnableCheck->isChecked());

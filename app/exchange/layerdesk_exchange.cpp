@@ -7,6 +7,7 @@
 #include "exchange/exportfilename.h"
 #include "exchange/layerlimits.h"
 #include "exchange/pixelpacking.h"
+#include "shell/truncatedcoordinate.h"
 #include "undo/undohistory.h"
 
 #include "control.h"
@@ -29,8 +30,6 @@
 #include <QTimer>
 #include <QUndoStack>
 
-#include <cmath>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -47,15 +46,6 @@ const int kProgressDelayMs = 500;
 // faster), a load checks and unpacks well over 1 GB of file a second.
 const qint64 kSlowSavePixelBytes = qint64(192) << 20;
 const qint64 kSlowLoadFileBytes = qint64(512) << 20;
-
-// A coordinate truncated toward zero; values beyond the int range (which this program never
-// sets) are clamped instead of overflowing.
-int truncatedCoordinate(qreal value)
-{
-    const qreal truncated = std::trunc(value);
-    return int(
-        qBound<qreal>(std::numeric_limits<int>::min(), truncated, std::numeric_limits<int>::max()));
-}
 
 // True when the record's packed pixels hold exactly its rows of completion-width pixels.
 bool hasUsablePixels(const VideoControlOSD *record)
@@ -297,6 +287,7 @@ void LayerDesk::rebuildLayersFromModel()
         layerTabs->endTabBatch();
         layerTabs->setCurrentIndex(layerTabs->count() - 1);
     }
+    slot_currentLayerChanged();
     // A record that got an empty canvas is freed, and the data model lists only the layers.
     if (!unused.isEmpty()) {
         model->setOSDInfos(shownRecords);

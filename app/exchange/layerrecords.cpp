@@ -13,7 +13,11 @@ void setImageFields(VideoControlOSD *record, const QImage &image)
 {
     int completionWidth = 0;
     record->setPImageValue(new QImage(image));
-    record->setImage(packPixels(image, &completionWidth));
+    // The record's previous bytes take the new ones when it is their only holder.
+    QByteArray packed = record->image();
+    record->setImage(QByteArray());
+    packPixelsInto(image, packed, &completionWidth);
+    record->setImage(packed);
     record->setCompletionImageWidth(completionWidth);
     // The length in 64 bits; one beyond what the record's int holds (no layer is that large,
     // and packing gave no bytes) is stored as 0, the length of the bytes it holds.

@@ -124,20 +124,31 @@ QImage *unpackRowByRow(const QByteArray &bytes, int width, int height, int compl
 
 QByteArray packPixels(const QImage &image, int *completionWidth)
 {
+    QByteArray packed;
+    packPixelsInto(image, packed, completionWidth);
+    return packed;
+}
+
+void packPixelsInto(const QImage &image, QByteArray &packed, int *completionWidth)
+{
     if (completionWidth)
         *completionWidth = 0;
-    if (image.isNull())
-        return {};
+    if (image.isNull()) {
+        packed = QByteArray();
+        return;
+    }
     const qint64 total = qint64(image.width()) * image.height() * kPackedBytesPerPixel;
     if (total > kMaxPackedBytes) {
         qCWarning(lcExchange) << "packPixels: image too large to pack" << image.size();
-        return {};
+        packed = QByteArray();
+        return;
     }
-    QByteArray packed(int(total), Qt::Uninitialized);
+    // Every byte is written below, so a reused buffer needs no clearing.
+    if (packed.size() != total || !packed.isDetached())
+        packed = QByteArray(int(total), Qt::Uninitialized);
     packAnyFormat(image, reinterpret_cast<uchar *>(packed.data()));
     if (completionWidth)
         *completionWidth = image.width();
-    return packed;
 }
 
 namespace {

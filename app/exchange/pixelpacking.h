@@ -11,6 +11,11 @@
 // in a QByteArray, gives an empty array and completion width 0.
 QByteArray packPixels(const QImage &image, int *completionWidth);
 
+// As packPixels, into packed: its buffer takes the pixels when packed is its only holder and
+// already has the packed length (a layer packed again at the same size); otherwise packed
+// gets a new array.
+void packPixelsInto(const QImage &image, QByteArray &packed, int *completionWidth);
+
 // Unpacks width x height pixels in QImage::Format_RGBA8888, alpha 255, reading rows of
 // completionWidth pixels; bytes beyond the end of the array read as 0, and columns at or past
 // the completion width are opaque black. Returns null for an empty array, for a width or

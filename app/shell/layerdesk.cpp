@@ -53,6 +53,9 @@ LayerDesk::~LayerDesk()
 {
     // The history's steps free what they keep while the window still stands.
     history.reset();
+    // The tab strip reports its tabs going while the window's children are deleted; the
+    // window's slots must not see that.
+    disconnect(layerTabs, nullptr, this, nullptr);
     // Layers free their records with them; views, scenes and items are children of the window.
     for (int i = 0; i < layerTabs->count(); ++i)
         discardPage(layerTabs->widget(i));
@@ -179,6 +182,7 @@ QGraphicsView *LayerDesk::createLayerView(QGraphicsScene *scene, bool firstTab)
     view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     view->setSceneRect(0, 0, firstTab ? 5000 : 3000, 3000);
     view->setScene(scene);
+    watchCanvasKeys(view);
     return view;
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMap>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <bitset>
 #include <memory>
 
+class CanvasKeyNudge;
 class CheckBoxEx;
 class CustomToolButton;
 class DoubleSlider;
@@ -32,6 +34,7 @@ class QPushButton;
 class QSpacerItem;
 class QVBoxLayout;
 class SourceData;
+class SpinBoxEx;
 class TableWidgetEx;
 class UndoHistory;
 class VideoControlOSD;
@@ -91,6 +94,12 @@ private slots:
     void slot_mouseClicked();
     void slot_compositionCleanChanged(bool clean);
     void slot_layerAboutToChange();
+    void slot_setPickTolerance(int tolerance);
+    void slot_setKeyPreview(bool on);
+    void slot_setLayerX(int x);
+    void slot_setLayerY(int y);
+    // The current tab or its layer changed: the fields follow.
+    void slot_currentLayerChanged();
 
 private:
     // Which of the item's signals a new layer connects to the window.
@@ -127,8 +136,27 @@ private:
     // app/colourkey/layerdesk_colourkey.cpp
     void buildPropertyPanel();
     void buildColorTip(QGraphicsView *view);
-    void keyImage(QImage &image);
     void restoreUnkeyedLayer();
+    qint64 keyImage(QImage &image);
+    // Sets the three key ranges (sliders without their signals, numbers, members) and keys
+    // the current layer; a pick uses it with the picked colour's ranges.
+    void setKeyRanges(const QColor &low, const QColor &high);
+    // Shows the last keying's count of the current tab's layer, or "--".
+    void showKeyedCount();
+    // Gives a new layer the device preview's state ("扣色启用").
+    void showKeyPreview(OSDItem *item);
+    // Lets the layers of the tab shown before the current one free their drawn previews.
+    void releaseHiddenKeyPreviews();
+
+    // app/shell/layerdesk_position.cpp
+    void buildPositionRow(QVBoxLayout *column);
+    void watchCanvasKeys(QGraphicsView *view);
+    // Moves the layer to position in its scene and shows it in the fields when current.
+    void setLayerPosition(OSDItem *item, const QPointF &position);
+    // The arrow keys of a canvas: the view's layer moved by offset, kept inside the scene's
+    // range on the axis it moves along; false when the view holds no layer.
+    bool nudgeLayer(QGraphicsView *view, const QPoint &offset);
+    void showLayerPosition();
 
     // app/exchange/layerdesk_exchange.cpp
     void collectLayerRecords();
@@ -215,4 +243,11 @@ private:
     // is away from its clean state (the last export or import).
     std::unique_ptr<UndoHistory> history;
     bool compositionChanged = false;
+    int pickTolerance = 0;
+    SpinBoxEx *toleranceSpin = nullptr;
+    QLabel *keyedCountText = nullptr;
+    SpinBoxEx *positionXSpin = nullptr;
+    SpinBoxEx *positionYSpin = nullptr;
+    CanvasKeyNudge *canvasKeys = nullptr;
+    QPointer<QGraphicsView> shownView;
 };

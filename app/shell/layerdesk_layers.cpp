@@ -49,6 +49,7 @@ void LayerDesk::connectLayerItem(OSDItem *item, LayerOrigin origin)
     connect(item, &OSDItem::signal_itemHoverEnter, this, &LayerDesk::slot_itemHoverEnter);
     connect(item, &OSDItem::signal_mouseClicked, this, &LayerDesk::slot_mouseClicked);
     connect(item, &OSDItem::signal_aboutToChange, this, &LayerDesk::slot_layerAboutToChange);
+    showKeyPreview(item);
 }
 
 void LayerDesk::placeLayer(OSDItem *item)
@@ -58,6 +59,7 @@ void LayerDesk::placeLayer(OSDItem *item)
         return;
     // The step drops the tab's unkeyed image and keeps the layer it replaces.
     history->push(new NewContentCommand(history.get(), view, item));
+    slot_currentLayerChanged();
 }
 
 void LayerDesk::slot_picturnButten()

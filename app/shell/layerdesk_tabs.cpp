@@ -208,6 +208,7 @@ void LayerDesk::slot_deleteItem()
     if (!view || !view->scene())
         return;
     history->push(new DeleteLayerCommand(history.get(), view));
+    slot_currentLayerChanged();
 }
 
 void LayerDesk::on_currentTableChanged(int) { }

@@ -172,7 +172,11 @@ void LayerDesk::freePage(QWidget *page)
     discardPage(page);
 }
 
-void LayerDesk::refreshLayerFields() { }
+void LayerDesk::refreshLayerFields()
+{
+    slot_setKeyPreview(keyEnableCheck->isChecked());
+    slot_currentLayerChanged();
+}
 
 void LayerDesk::addLiveImages(ImageLedger &ledger) const
 {

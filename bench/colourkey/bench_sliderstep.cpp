@@ -1,6 +1,7 @@
-// One slider step of the colour-key panel over a full-HD picture layer (re-keying the
-// whole layer from its unkeyed image, the pixmap and the record update) beside memcpy of
-// the image bytes, with the resident memory after the first step and after 1000 steps.
+// One slider step of the colour-key panel over a picture layer of 1920 x 1080, 3840 x 2160
+// and 7680 x 4320 (re-keying the whole layer from its unkeyed image, the pixmap and the
+// record update) beside memcpy of the image bytes, with the resident memory before the
+// first step, after it, after 10 steps and after the last counted step.
 
 #include "canvas/osditem.h"
 #include "exchange/layerrecords.h"
@@ -23,16 +24,24 @@
 #endif
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-constexpr int kMemorySteps = 1000;
-// By then the buffers of two successive steps (the one kept and the one replaced) have
-// been allocated once; the heap reuses them from there on.
+// By then the buffers a step needs have been allocated once; they are reused from there on.
 constexpr int kSettledSteps = 10;
+
+struct LayerSize {
+    int width;
+    int height;
+    // Steps whose resident memory is counted last (fewer for the large layers, whose
+    // steps take longer).
+    int memorySteps;
+};
+
+const LayerSize kSizes[] = { { 1920, 1080, 1000 }, { 3840, 2160, 200 }, { 7680, 4320, 50 } };
 
 // A loaded picture is an RGB32 image; noise over all components.
 QImage noiseImage(int width, int height)
@@ -51,9 +60,10 @@ QImage noiseImage(int width, int height)
 // so that the memory figures count every step of the process.
 class SliderSteps {
 public:
-    SliderSteps()
+    explicit SliderSteps(const LayerSize &size)
+        : memorySteps(size.memorySteps)
     {
-        const QImage image = noiseImage(kWidth, kHeight);
+        const QImage image = noiseImage(size.width, size.height);
         auto *item = new OSDItem;
         item->setFlag(QGraphicsItem::ItemIsMovable, false);
         item->setPixmap(QPixmap::fromImage(image));
@@ -74,23 +84,24 @@ public:
             afterFirst = residentMiB();
         else if (steps == kSettledSteps)
             afterTen = residentMiB();
-        else if (steps == kMemorySteps)
-            afterThousand = residentMiB();
+        else if (steps == memorySteps)
+            afterLast = residentMiB();
     }
 
+    const int memorySteps;
     long long steps = 0;
     double beforeFirst = -1;
     double afterFirst = -1;
     double afterTen = -1;
-    double afterThousand = -1;
+    double afterLast = -1;
 
 private:
     LayerDesk desk;
 };
 
-void BM_Memcpy(benchmark::State &state)
+void BM_Memcpy(benchmark::State &state, const LayerSize *size)
 {
-    const QImage image = noiseImage(kWidth, kHeight);
+    const QImage image = noiseImage(size->width, size->height);
     std::vector<uchar> target(size_t(image.sizeInBytes()));
     for (auto _ : state) {
         std::memcpy(target.data(), image.constBits(), target.size());
@@ -100,17 +111,36 @@ void BM_Memcpy(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * image.sizeInBytes());
 }
 
-void BM_SliderStep(benchmark::State &state, SliderSteps *steps)
+// The window of one size, made at the first run of that size's step; a new size lets go
+// of the previous one, so that each size's memory figures count only its own layer.
+struct Windows {
+    const LayerSize *size = nullptr;
+    std::unique_ptr<SliderSteps> steps;
+
+    SliderSteps *of(const LayerSize *wanted)
+    {
+        if (size != wanted) {
+            steps.reset();
+            size = wanted;
+            steps = std::make_unique<SliderSteps>(*wanted);
+        }
+        return steps.get();
+    }
+};
+
+void BM_SliderStep(benchmark::State &state, Windows *windows, const LayerSize *size)
 {
+    SliderSteps *steps = windows->of(size);
     for (auto _ : state)
         steps->step();
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
-    while (steps->steps < kMemorySteps)
+    state.SetBytesProcessed(int64_t(state.iterations()) * size->width * size->height * 4);
+    while (steps->steps < steps->memorySteps)
         steps->step();
     state.counters["rss_before_MiB"] = steps->beforeFirst;
     state.counters["rss_step1_MiB"] = steps->afterFirst;
     state.counters["rss_step10_MiB"] = steps->afterTen;
-    state.counters["rss_step1000_MiB"] = steps->afterThousand;
+    state.counters["rss_last_MiB"] = steps->afterLast;
+    state.counters["last_step"] = steps->memorySteps;
 }
 
 } // namespace
@@ -120,11 +150,16 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     initLayerdeskResources();
-    SliderSteps steps;
+    Windows windows;
 
-    benchmark::RegisterBenchmark("BM_Memcpy/1920x1080", BM_Memcpy)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_SliderStep/1920x1080", BM_SliderStep, &steps)
-        ->Unit(benchmark::kMillisecond);
+    for (const LayerSize &size : kSizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        benchmark::RegisterBenchmark(("BM_Memcpy/" + name).c_str(), BM_Memcpy, &size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_SliderStep/" + name).c_str(), BM_SliderStep, &windows,
+                                     &size)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -85,6 +85,10 @@ public:
     QColor keyRangeMin() const { return d.keyRangeMin; }
     QColor keyRangeMax() const { return d.keyRangeMax; }
     bool colorPickArmed() const { return d.colorPickArmed; }
+    SpinBoxEx *toleranceSpin() const { return d.toleranceSpin; }
+    QLabel *keyedCountText() const { return d.keyedCountText; }
+    SpinBoxEx *positionXSpin() const { return d.positionXSpin; }
+    SpinBoxEx *positionYSpin() const { return d.positionYSpin; }
 
     // Connects the item's signals to the window as a new picture layer's are.
     void connectPictureLayer(OSDItem *item) const

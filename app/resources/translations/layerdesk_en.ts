@@ -214,6 +214,22 @@
         <translation>Do you want to delete all ?</translation>
     </message>
     <message>
+        <source>容差</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>已扣除 %1 像素 (%2%)</source>
+        <translation>%1 pixels keyed (%2%)</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
         <source>文件中没有图层</source>
         <translation>The file holds no layers</translation>
     </message>

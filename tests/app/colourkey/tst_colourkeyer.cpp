@@ -9,8 +9,11 @@ namespace {
 
 // The keying rule pixel by pixel, as the panel defines it. Indexed images are first
 // turned into the 32-bit image of the same colours, since they cannot hold the fill.
-QImage referenceKey(QImage image, const QColor &lo, const QColor &hi, const QColor &fill)
+// *keyed counts the pixels replaced.
+QImage referenceKey(QImage image, const QColor &lo, const QColor &hi, const QColor &fill,
+                    qint64 *keyed)
 {
+    *keyed = 0;
     const bool anyRange
         = lo.red() <= hi.red() && lo.green() <= hi.green() && lo.blue() <= hi.blue();
     if (image.format() == QImage::Format_Indexed8 && anyRange && fill.isValid())
@@ -19,9 +22,12 @@ QImage referenceKey(QImage image, const QColor &lo, const QColor &hi, const QCol
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c(image.pixel(x, y));
-            if (lo.red() <= c.red() && c.red() <= hi.red() && lo.green() <= c.green()
-                && c.green() <= hi.green() && lo.blue() <= c.blue() && c.blue() <= hi.blue())
+            if (fill.isValid() && lo.red() <= c.red() && c.red() <= hi.red()
+                && lo.green() <= c.green() && c.green() <= hi.green() && lo.blue() <= c.blue()
+                && c.blue() <= hi.blue()) {
                 image.setPixelColor(x, y, fill);
+                ++*keyed;
+            }
         }
     }
     return image;
@@ -120,6 +126,8 @@ const FormatCase formatCases[] = {
 
 } // namespace
 
+Q_DECLARE_METATYPE(KeyingVectors)
+
 class TestColourKeyer : public QObject {
     Q_OBJECT
 
@@ -172,8 +180,9 @@ void TestColourKeyer::rangeEndsAreIncluded()
     image.setPixelColor(0, 0, pixel);
     image.setPixelColor(1, 0, QColor(200, 200, 200));
     const QColor fill(1, 2, 3);
-    keyImageInRanges(image, QColor(10, 20, 30), QColor(40, 50, 60), fill);
+    const qint64 count = keyImageInRanges(image, QColor(10, 20, 30), QColor(40, 50, 60), fill);
 
+    QCOMPARE(count, keyed ? 1 : 0);
     QCOMPARE(image.pixelColor(0, 0), keyed ? fill : pixel);
     QCOMPARE(image.pixelColor(1, 0), QColor(200, 200, 200));
 }
@@ -193,7 +202,7 @@ void TestColourKeyer::fullRangesReplaceEveryPixel()
 
     QImage image = makeImage(QImage::Format(format), alphaPalette, 7, 4, 11);
     const QColor fill(12, 34, 56);
-    keyImageInRanges(image, QColor(0, 0, 0), QColor(255, 255, 255), fill);
+    QCOMPARE(keyImageInRanges(image, QColor(0, 0, 0), QColor(255, 255, 255), fill), qint64(7 * 4));
 
     // An indexed image becomes the 32-bit image of its colours; others keep their format.
     const QImage::Format expectedFormat = format != QImage::Format_Indexed8
@@ -216,13 +225,18 @@ void TestColourKeyer::matchesPerPixelDefinition_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<bool>("alphaPalette");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<KeyingVectors>("vectors");
 
-    // 23 pixels take every step of the vector loops: 16 and 4 at a time, then one by one.
-    const QSize sizes[] = { QSize(1, 1), QSize(3, 5), QSize(23, 2), QSize(1921, 3) };
+    // 23 pixels take every step of the vector loops: 16 and 4 at a time, then one by one;
+    // 59 take the AVX2 loop's 32 and 8 at a time before them.
+    const QSize sizes[] = { QSize(1, 1), QSize(3, 5), QSize(23, 2), QSize(59, 2), QSize(1921, 3) };
     for (const FormatCase &c : formatCases) {
-        for (const QSize &s : sizes)
+        for (const QSize &s : sizes) {
             QTest::addRow("%s %dx%d", c.name, s.width(), s.height())
-                << int(c.format) << c.alphaPalette << s;
+                << int(c.format) << c.alphaPalette << s << KeyingVectors::Widest;
+            QTest::addRow("%s %dx%d SSE2", c.name, s.width(), s.height())
+                << int(c.format) << c.alphaPalette << s << KeyingVectors::Sse2;
+        }
     }
 }
 
@@ -231,6 +245,7 @@ void TestColourKeyer::matchesPerPixelDefinition()
     QFETCH(int, format);
     QFETCH(bool, alphaPalette);
     QFETCH(QSize, size);
+    QFETCH(KeyingVectors, vectors);
 
     const struct {
         const char *name;
@@ -249,10 +264,16 @@ void TestColourKeyer::matchesPerPixelDefinition()
         const QImage source
             = makeImage(QImage::Format(format), alphaPalette, size.width(), size.height(), seed++);
         QImage keyed = source;
-        keyImageInRanges(keyed, c.lo, c.hi, c.fill);
+        const qint64 count = keyImageInRanges(keyed, c.lo, c.hi, c.fill, vectors);
+        qint64 expectedCount = 0;
         QString why;
-        if (!sameImage(keyed, referenceKey(source, c.lo, c.hi, c.fill), &why))
+        if (!sameImage(keyed, referenceKey(source, c.lo, c.hi, c.fill, &expectedCount), &why))
             QFAIL(qPrintable(QString("%1: %2").arg(c.name, why)));
+        if (count != expectedCount)
+            QFAIL(qPrintable(QString("%1: %2 pixels counted, %3 keyed")
+                                 .arg(c.name)
+                                 .arg(count)
+                                 .arg(expectedCount)));
         // The caller's other copies share nothing with the keyed image.
         QVERIFY(sameImage(
             source,

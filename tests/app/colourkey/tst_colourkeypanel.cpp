@@ -10,14 +10,17 @@
 #include "checkboxex.h"
 #include "labelex.h"
 #include "pushbuttonex.h"
+#include "spinboxex.h"
 #include "videocontrolosd.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QColorDialog>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -71,6 +74,34 @@ struct Fixture {
             else
                 dialog->reject();
         });
+    }
+
+    void show()
+    {
+        desk.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desk));
+    }
+
+    // Types the tolerance into its field and confirms it.
+    void typeTolerance(int value) const
+    {
+        SpinBoxEx *spin = access.toleranceSpin();
+        QTest::mouseClick(spin, Qt::LeftButton);
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::number(value));
+        QTest::keyClick(spin, Qt::Key_Return);
+    }
+
+    // Picks the colour of a layer in the current tab as the user does: the pointer over the
+    // pixel, a click, and the pointer's next move, one pixel to the right.
+    void pickAt(OSDItem *item, const QPoint &pixel) const
+    {
+        QGraphicsView *view = access.currentView();
+        QWidget *viewport = view->viewport();
+        const QPoint at = view->mapFromScene(item->mapToScene(QPointF(pixel) + QPointF(0.5, 0.5)));
+        QTest::mouseMove(viewport, at);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseMove(viewport, at + QPoint(1, 0));
     }
 
     // Presses the reset button and returns the texts of the message it shows.
@@ -158,6 +189,10 @@ private slots:
     void pickReadsTheClickedPixel();
     void readOutsShowWholeText_data();
     void readOutsShowWholeText();
+    void pickWithTolerance_data();
+    void pickWithTolerance();
+    void toleranceKeysJpegFringe();
+    void keyedCountFollowsLayer();
 };
 
 void ColourKeyPanelTest::initTestCase()
@@ -224,17 +259,23 @@ void ColourKeyPanelTest::everyKeyingStartsFromUnkeyedImage()
     Fixture f;
     const QImage image = rampImage();
     OSDItem *item = f.addLayer(0, image);
+    // The layer and its record's packed bytes, which later steps write into the buffers of
+    // the step before.
+    const auto shows = [item](const QImage &expected) {
+        return layerShows(item, expected) && item->osdRecord()->image() == packedOf(expected)
+            && *item->osdRecord()->PImageValue() == expected;
+    };
     f.setRange(0, 0, 100);
-    QVERIFY(layerShows(item, referenceKey(image, kBlack, QColor(100, 255, 255), kBlack)));
+    QVERIFY(shows(referenceKey(image, kBlack, QColor(100, 255, 255), kBlack)));
     f.setRange(0, 0, 200);
-    QVERIFY(layerShows(item, referenceKey(image, kBlack, QColor(200, 255, 255), kBlack)));
+    QVERIFY(shows(referenceKey(image, kBlack, QColor(200, 255, 255), kBlack)));
     // Narrowing again gives back the pixels the wider range had replaced.
     f.setRange(0, 150, 160);
-    QVERIFY(
-        layerShows(item, referenceKey(image, QColor(150, 0, 0), QColor(160, 255, 255), kBlack)));
+    QVERIFY(shows(referenceKey(image, QColor(150, 0, 0), QColor(160, 255, 255), kBlack)));
     f.setRange(0, 0, 255);
     f.setRange(1, 51, 51);
-    QVERIFY(layerShows(item, referenceKey(image, QColor(0, 51, 0), QColor(255, 51, 255), kBlack)));
+    QVERIFY(shows(referenceKey(image, QColor(0, 51, 0), QColor(255, 51, 255), kBlack)));
+    QCOMPARE(f.access.unkeyedImages().value(0), image);
 }
 
 void ColourKeyPanelTest::recordAfterKeying_data()
@@ -601,6 +642,137 @@ void ColourKeyPanelTest::readOutsShowWholeText()
         QCOMPARE(f.access.minLabel(0)->width(), 23);
         QCOMPARE(f.access.maxLabel(2)->width(), 23);
     }
+}
+
+void ColourKeyPanelTest::pickWithTolerance_data()
+{
+    QTest::addColumn<QColor>("picked");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<QColor>("low");
+    QTest::addColumn<QColor>("high");
+    QTest::newRow("0 is an exact pick")
+        << QColor(30, 40, 50) << 0 << QColor(30, 40, 50) << QColor(30, 40, 50);
+    QTest::newRow("inside the range")
+        << QColor(100, 150, 200) << 10 << QColor(90, 140, 190) << QColor(110, 160, 210);
+    QTest::newRow("clamped at 0") << QColor(5, 0, 128) << 10 << QColor(0, 0, 118)
+                                  << QColor(15, 10, 138);
+    QTest::newRow("clamped at 255")
+        << QColor(250, 255, 128) << 10 << QColor(240, 245, 118) << QColor(255, 255, 138);
+    QTest::newRow("widest") << QColor(128, 128, 128) << 128 << QColor(0, 0, 0)
+                            << QColor(255, 255, 255);
+}
+
+void ColourKeyPanelTest::pickWithTolerance()
+{
+    QFETCH(QColor, picked);
+    QFETCH(int, tolerance);
+    QFETCH(QColor, low);
+    QFETCH(QColor, high);
+    Fixture f;
+    f.show();
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(picked);
+    OSDItem *item = f.addLayer(0, image);
+    QCOMPARE(f.access.toleranceSpin()->value(), 0);
+    f.typeTolerance(tolerance);
+    QCOMPARE(f.access.toleranceSpin()->value(), tolerance);
+
+    f.pickAt(item, QPoint(2, 1));
+
+    const int lows[] = { low.red(), low.green(), low.blue() };
+    const int highs[] = { high.red(), high.green(), high.blue() };
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(f.access.slider(c)->minValue(), lows[c]);
+        QCOMPARE(f.access.slider(c)->maxValue(), highs[c]);
+        QCOMPARE(f.access.minLabel(c)->text(), QString::number(lows[c]));
+        QCOMPARE(f.access.maxLabel(c)->text(), QString::number(highs[c]));
+    }
+    QCOMPARE(f.access.keyRangeMin(), low);
+    QCOMPARE(f.access.keyRangeMax(), high);
+    QCOMPARE(f.access.currentColorText()->text(),
+             QStringLiteral("(%1,%2,%3)").arg(picked.red()).arg(picked.green()).arg(picked.blue()));
+    QVERIFY(layerShows(item, referenceKey(image, low, high, kBlack)));
+}
+
+// A gradient saved as a JPEG varies by a few steps around every colour; a pick with
+// tolerance 8 leaves none of the picked colour's neighbours.
+void ColourKeyPanelTest::toleranceKeysJpegFringe()
+{
+    QImage gradient(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y) {
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(60 + x / 4, 100 + y / 4, 150 + (x + y) / 8));
+    }
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QVERIFY(gradient.save(&file, "JPG", 40));
+    const QImage jpeg = QImage::fromData(file.data(), "JPG").convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!jpeg.isNull());
+    Fixture f;
+    f.show();
+    OSDItem *item = f.addLayer(0, jpeg);
+    f.typeTolerance(8);
+
+    f.pickAt(item, QPoint(30, 20));
+
+    const QColor low = f.access.keyRangeMin();
+    const QColor high = f.access.keyRangeMax();
+    const QColor picked((low.red() + high.red()) / 2, (low.green() + high.green()) / 2,
+                        (low.blue() + high.blue()) / 2);
+    QCOMPARE(f.access.currentColorText()->text(),
+             QStringLiteral("(%1,%2,%3)").arg(picked.red()).arg(picked.green()).arg(picked.blue()));
+    const QImage keyed = item->currentImage();
+    QCOMPARE(keyed, referenceKey(jpeg, low, high, kBlack));
+    int near = 0;
+    int replaced = 0;
+    for (int y = 0; y < keyed.height(); ++y) {
+        for (int x = 0; x < keyed.width(); ++x) {
+            const QColor c(keyed.pixel(x, y));
+            near += qAbs(c.red() - picked.red()) <= 8 && qAbs(c.green() - picked.green()) <= 8
+                && qAbs(c.blue() - picked.blue()) <= 8;
+            replaced += c == kBlack;
+        }
+    }
+    QCOMPARE(near, 0);
+    // More than the exact colour went: the fringe around it.
+    int exact = 0;
+    for (int y = 0; y < jpeg.height(); ++y) {
+        for (int x = 0; x < jpeg.width(); ++x)
+            exact += QColor(jpeg.pixel(x, y)) == picked;
+    }
+    QVERIFY2(replaced > 4 * exact, qPrintable(QString("%1 %2").arg(replaced).arg(exact)));
+}
+
+void ColourKeyPanelTest::keyedCountFollowsLayer()
+{
+    Fixture f;
+    f.show();
+    QLabel *count = f.access.keyedCountText();
+    QCOMPARE(count->text(), QStringLiteral("--"));
+    QImage image(100, 50, QImage::Format_RGB32);
+    image.fill(qRgb(200, 10, 10));
+    for (int i = 0; i < 1234; ++i)
+        image.setPixel(i % 100, i / 100, qRgb(10, 200, 10));
+    OSDItem *item = f.addLayer(0, image);
+    QCOMPARE(count->text(), QStringLiteral("--"));
+
+    f.pickAt(item, QPoint(5, 5));
+    QCOMPARE(item->keyedPixels(), qint64(1234));
+    QCOMPARE(count->text(), QStringLiteral("已扣除 1,234 像素 (24.7%)"));
+
+    QTest::mouseClick(f.access.tabs()->addButton(), Qt::LeftButton);
+    QCOMPARE(f.access.tabs()->currentIndex(), 1);
+    QCOMPARE(count->text(), QStringLiteral("--"));
+    f.access.tabs()->setCurrentIndex(0);
+    QCOMPARE(count->text(), QStringLiteral("已扣除 1,234 像素 (24.7%)"));
+
+    // The full ranges of the reset key every pixel on the way, then the layer is restored.
+    f.reset();
+    QCOMPARE(count->text(), QStringLiteral("--"));
+    f.setRange(0, 0, 100);
+    QCOMPARE(count->text(), QStringLiteral("已扣除 1,234 像素 (24.7%)"));
+    f.setRange(0, 0, 255);
+    QCOMPARE(count->text(), QStringLiteral("已扣除 5,000 像素 (100.0%)"));
 }
 
 QTEST_MAIN(ColourKeyPanelTest)

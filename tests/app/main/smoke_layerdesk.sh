@@ -69,7 +69,7 @@ check() {
 }
 check "toolbar, right of the commands" 500x60+320+6 "rgb(69,69,69)" 0.99 1
 check "canvas" 560x450+20+130 "rgb(38,38,38)" 0.99 1
-check "property panel" 200x200+640+400 "rgb(69,69,69)" 0.99 1
+check "property panel, below its fields" 200x70+640+540 "rgb(69,69,69)" 0.99 1
 # The commands' pictures and labels stand out from the toolbar's background.
 check "toolbar commands" 250x64+20+4 "rgb(69,69,69)" 0.5 0.98
 
