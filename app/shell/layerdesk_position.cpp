@@ -1,10 +1,11 @@
 // Placing a layer: the X and Y fields of the property panel and the arrow keys of the
-// canvases move the current tab's layer in its scene.
 #include "shell/layerdesk.h"
+#include "undo/layerchange.h"
 
 #include "canvas/canvaskeynudge.h"
 #include "canvas/osditem.h"
 #include "shell/truncatedcoordinate.h"
+#include "undo/layerchange.h"
 
 #include "spinboxex.h"
 #include "tablewidgetex.h"
@@ -87,6 +88,9 @@ bool LayerDesk::nudgeLayer(QGraphicsView *view, const QPoint &offset)
     if (items.isEmpty())
         return false;
     OSDItem *item = items.first();
+    // A run of nudges is one step of the history (it merges moves of one layer).
+    const LayerChange change(view == currentView() ? history.get() : nullptr,
+                             LayerChange::Kind::Position);
     QPointF position = item->pos();
     if (offset.x() != 0)
         position.setX(qBound(0, truncatedCoordinate(position.x()) + offset.x(), kMaxLayerX));
@@ -119,15 +123,19 @@ void LayerDesk::showLayerPosition()
 void LayerDesk::slot_setLayerX(int x)
 {
     const QList<OSDItem *> items = layerItems(currentView());
-    if (!items.isEmpty())
-        setLayerPosition(items.first(), QPointF(x, items.first()->pos().y()));
+    if (items.isEmpty())
+        return;
+    const LayerChange change(history.get(), LayerChange::Kind::Position);
+    setLayerPosition(items.first(), QPointF(x, items.first()->pos().y()));
 }
 
 void LayerDesk::slot_setLayerY(int y)
 {
     const QList<OSDItem *> items = layerItems(currentView());
-    if (!items.isEmpty())
-        setLayerPosition(items.first(), QPointF(items.first()->pos().x(), y));
+    if (items.isEmpty())
+        return;
+    const LayerChange change(history.get(), LayerChange::Kind::Position);
+    setLayerPosition(items.first(), QPointF(items.first()->pos().x(), y));
 }
 
 void LayerDesk::slot_currentLayerChanged()

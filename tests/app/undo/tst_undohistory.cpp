@@ -88,6 +88,12 @@ void UndoHistoryTest::undoRedoRestores_data()
         [](User &u) { u.chooseFromMenu(QStringLiteral("删除")); });
     QTest::newRow("tab removal") << Action([](User &u) { u.closeTab(0); });
     QTest::newRow("remove all tabs") << Action([](User &u) { u.removeAllTabs(); });
+    QTest::newRow("position typed") << Action([](User &u) { u.typeX(37); });
+    QTest::newRow("nudge run") << Action([](User &u) {
+        for (int i = 0; i < 3; ++i)
+            u.pressOnCanvas(Qt::Key_Right, Qt::ShiftModifier);
+        u.pressOnCanvas(Qt::Key_Down, Qt::NoModifier);
+    });
 }
 
 void UndoHistoryTest::undoRedoRestores()

@@ -16,6 +16,7 @@
 #include "labelex.h"
 #include "pushbuttonex.h"
 #include "sourcedata.h"
+#include "spinboxex.h"
 #include "videocontrolosd.h"
 
 #include <QAbstractButton>
@@ -278,6 +279,16 @@ public:
     {
         ModalDriver::clickInModal(QStringLiteral("yesButton"));
         access.tabs()->tabBarMenu()->actions().first()->trigger();
+    }
+
+    // A number typed into the layer's X field.
+    void typeX(int value)
+    {
+        SpinBoxEx *spin = access.positionXSpin();
+        QTest::mouseClick(spin, Qt::LeftButton);
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::number(value));
+        QTest::keyClick(spin, Qt::Key_Return);
     }
 
     // The keys, pressed on the canvas.
