@@ -121,11 +121,16 @@ void LayerDesk::putBackTab(const TakenTab &tab)
     if (tab.hasUnkeyed)
         shifted.insert(tab.index, tab.unkeyed);
     unkeyedImages = shifted;
-    if (tab.number >= 0) {
+    QString title = tab.title;
+    if (tab.number >= 0 && usedNumbers.test(tab.number)) {
+        // A tab added since took the number: this one comes back under the next free
+        // number, so that no two tabs share one.
+        title = QStringLiteral("OSD") + QString::number(takeLayerNumber());
+    } else if (tab.number >= 0) {
         layerTabs->setIndex(tab.number);
         usedNumbers.set(tab.number);
     }
-    layerTabs->insertTab(tab.index, tab.page, tab.title);
+    layerTabs->insertTab(tab.index, tab.page, title);
     layerTabs->setCurrentIndex(tab.index);
 }
 

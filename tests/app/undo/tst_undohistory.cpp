@@ -32,6 +32,7 @@ private slots:
     void exportAfterUndoSavesWhatIsShown();
     void keysInactiveInTextEditor();
     void importClearsHistory();
+    void restoredTabTakesAFreeNumber();
 
 private:
     // Two tabs: the first a picture, cropped and keyed, the second a picture.
@@ -269,4 +270,25 @@ void UndoHistoryTest::importClearsHistory()
 }
 
 QTEST_MAIN(UndoHistoryTest)
+// A tab removed, then a new tab that takes its number: undoing the removal brings the tab
+// back under another number, so that no two tabs share one.
+void UndoHistoryTest::restoredTabTakesAFreeNumber()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    prepare(user, access);
+    const QString removed = access.tabs()->tabText(1);
+    user.closeTab(1);
+    emit access.tabs()->notifyAddTable(0);
+    QCOMPARE(access.tabs()->tabText(access.tabs()->count() - 1), removed);
+
+    user.undo();
+    QStringList titles;
+    for (int i = 0; i < access.tabs()->count(); ++i)
+        titles << access.tabs()->tabText(i);
+    QCOMPARE(titles.size(), 3);
+    QCOMPARE(titles.removeDuplicates(), 0);
+}
+
 #include "tst_undohistory.moc"
