@@ -347,7 +347,7 @@ void LayerDesk::slot_applyDataForDataModel()
     showKeyedCount();
 }
 
-void LayerDesk::setKeyRanges(const QColor &low, const QColor &high)
+void LayerDesk::showKeyRanges(const QColor &low, const QColor &high)
 {
     const struct {
         DoubleSlider *slider;
@@ -361,11 +361,16 @@ void LayerDesk::setKeyRanges(const QColor &low, const QColor &high)
         { sliderBlue, minLabelBlue, maxLabelBlue, low.blue(), high.blue() },
     };
     for (const auto &channel : channels) {
+        channel.slider->setMinValueNosignalAndUpdate(channel.low);
         channel.slider->setMaxValueNosignalAndUpdate(channel.high);
         channel.minLabel->setText(QString::number(channel.low));
-        channel.slider->setMinValueNosignalAndUpdate(channel.low);
         channel.maxLabel->setText(QString::number(channel.high));
     }
+}
+
+void LayerDesk::setKeyRanges(const QColor &low, const QColor &high)
+{
+    showKeyRanges(low, high);
     keyRangeMin = low;
     keyRangeMax = high;
     slot_applyDataForDataModel();

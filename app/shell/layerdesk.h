@@ -141,6 +141,8 @@ private:
     // Sets the three key ranges (sliders without their signals, numbers, members) and keys
     // the current layer; a pick uses it with the picked colour's ranges.
     void setKeyRanges(const QColor &low, const QColor &high);
+    // Shows the ranges on the sliders and their numbers, without keying.
+    void showKeyRanges(const QColor &low, const QColor &high);
     // Shows the last keying's count of the current tab's layer, or "--".
     void showKeyedCount();
     // Gives a new layer the device preview's state ("扣色启用").

@@ -101,24 +101,7 @@ void LayerDesk::setKeyPanel(const KeyPanelState &state)
     keyRangeMin = state.rangeMin;
     keyRangeMax = state.rangeMax;
     fillColor = state.fill;
-    const struct {
-        DoubleSlider *slider;
-        QLabel *minLabel;
-        QLabel *maxLabel;
-        int low;
-        int high;
-    } channels[] = {
-        { sliderRed, minLabelRed, maxLabelRed, state.rangeMin.red(), state.rangeMax.red() },
-        { sliderGreen, minLabelGreen, maxLabelGreen, state.rangeMin.green(),
-          state.rangeMax.green() },
-        { sliderBlue, minLabelBlue, maxLabelBlue, state.rangeMin.blue(), state.rangeMax.blue() },
-    };
-    for (const auto &channel : channels) {
-        channel.slider->setMinValueNosignalAndUpdate(channel.low);
-        channel.slider->setMaxValueNosignalAndUpdate(channel.high);
-        channel.minLabel->setText(QString::number(channel.low));
-        channel.maxLabel->setText(QString::number(channel.high));
-    }
+    showKeyRanges(state.rangeMin, state.rangeMax);
     {
         const QSignalBlocker blocker(keyEnableCheck);
         keyEnableCheck->setChecked(state.keyEnabled);
