@@ -2,6 +2,7 @@
 // the window, which checkers the fill colour only while "扣色启用" is on and exports the
 // keyed image, never the preview.
 #include "../exchange/projectfixtures.h"
+#include "datamodelleftovers.h"
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"
 
@@ -105,12 +106,7 @@ void KeyPreviewTest::initTestCase()
 
 void KeyPreviewTest::cleanup()
 {
-    DataMode *model = DataMode::getInstance();
-    const QList<VideoControlOSD *> records = model->getOSDInfos();
-    const QList<SourceData *> sources = model->getSourcedatList();
-    model->clearDataModel();
-    qDeleteAll(QSet<VideoControlOSD *>(records.cbegin(), records.cend()));
-    qDeleteAll(QSet<SourceData *>(sources.cbegin(), sources.cend()));
+    freeDataModelLeftovers();
 }
 
 void KeyPreviewTest::matchesPerPixelDefinition_data()

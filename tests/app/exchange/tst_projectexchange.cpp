@@ -1,6 +1,7 @@
 // Project export and import through the main window: the save and open dialogs driven as a
 // user would, real project files in a temporary folder, damaged files, failing saves and
 // records that cannot be shown.
+#include "datamodelleftovers.h"
 #include "projectfixtures.h"
 
 #include "colourkey/doubleslider.h"
@@ -235,12 +236,7 @@ void ProjectExchangeTest::initTestCase()
 // model that no layer took are the test's to free once the window has gone.
 void ProjectExchangeTest::cleanup()
 {
-    DataMode *model = DataMode::getInstance();
-    const QList<VideoControlOSD *> records = model->getOSDInfos();
-    const QList<SourceData *> sources = model->getSourcedatList();
-    model->clearDataModel();
-    qDeleteAll(QSet<VideoControlOSD *>(records.cbegin(), records.cend()));
-    qDeleteAll(QSet<SourceData *>(sources.cbegin(), sources.cend()));
+    freeDataModelLeftovers();
 }
 
 QString ProjectExchangeTest::writePng(const QString &name, const QImage &image)

@@ -1,6 +1,7 @@
 // Placing a layer: the X and Y fields and the arrow keys of a focused canvas move the current
 // tab's layer, the fields follow the tabs, and an export and import keep the position.
 #include "../exchange/projectfixtures.h"
+#include "datamodelleftovers.h"
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"
 
@@ -42,12 +43,7 @@ void LayerPositionTest::initTestCase()
 
 void LayerPositionTest::cleanup()
 {
-    DataMode *model = DataMode::getInstance();
-    const QList<VideoControlOSD *> records = model->getOSDInfos();
-    const QList<SourceData *> sources = model->getSourcedatList();
-    model->clearDataModel();
-    qDeleteAll(QSet<VideoControlOSD *>(records.cbegin(), records.cend()));
-    qDeleteAll(QSet<SourceData *>(sources.cbegin(), sources.cend()));
+    freeDataModelLeftovers();
 }
 
 QString LayerPositionTest::picture(const QString &name, const QSize &size, int seed)
