@@ -13,6 +13,7 @@
 
 #include "photolike.h"
 #include "residentmemory.h"
+#include "windowsession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,8 +39,7 @@ constexpr int kHeight = 1080;
 // freed memory back to the system so that resident memory shows what is still held.
 void settle()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    settleWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -280,12 +280,5 @@ BENCHMARK(BM_QTabWidgetTabs)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
-    QApplication app(argc, argv);
-    initLayerdeskResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }
