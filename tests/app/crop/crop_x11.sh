@@ -23,7 +23,6 @@ fi
 
 mkdir -p "$work"
 rm -f "$work"/*.png
-grab() { QT_QPA_PLATFORM=xcb "$(dirname "$program")/screenshot" "$@"; }
 small="$work/small.png"
 big="$work/big.png"
 # Flat areas and a gradient in 8-bit colour, so that every crop is recognisable.
@@ -37,40 +36,12 @@ QT_QPA_PLATFORM=xcb "$program" --lang zh_CN &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# The newest visible window of the program whose name matches, waited for.
-window_named() {
-  local found=""
-  for _ in $(seq 1 100); do
-    found="$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -n 1 || true)"
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || fail "no window named '$1' appeared"
-  echo "$found"
-}
-
-# Sets X and Y to the window's position on the screen.
-position_of() {
-  # xwininfo gives the client's place on the screen, also inside a window manager's frame.
-  local info
-  info="$(xwininfo -id "$1")"
-  X="$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")"
-  Y="$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
-}
+# shellcheck source=../../common/x11steps.sh
+source "$(dirname "$0")/../../common/x11steps.sh"
 
 # "r,g,b" of one pixel of a picture.
 pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" info:
-}
-
-click() {
-  xdotool mousemove "$1" "$2" click "${3:-1}"
-  sleep 0.4
 }
 
 main="$(window_named Orvella)"

@@ -23,7 +23,6 @@ fi
 
 mkdir -p "$work"
 rm -f "$work"/*.png "$work"/*.pic
-grab() { QT_QPA_PLATFORM=xcb "$(dirname "$program")/screenshot" "$@"; }
 project="$work/centred.pic"
 
 openbox >/dev/null 2>&1 &
@@ -32,34 +31,8 @@ QT_QPA_PLATFORM=xcb "$program" --lang zh_CN &
 pid=$!
 trap 'kill "$pid" "$wm" 2>/dev/null || true; wait "$pid" "$wm" 2>/dev/null || true' EXIT
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-window_named() {
-  local found=""
-  for _ in $(seq 1 100); do
-    found="$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -n 1 || true)"
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || fail "no window named '$1' appeared"
-  echo "$found"
-}
-
-position_of() {
-  # xwininfo gives the client's place on the screen, also inside a window manager's frame.
-  local info
-  info="$(xwininfo -id "$1")"
-  X="$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")"
-  Y="$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
-}
-
-click() {
-  xdotool mousemove "$1" "$2" click "${3:-1}"
-  sleep 0.4
-}
+# shellcheck source=../../common/x11steps.sh
+source "$(dirname "$0")/../../common/x11steps.sh"
 
 main="$(window_named Orvella)"
 sleep 0.5
