@@ -11,7 +11,10 @@
 
 namespace {
 Control *s_instance = nullptr;
-}
+
+bool appendLayers(const QString &fileName, const Control::LoadLimits &limits,
+                  Control::LoadOutcome *outcome, QString *reason);
+} // namespace
 
 Control *Control::getInstance()
 {
@@ -46,25 +49,62 @@ bool Control::savaOSDfile(const QString &fileName)
 
 bool Control::loadOSDfile(const QString &fileName)
 {
-    return loadOSDfile(fileName, LoadLimits { ProjectReader::kNoLimit, ProjectReader::kNoLimit });
+    return loadOSDfile(fileName, LoadLimits());
 }
 
 bool Control::loadOSDfile(const QString &fileName, const LoadLimits &limits)
+{
+    QString reason;
+    if (!appendLayers(fileName, limits, nullptr, &reason))
+        return fail(fileName, reason);
+    m_error.clear();
+    return true;
+}
+
+bool Control::loadLayersThatFit(const QString &fileName, const LoadLimits &limits,
+                                LoadOutcome *outcome)
+{
+    LoadOutcome result;
+    QString reason;
+    const bool loaded = appendLayers(fileName, limits, &result, &reason);
+    if (outcome)
+        *outcome = result;
+    if (!loaded)
+        return fail(fileName, reason);
+    m_error.clear();
+    if (!result.leftOut.isEmpty())
+        qCWarning(lcControl) << fileName << result.leftOut;
+    return true;
+}
+
+namespace {
+
+// Reads fileName and appends its layers to the data model's lists; with outcome, only the
+// layers within the limits, and outcome says what was left out. False with the reason when
+// nothing was appended.
+bool appendLayers(const QString &fileName, const Control::LoadLimits &limits,
+                  Control::LoadOutcome *outcome, QString *reason)
 {
     DataMode *model = DataMode::getInstance();
     QList<VideoControlOSD *> records = model->getOSDInfos();
     QList<SourceData *> sources = model->getSourcedatList();
     if (records.size() != sources.size()) {
         // Appending would pair this file's records with other layers' sources.
-        return fail(fileName,
-                    QStringLiteral("the data model holds %1 records but %2 sources")
-                        .arg(records.size())
-                        .arg(sources.size()));
+        *reason = QStringLiteral("the data model holds %1 records but %2 sources")
+                      .arg(records.size())
+                      .arg(sources.size());
+        return false;
     }
     std::vector<LayerCodec::Entry> layers;
     ProjectReader reader;
-    if (!reader.read(fileName, &layers, limits.maxLayers, limits.maxPixelBytes))
-        return fail(fileName, reader.errorString());
+    if (!reader.read(fileName, &layers, limits, outcome ? &outcome->leftOut : nullptr)) {
+        *reason = reader.errorString();
+        return false;
+    }
+    if (outcome) {
+        outcome->layersInFile = int(reader.layersInFile());
+        outcome->layersLoaded = int(layers.size());
+    }
 
     for (LayerCodec::Entry &layer : layers) {
         records.append(layer.record.release());
@@ -72,7 +112,8 @@ bool Control::loadOSDfile(const QString &fileName, const LoadLimits &limits)
     }
     model->setOSDInfos(records);
     model->setSourcedatList(sources);
-    m_error.clear();
     qCDebug(lcControl) << "loaded" << layers.size() << "layers from" << fileName;
     return true;
 }
+
+} // namespace

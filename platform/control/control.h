@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <limits>
+
 // Writes the data model's layers (DataMode's two parallel lists) to a project file, ".pic" or
 // ".logo", and reads such files back into it. The layout is in docs/project-file-format.md.
 class CONTROL_EXPORT Control {
@@ -26,14 +28,31 @@ public:
     bool loadOSDfile(const QString &fileName);
 
     // What one load may bring: at most maxLayers layers whose packed pixels add up to at most
-    // maxPixelBytes. Checked once the layer table is read, before any pixel data is
-    // decompressed.
+    // maxPixelBytes and whose images, decoded at 4 bytes a pixel (width x height x 4), add up
+    // to at most maxImageBytes. Checked once the layer table is read, before any pixel data is
+    // decompressed. A limit left at its default sets none.
     struct LoadLimits {
-        qint64 maxLayers = 0;
-        qint64 maxPixelBytes = 0;
+        qint64 maxLayers = std::numeric_limits<qint64>::max();
+        qint64 maxPixelBytes = std::numeric_limits<qint64>::max();
+        qint64 maxImageBytes = std::numeric_limits<qint64>::max();
     };
     // As loadOSDfile, refusing a file beyond the limits.
     bool loadOSDfile(const QString &fileName, const LoadLimits &limits);
+
+    // What loadLayersThatFit took from a file.
+    struct LoadOutcome {
+        int layersInFile = 0;
+        // The first layersLoaded layers of the file were appended, the others left out.
+        int layersLoaded = 0;
+        // Which layers were left out and the limit they would have passed; empty when every
+        // layer was loaded.
+        QString leftOut;
+    };
+    // As loadOSDfile with limits, but a file beyond them is not refused as a whole: its
+    // layers are taken in file order as long as they keep within the limits, and the rest is
+    // left out (their pixel data is neither read nor checked). Refused like any load when the
+    // file is unsound, and when it holds layers of which not even the first fits.
+    bool loadLayersThatFit(const QString &fileName, const LoadLimits &limits, LoadOutcome *outcome);
 
     // Why the last save or load failed, in a sentence; empty after a success.
     QString errorString() const;

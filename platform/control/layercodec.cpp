@@ -61,6 +61,11 @@ QString checkGeometry(int width, int height, int completionWidth, qint64 fileLen
             .arg(completionWidth)
             .arg(kMaxSide);
     }
+    if (completionWidth < width) {
+        return QStringLiteral("completion width %1 is smaller than the width %2")
+            .arg(completionWidth)
+            .arg(width);
+    }
     const qint64 expected = qint64(completionWidth) * height * kBytesPerPixel;
     if (pixelBytes != expected) {
         return QStringLiteral("%1 bytes of pixels, but completion width %2 x height %3 x 3 is %4")
@@ -77,7 +82,47 @@ QString checkGeometry(int width, int height, int completionWidth, qint64 fileLen
     return {};
 }
 
-int write(ByteWriter &out, const VideoControlOSD &record, const SourceData *source)
+QString checkValues(const QPoint &location, const int (&corners)[4], const int (&rgb)[3])
+{
+    const auto inRange = [](int coordinate) {
+        return coordinate >= -kMaxCoordinate && coordinate <= kMaxCoordinate;
+    };
+    if (!inRange(location.x()) || !inRange(location.y())) {
+        return QStringLiteral("location %1, %2 is outside -%3 to %3")
+            .arg(location.x())
+            .arg(location.y())
+            .arg(kMaxCoordinate);
+    }
+    for (int corner : corners) {
+        if (!inRange(corner)) {
+            return QStringLiteral("crop corners %1, %2, %3, %4 are outside -%5 to %5")
+                .arg(corners[0])
+                .arg(corners[1])
+                .arg(corners[2])
+                .arg(corners[3])
+                .arg(kMaxCoordinate);
+        }
+    }
+    for (int component : rgb) {
+        if (component < 0 || component > kMaxComponent) {
+            return QStringLiteral("colour %1, %2, %3 is outside 0 to %4")
+                .arg(rgb[0])
+                .arg(rgb[1])
+                .arg(rgb[2])
+                .arg(kMaxComponent);
+        }
+    }
+    return {};
+}
+
+quint16 versionNeeded(const SourceData *source)
+{
+    return source && alignmentCode(source->getTextAlignment()) != TextAlignment::Left
+        ? kTextAlignmentVersion
+        : kOldestVersion;
+}
+
+int write(ByteWriter &out, const VideoControlOSD &record, const SourceData *source, quint16 version)
 {
     const int start = out.position();
     quint8 flags = 0;
@@ -111,7 +156,8 @@ int write(ByteWriter &out, const VideoControlOSD &record, const SourceData *sour
         out.string(source->getContent());
         FieldCodec::writeColour(out, source->getTextColor());
         FieldCodec::writeFont(out, source->getTextFont());
-        out.u8(quint8(alignmentCode(source->getTextAlignment())));
+        if (version >= kTextAlignmentVersion)
+            out.u8(quint8(alignmentCode(source->getTextAlignment())));
     }
     return start;
 }
@@ -150,6 +196,10 @@ bool read(ByteReader &in, Entry *entry, QString *reason, quint16 version)
         = checkGeometry(width, height, completionWidth, fileLength, entry->rawLength);
     if (!geometry.isEmpty())
         return fail(reason, geometry);
+    const QString values
+        = checkValues(QPoint(x, y), { left, top, right, bottom }, { red, green, blue });
+    if (!values.isEmpty())
+        return fail(reason, values);
     if ((entry->rawLength == 0) != (entry->storedLength == 0))
         return fail(reason, QStringLiteral("pixel lengths disagree"));
 

@@ -23,14 +23,27 @@ struct Entry {
 };
 
 // Empty when the record's geometry is one the format can hold: width, height and completion
-// width from 0 to the side limit, packed bytes of completion width x height x 3, and an
+// width from 0 to the side limit, a completion width no smaller than the width (a row holds
+// every pixel of the image), packed bytes of completion width x height x 3, and an
 // OSDFileLength equal to that length. Otherwise the reason.
 QString checkGeometry(int width, int height, int completionWidth, qint64 fileLength,
                       qint64 pixelBytes);
 
-// Appends the entry of record (and of source, null for a picture layer); returns the
-// entry's offset in the table, to which the ProjectFormat entry offsets are relative.
-int write(ByteWriter &out, const VideoControlOSD &record, const SourceData *source);
+// Empty when the location, the crop corners (left, top, right, bottom) and the colour-key
+// components are values the program makes: coordinates from -kMaxCoordinate to
+// kMaxCoordinate, components from 0 to 255. Otherwise the reason.
+QString checkValues(const QPoint &location, const int (&corners)[4], const int (&rgb)[3]);
+
+// The oldest format version that holds the layer of source (null for a picture layer): a
+// text aligned other than left needs the alignment byte of version 2, anything else is
+// version 1, which every reader since the first release reads.
+quint16 versionNeeded(const SourceData *source);
+
+// Appends the entry of record (and of source, null for a picture layer) in the layout of
+// version; returns the entry's offset in the table, to which the ProjectFormat entry offsets
+// are relative.
+int write(ByteWriter &out, const VideoControlOSD &record, const SourceData *source,
+          quint16 version);
 
 // Reads one entry of a file of the given format version into new records; false with a
 // reason for anything inconsistent.

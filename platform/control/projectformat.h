@@ -11,7 +11,8 @@ namespace ProjectFormat {
 constexpr char kMagic[] = "\x89LDP\r\n\x1a\n";
 constexpr int kMagicBytes = 8;
 // Version 2 adds the text alignment of a text layer; version 1 files are still read (their
-// texts are left-aligned).
+// texts are left-aligned). A file is written in version 1 unless one of its texts is aligned
+// other than left, so that programs that read only version 1 read it.
 constexpr quint16 kVersion = 2;
 constexpr quint16 kOldestVersion = 1;
 constexpr quint16 kTextAlignmentVersion = 2;
@@ -63,6 +64,10 @@ constexpr int kColourBytes = 10;
 
 // Limits that no file may pass: what the program could never have written.
 constexpr int kMaxSide = 16384;
+// A location or crop corner lies within one largest side of the canvas origin, either way:
+// far from where arithmetic on it could overflow.
+constexpr int kMaxCoordinate = kMaxSide;
+constexpr int kMaxComponent = 255;
 constexpr qint64 kMaxTableBytes = qint64(256) << 20;
 constexpr qint64 kMaxTotalPixelBytes = qint64(4) << 30;
 

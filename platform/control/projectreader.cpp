@@ -21,6 +21,61 @@ bool readExactly(QFile &file, char *data, qint64 length)
     return file.read(data, length) == length;
 }
 
+// What a layer's image takes once decoded at 4 bytes a pixel.
+quint64 decodedBytes(const LayerCodec::Entry &entry)
+{
+    const QSize size = entry.record->size();
+    return quint64(size.width()) * quint64(size.height()) * 4;
+}
+
+quint64 limitOf(qint64 limit)
+{
+    return quint64(qMax<qint64>(limit, 0));
+}
+
+QString tooManyLayers(quint32 layerCount, qint64 maxLayers)
+{
+    return QStringLiteral("the file holds %1 layers, more than the %2 this load may add")
+        .arg(layerCount)
+        .arg(qMax<qint64>(maxLayers, 0));
+}
+
+// How many of the first layers keep within the limits; when not all of them, why the next
+// one does not.
+quint32 layersWithin(const std::vector<LayerCodec::Entry> &entries,
+                     const Control::LoadLimits &limits, QString *why)
+{
+    const quint32 count = quint32(entries.size());
+    quint32 within = count;
+    if (qint64(count) > limits.maxLayers) {
+        within = quint32(qMax<qint64>(limits.maxLayers, 0));
+        *why = tooManyLayers(count, limits.maxLayers);
+    }
+    quint64 pixels = 0;
+    quint64 images = 0;
+    for (quint32 i = 0; i < within; ++i) {
+        pixels += entries[i].rawLength;
+        images += decodedBytes(entries[i]);
+        if (pixels > limitOf(limits.maxPixelBytes)) {
+            *why = QStringLiteral("with layer %1 the pixels would take %2 bytes, more than the "
+                                  "%3 this load may decode")
+                       .arg(i + 1)
+                       .arg(pixels)
+                       .arg(limitOf(limits.maxPixelBytes));
+            return i;
+        }
+        if (images > limitOf(limits.maxImageBytes)) {
+            *why = QStringLiteral("with layer %1 the decoded images would take %2 bytes, more "
+                                  "than the %3 this load may hold")
+                       .arg(i + 1)
+                       .arg(images)
+                       .arg(limitOf(limits.maxImageBytes));
+            return i;
+        }
+    }
+    return within;
+}
+
 } // namespace
 
 bool ProjectReader::fail(const QString &reason)
@@ -30,9 +85,12 @@ bool ProjectReader::fail(const QString &reason)
 }
 
 bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry> *layers,
-                         qint64 maxLayers, qint64 maxPixelBytes)
+                         const Control::LoadLimits &limits, QString *leftOut)
 {
     m_error.clear();
+    m_layersInFile = 0;
+    if (leftOut)
+        leftOut->clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot open the file: %1").arg(file.errorString()));
@@ -95,11 +153,8 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
                         .arg(layerCount)
                         .arg(tableLength / kEntryFixedBytes));
     }
-    if (qint64(layerCount) > maxLayers) {
-        return fail(QStringLiteral("the file holds %1 layers, more than the %2 this load may add")
-                        .arg(layerCount)
-                        .arg(qMax<qint64>(maxLayers, 0)));
-    }
+    if (!leftOut && qint64(layerCount) > limits.maxLayers)
+        return fail(tooManyLayers(layerCount, limits.maxLayers));
 
     QByteArray table(int(tableLength + kChecksumBytes), Qt::Uninitialized);
     if (!readExactly(file, table.data(), table.size()))
@@ -130,16 +185,44 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
         return fail(QStringLiteral("the layers' pixel data lengths disagree with the header"));
     if (rawTotal > quint64(kMaxTotalPixelBytes))
         return fail(QStringLiteral("the layers hold more pixel data than a project file takes"));
-    if (rawTotal > quint64(qMax<qint64>(maxPixelBytes, 0))) {
-        return fail(QStringLiteral("the layers' pixels take %1 bytes, more than the %2 this load "
-                                   "may decode")
-                        .arg(rawTotal)
-                        .arg(qMax<qint64>(maxPixelBytes, 0)));
+    m_layersInFile = layerCount;
+    if (!leftOut) {
+        quint64 imageTotal = 0;
+        for (const LayerCodec::Entry &entry : entries)
+            imageTotal += decodedBytes(entry);
+        if (rawTotal > limitOf(limits.maxPixelBytes)) {
+            return fail(QStringLiteral("the layers' pixels take %1 bytes, more than the %2 this "
+                                       "load may decode")
+                            .arg(rawTotal)
+                            .arg(limitOf(limits.maxPixelBytes)));
+        }
+        if (imageTotal > limitOf(limits.maxImageBytes)) {
+            return fail(QStringLiteral("the layers' images take %1 bytes decoded, more than the "
+                                       "%2 this load may hold")
+                            .arg(imageTotal)
+                            .arg(limitOf(limits.maxImageBytes)));
+        }
+    } else {
+        QString why;
+        const quint32 within = layersWithin(entries, limits, &why);
+        if (within == 0 && layerCount > 0)
+            return fail(why);
+        if (within < layerCount) {
+            const QString layers = within + 1 == layerCount
+                ? QStringLiteral("layer %1 of %2 was").arg(within + 1).arg(layerCount)
+                : QStringLiteral("layers %1 to %2 of %3 were")
+                      .arg(within + 1)
+                      .arg(layerCount)
+                      .arg(layerCount);
+            *leftOut = QStringLiteral("%1 left out: %2").arg(layers, why);
+            entries.resize(within);
+        }
     }
 
     PixelCodec codec;
     QByteArray stored;
-    for (quint32 i = 0; i < layerCount; ++i) {
+    // Pixel data follows in layer order, so the layers kept are read and the rest is not.
+    for (quint32 i = 0; i < quint32(entries.size()); ++i) {
         LayerCodec::Entry &entry = entries[i];
         stored.resize(int(entry.storedLength));
         if (!readExactly(file, stored.data(), stored.size()))

@@ -22,12 +22,13 @@ FileKind kindOf(const QString &fileName)
                                                                           : FileKind::Picture;
 }
 
-QByteArray header(FileKind kind, int layerCount, qint64 tableLength, qint64 dataLength)
+QByteArray header(quint16 version, FileKind kind, int layerCount, qint64 tableLength,
+                  qint64 dataLength)
 {
     QByteArray bytes;
     ByteWriter out(bytes);
     bytes.append(kMagic, kMagicBytes);
-    out.u16(kVersion);
+    out.u16(version);
     out.u16(quint16(kind));
     out.u32(0); // flags
     out.u32(quint32(layerCount));
@@ -73,6 +74,12 @@ bool ProjectWriter::write(const QString &fileName, const QList<VideoControlOSD *
                         .arg(sources.size()));
     }
 
+    // The file takes the oldest version that holds every layer, so that older programs read
+    // what needs nothing newer.
+    quint16 version = kOldestVersion;
+    for (const SourceData *source : sources)
+        version = qMax(version, LayerCodec::versionNeeded(source));
+
     // Everything that could be refused is checked before the file is touched.
     QByteArray table;
     ByteWriter tableOut(table);
@@ -87,8 +94,14 @@ bool ProjectWriter::write(const QString &fileName, const QList<VideoControlOSD *
             record->OSDFileLength(), record->image().size());
         if (!geometry.isEmpty())
             return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(geometry));
+        const QRect cut = record->CutImageSize();
+        const QString values = LayerCodec::checkValues(
+            record->location(), { cut.left(), cut.top(), cut.right(), cut.bottom() },
+            { record->red(), record->green(), record->blue() });
+        if (!values.isEmpty())
+            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(values));
         totalPixelBytes += record->image().size();
-        entryOffsets.push_back(LayerCodec::write(tableOut, *record, sources.at(i)));
+        entryOffsets.push_back(LayerCodec::write(tableOut, *record, sources.at(i), version));
     }
     if (totalPixelBytes > kMaxTotalPixelBytes)
         return fail(QStringLiteral("the layers hold more pixel data than a project file takes"));
@@ -123,7 +136,8 @@ bool ProjectWriter::write(const QString &fileName, const QList<VideoControlOSD *
         dataLength += storedLength;
     }
 
-    const QByteArray head = header(kindOf(fileName), records.size(), table.size(), dataLength);
+    const QByteArray head
+        = header(version, kindOf(fileName), records.size(), table.size(), dataLength);
     if (!file.seek(0) || file.write(head) != head.size() || file.write(table) != table.size()
         || file.write(checksumBytes(table)) != kChecksumBytes)
         return fail(writeFailure(file));

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <limits>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -153,6 +155,13 @@ void resealTable(QByteArray &bytes)
         xxhash64(bytes.constData() + kTableOffset, size_t(tableLength)), 8);
 }
 
+// A file kept under tests/data/control; empty when it is missing.
+QString fixturePath(const QString &name)
+{
+    const QString path = QStringLiteral(CONTROL_TEST_DATA "/") + name;
+    return QFile::exists(path) ? path : QString();
+}
+
 int dataOffset(const QByteArray &bytes)
 {
     return kTableOffset + int(u32At(bytes, kTableLengthOffset)) + kChecksumBytes;
@@ -170,6 +179,11 @@ private slots:
     void appendsFilesInOrder();
     void loadLimits_data();
     void loadLimits();
+    void layersThatFit_data();
+    void layersThatFit();
+    void writtenVersion_data();
+    void writtenVersion();
+    void picturesMatchFirstRelease();
     void refusedSaves_data();
     void refusedSaves();
     void badFiles_data();
@@ -282,14 +296,21 @@ void TestControl::loadLimits_data()
 {
     QTest::addColumn<qint64>("maxLayers");
     QTest::addColumn<qint64>("maxPixelBytes");
+    QTest::addColumn<qint64>("maxImageBytes");
     QTest::addColumn<QString>("reason");
     // The model of fillModel: three layers, 37 x 21 and 64 x 16 pixels and an empty one.
     const qint64 pixels = (37 * 21 + 64 * 16) * 3;
-    QTest::newRow("at both limits") << qint64(3) << pixels << QString();
-    QTest::newRow("one layer too many") << qint64(2) << pixels << QStringLiteral("3 layers");
-    QTest::newRow("no layer left") << qint64(0) << pixels << QStringLiteral("3 layers");
+    const qint64 images = (37 * 21 + 64 * 16) * 4;
+    const qint64 none = Control::LoadLimits().maxLayers;
+    QTest::newRow("the defaults") << none << none << none << QString();
+    QTest::newRow("at every limit") << qint64(3) << pixels << images << QString();
+    QTest::newRow("one layer too many")
+        << qint64(2) << pixels << images << QStringLiteral("3 layers");
+    QTest::newRow("no layer left") << qint64(0) << pixels << images << QStringLiteral("3 layers");
     QTest::newRow("one pixel byte too many")
-        << qint64(3) << pixels - 1 << QStringLiteral("%1 bytes").arg(pixels);
+        << qint64(3) << pixels - 1 << images << QStringLiteral("%1 bytes").arg(pixels);
+    QTest::newRow("one decoded byte too many")
+        << qint64(3) << pixels << images - 1 << QStringLiteral("%1 bytes decoded").arg(images);
 }
 
 // A load within the caller's limits reads as any load; beyond them the file is refused and
@@ -298,6 +319,7 @@ void TestControl::loadLimits()
 {
     QFETCH(qint64, maxLayers);
     QFETCH(qint64, maxPixelBytes);
+    QFETCH(qint64, maxImageBytes);
     QFETCH(QString, reason);
     Control *control = Control::getInstance();
     DataMode *model = DataMode::getInstance();
@@ -309,10 +331,186 @@ void TestControl::loadLimits()
     Control::LoadLimits limits;
     limits.maxLayers = maxLayers;
     limits.maxPixelBytes = maxPixelBytes;
+    limits.maxImageBytes = maxImageBytes;
     const bool loaded = control->loadOSDfile(file, limits);
     QCOMPARE(loaded, reason.isEmpty());
     QCOMPARE(model->getOSDInfos().size(), loaded ? 3 : 0);
     QVERIFY2(control->errorString().contains(reason), qPrintable(control->errorString()));
+    // A brace-made value is the default one.
+    if (maxLayers == Control::LoadLimits().maxLayers && maxPixelBytes == maxLayers
+        && maxImageBytes == maxLayers) {
+        freeModel();
+        QVERIFY2(control->loadOSDfile(file, Control::LoadLimits {}),
+                 qPrintable(control->errorString()));
+        QCOMPARE(model->getOSDInfos().size(), 3);
+    }
+}
+
+void TestControl::layersThatFit_data()
+{
+    QTest::addColumn<qint64>("maxLayers");
+    QTest::addColumn<qint64>("maxPixelBytes");
+    QTest::addColumn<qint64>("maxImageBytes");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<QString>("leftOut");
+    // fillModel's layers: 37 x 21, 64 x 16 and an empty one.
+    const qint64 first = 37 * 21;
+    const qint64 both = 37 * 21 + 64 * 16;
+    const qint64 none = Control::LoadLimits().maxLayers;
+    QTest::newRow("all fit") << none << none << none << 3 << QString();
+    QTest::newRow("two layers") << qint64(2) << none << none << 2
+                                << QStringLiteral("layer 3 of 3 was left out: the file holds 3 "
+                                                  "layers, more than the 2 this load may add");
+    QTest::newRow("one layer") << qint64(1) << none << none << 1
+                               << QStringLiteral("layers 2 to 3 of 3 were left out");
+    QTest::newRow("pixels of the first") << none << first * 3 << none << 1
+                                         << QStringLiteral("with layer 2 the pixels would take "
+                                                           "%1 bytes")
+                                                .arg(both * 3);
+    QTest::newRow("decoded images of the first")
+        << none << none << both * 4 - 1 << 1
+        << QStringLiteral("with layer 2 the decoded images would take %1 bytes").arg(both * 4);
+    // The empty third layer takes nothing.
+    QTest::newRow("pixels of both") << none << both * 3 << both * 4 << 3 << QString();
+    QTest::newRow("no layer") << qint64(0) << none << none << 0
+                              << QStringLiteral("the file holds 3 layers, more than the 0");
+    QTest::newRow("not even the first")
+        << none << none << first * 4 - 1 << 0
+        << QStringLiteral("with layer 1 the decoded images would take %1 bytes").arg(first * 4);
+}
+
+// Beyond the limits, the first layers that keep within them load with their pixels and the
+// others are named; when not even the first fits, nothing loads.
+void TestControl::layersThatFit()
+{
+    QFETCH(qint64, maxLayers);
+    QFETCH(qint64, maxPixelBytes);
+    QFETCH(qint64, maxImageBytes);
+    QFETCH(int, loaded);
+    QFETCH(QString, leftOut);
+    Control *control = Control::getInstance();
+    DataMode *model = DataMode::getInstance();
+    const QString file = m_dir.filePath(QStringLiteral("fit.pic"));
+    fillModel(80);
+    QVERIFY(control->savaOSDfile(file));
+    const QList<VideoControlOSD *> saved = model->getOSDInfos();
+    const QList<SourceData *> savedSources = model->getSourcedatList();
+    model->clearDataModel();
+    VideoControlOSD *earlier = newRecord(2, 2, true, 81);
+    model->setOSDInfos({ earlier });
+    model->setSourcedatList({ nullptr });
+
+    Control::LoadLimits limits;
+    limits.maxLayers = maxLayers;
+    limits.maxPixelBytes = maxPixelBytes;
+    limits.maxImageBytes = maxImageBytes;
+    Control::LoadOutcome outcome;
+    const bool ok = control->loadLayersThatFit(file, limits, &outcome);
+    QCOMPARE(ok, loaded > 0);
+    const QList<VideoControlOSD *> records = model->getOSDInfos();
+    QCOMPARE(records.size(), 1 + loaded);
+    QCOMPARE(model->getSourcedatList().size(), 1 + loaded);
+    QCOMPARE(records.first(), earlier);
+    for (int i = 0; i < loaded; ++i)
+        compareRecords(records.at(1 + i), saved.at(i));
+    if (ok) {
+        QCOMPARE(outcome.layersInFile, 3);
+        QCOMPARE(outcome.layersLoaded, loaded);
+        QVERIFY(control->errorString().isEmpty());
+        QVERIFY2(leftOut.isEmpty() ? outcome.leftOut.isEmpty() : outcome.leftOut.contains(leftOut),
+                 qPrintable(outcome.leftOut));
+    } else {
+        QVERIFY2(control->errorString().contains(leftOut), qPrintable(control->errorString()));
+    }
+    qDeleteAll(saved);
+    qDeleteAll(savedSources);
+}
+
+void TestControl::writtenVersion_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("version");
+    // -1: no text layer.
+    QTest::newRow("pictures only") << -1 << 1;
+    QTest::newRow("left-aligned text") << int(Qt::AlignLeft) << 1;
+    QTest::newRow("justified text (stored as left)") << int(Qt::AlignJustify) << 1;
+    QTest::newRow("centred text") << int(Qt::AlignHCenter) << 2;
+    QTest::newRow("right-aligned text") << int(Qt::AlignRight) << 2;
+}
+
+// A file takes the first format version unless a text needs the alignment of the second, and
+// reads back with the same fields either way.
+void TestControl::writtenVersion()
+{
+    QFETCH(int, alignment);
+    QFETCH(int, version);
+    DataMode *model = DataMode::getInstance();
+    fillModel(90);
+    QList<SourceData *> sources = model->getSourcedatList();
+    if (alignment < 0) {
+        delete sources[1];
+        sources[1] = nullptr;
+        model->setSourcedatList(sources);
+    } else {
+        sources[1]->setTextAlignment(alignment);
+    }
+    const QList<VideoControlOSD *> saved = model->getOSDInfos();
+    const QString path = m_dir.filePath(QStringLiteral("version.pic"));
+    Control *control = Control::getInstance();
+    QVERIFY2(control->savaOSDfile(path), qPrintable(control->errorString()));
+    const QByteArray bytes = readAll(path);
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + kVersionOffset), quint16(version));
+
+    model->clearDataModel();
+    QVERIFY2(control->loadOSDfile(path), qPrintable(control->errorString()));
+    const QList<VideoControlOSD *> loaded = model->getOSDInfos();
+    QCOMPARE(loaded.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        compareRecords(loaded.at(i), saved.at(i));
+    const SourceData *text = model->getSourcedatList().at(1);
+    QCOMPARE(text != nullptr, alignment >= 0);
+    if (text) {
+        QCOMPARE(text->getContent(), sources[1]->getContent());
+        QCOMPARE(text->getTextFont(), sources[1]->getTextFont());
+        QCOMPARE(text->getTextAlignment(), version == 1 ? int(Qt::AlignLeft) : alignment);
+    }
+    qDeleteAll(saved);
+    qDeleteAll(sources);
+}
+
+// Two picture layers saved now give, byte for byte, the file that the first release wrote
+// for them (and reads).
+void TestControl::picturesMatchFirstRelease()
+{
+    const QString fixture = fixturePath(QStringLiteral("pictures-v1.pic"));
+    QVERIFY(!fixture.isEmpty());
+    const auto record = [](int width, int height, int seed) {
+        auto *r = new VideoControlOSD;
+        QByteArray bytes(width * height * 3, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 37 + seed) & 0xff);
+        r->setImage(bytes);
+        r->setSize(QSize(width, height));
+        r->setCompletionImageWidth(width);
+        r->setOSDFileLength(width * height * 3);
+        r->setIsAvailable(true);
+        return r;
+    };
+    VideoControlOSD *cropped = record(5, 3, 1);
+    cropped->setLocation(QPoint(12, 34));
+    cropped->setIsCanEnableCut(true);
+    cropped->setIsEnableCutImage(true);
+    cropped->setCutImageSize(QRect(QPoint(1, 0), QPoint(3, 2)));
+    cropped->setSelectColor(QColor(10, 20, 30));
+    cropped->setIsSelectColor(true);
+    VideoControlOSD *plain = record(2, 2, 7);
+    plain->setLocation(QPoint(400, 300));
+    DataMode::getInstance()->setOSDInfos({ cropped, plain });
+    DataMode::getInstance()->setSourcedatList({ nullptr, nullptr });
+    const QString path = m_dir.filePath(QStringLiteral("first-release.pic"));
+    Control *control = Control::getInstance();
+    QVERIFY2(control->savaOSDfile(path), qPrintable(control->errorString()));
+    QCOMPARE(readAll(path), readAll(fixture));
 }
 
 void TestControl::refusedSaves_data()
@@ -325,6 +523,11 @@ void TestControl::refusedSaves_data()
     QTest::newRow("file length disagrees") << 3 << QStringLiteral("file length");
     QTest::newRow("negative size") << 4 << QStringLiteral("outside 0 to");
     QTest::newRow("no file name") << 5 << QStringLiteral("no file name");
+    QTest::newRow("completion width below the width")
+        << 6 << QStringLiteral("completion width 1 is smaller than the width 37");
+    QTest::newRow("location far outside the canvas") << 7 << QStringLiteral("location");
+    QTest::newRow("crop corner far outside the image") << 8 << QStringLiteral("crop corners");
+    QTest::newRow("colour component above 255") << 9 << QStringLiteral("colour 256");
 }
 
 void TestControl::refusedSaves()
@@ -353,6 +556,21 @@ void TestControl::refusedSaves()
         break;
     case 4:
         records[0]->setSize(QSize(-1, -1));
+        break;
+    case 6:
+        records[0]->setCompletionImageWidth(1);
+        records[0]->setImage(records[0]->image().left(21 * 3));
+        records[0]->setOSDFileLength(21 * 3);
+        break;
+    case 7:
+        records[1]->setLocation(QPoint(0, 1 << 20));
+        break;
+    case 8:
+        records[0]->setCutImageSize(QRect(QPoint(std::numeric_limits<int>::min(), 0),
+                                          QPoint(std::numeric_limits<int>::max(), 3)));
+        break;
+    case 9:
+        records[1]->setRed(256);
         break;
     default:
         break;
@@ -392,6 +610,14 @@ void TestControl::badFiles_data()
     QTest::newRow("unknown layer flag") << 21 << QStringLiteral("unknown flags");
     QTest::newRow("stored length beyond the data") << 22 << QStringLiteral("disagree");
     QTest::newRow("unknown text alignment") << 23 << QStringLiteral("unknown text alignment 7");
+    // A sliver of packed pixels that would show as a huge image.
+    QTest::newRow("completion width below the width")
+        << 24 << QStringLiteral("layer 1: completion width 1 is smaller than the width 37");
+    QTest::newRow("crop corners of the int range") << 25 << QStringLiteral("layer 1: crop corners");
+    QTest::newRow("crop corner past the largest side") << 26 << QStringLiteral("crop corners");
+    QTest::newRow("location of the int range") << 27 << QStringLiteral("layer 1: location");
+    QTest::newRow("negative colour component") << 28 << QStringLiteral("layer 1: colour");
+    QTest::newRow("colour component above 255") << 29 << QStringLiteral("layer 1: colour");
 }
 
 void TestControl::badFiles()
@@ -495,6 +721,34 @@ void TestControl::badFiles()
                u32At(bytes, entry + kEntryStoredLengthOffset) + 1);
         resealTable(bytes);
         break;
+    case 24:
+        // 37 x 21 pixels from one column of packed bytes: the lengths agree with each other.
+        putU32(bytes, entry + kEntryCompletionWidthOffset, 1);
+        putU32(bytes, entry + kEntryFileLengthOffset, 21 * 3);
+        putU32(bytes, entry + kEntryRawLengthOffset, 21 * 3);
+        resealTable(bytes);
+        break;
+    case 25:
+        putU32(bytes, entry + kEntryCutRectOffset, quint32(std::numeric_limits<int>::min()));
+        putU32(bytes, entry + kEntryCutRectOffset + 8, quint32(std::numeric_limits<int>::max()));
+        resealTable(bytes);
+        break;
+    case 26:
+        putU32(bytes, entry + kEntryCutRectOffset + 12, quint32(kMaxSide + 1));
+        resealTable(bytes);
+        break;
+    case 27:
+        putU32(bytes, entry + kEntryLocationOffset, quint32(std::numeric_limits<int>::min()));
+        resealTable(bytes);
+        break;
+    case 28:
+        putU32(bytes, entry + kEntryColourKeyOffset + 4, quint32(-1));
+        resealTable(bytes);
+        break;
+    case 29:
+        putU32(bytes, entry + kEntryColourKeyOffset + 8, 256);
+        resealTable(bytes);
+        break;
     default:
         break;
     }
@@ -515,7 +769,7 @@ void TestControl::badFiles()
 // with the text it was saved with.
 void TestControl::versionOneFileLoadsLeftAligned()
 {
-    const QString path = QFINDTESTDATA("../../data/control/text-layer-v1.pic");
+    const QString path = fixturePath(QStringLiteral("text-layer-v1.pic"));
     QVERIFY(!path.isEmpty());
     QCOMPARE(qFromLittleEndian<quint16>(readAll(path).constData() + kVersionOffset), quint16(1));
     Control *control = Control::getInstance();
