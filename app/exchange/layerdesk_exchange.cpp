@@ -7,6 +7,7 @@
 #include "exchange/exportfilename.h"
 #include "exchange/layerlimits.h"
 #include "exchange/pixelpacking.h"
+#include "exchange/projectimport.h"
 #include "shell/truncatedcoordinate.h"
 #include "undo/undohistory.h"
 
@@ -186,48 +187,28 @@ void LayerDesk::importProjectFiles(const QStringList &files)
     const QList<SourceData *> keptSources = model->getSourcedatList();
     model->clearDataModel();
 
-    Control *control = Control::getInstance();
-    QStringList failures;
-    qint64 pixelBytes = 0;
+    // Every file counts against one budget of layers and pixel bytes for the import.
+    ProjectImport import;
     {
         ExchangeProgress progress(this, tr("正在导入..."), files.size());
         for (const QString &file : files) {
             progress.showBeforeCall(QFileInfo(file).size() >= kSlowLoadFileBytes);
-            // Every file counts against one budget of layers and pixel bytes for the import.
-            const int before = model->getOSDInfos().size();
-            Control::LoadLimits limits;
-            limits.maxLayers = LayerLimits::kLayerNumbers - before;
-            limits.maxPixelBytes = LayerLimits::kMaxImportPixelBytes - pixelBytes;
-            QString reason;
-            if (!control->loadOSDfile(file, limits)) {
-                reason = control->errorString();
-            } else {
-                const QList<VideoControlOSD *> records = model->getOSDInfos();
-                for (int i = before; i < records.size(); ++i)
-                    pixelBytes += records.at(i) ? records.at(i)->image().size() : 0;
-                if (records.size() == before)
-                    reason = tr("文件中没有图层");
-            }
-            if (!reason.isEmpty())
-                failures << QDir::toNativeSeparators(file) + QLatin1Char('\n') + reason;
+            import.load(file);
             progress.step();
         }
     }
     const bool hasLayers = !model->getOSDInfos().isEmpty()
         && model->getOSDInfos().size() == model->getSourcedatList().size();
 
-    // One box names each file that gave nothing, and why.
-    if (!failures.isEmpty()) {
-        QString text = tr("无法导入文件:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n'));
-        if (!hasLayers)
-            text += QLatin1Char('\n') + tr("没有导入任何图层, 当前的图层保持不变。");
-        CustomMegBox::waringMessageBox(this, tr("错误提示"), text, tr("OK"));
-    }
+    // One box names each file that gave nothing or only some of its layers, and why.
+    const QString report = import.report(hasLayers);
+    if (!report.isEmpty())
+        CustomMegBox::waringMessageBox(this, tr("错误提示"), report, tr("OK"));
     if (!hasLayers) {
         freeModelRecords();
         model->setOSDInfos(keptRecords);
         model->setSourcedatList(keptSources);
-        if (failures.isEmpty()) {
+        if (report.isEmpty()) {
             CustomMegBox::waringMessageBox(
                 this, tr("错误提示"), tr("OSD数据为空或者OSD数据有误,此次导入无效!"), tr("OK"));
         }

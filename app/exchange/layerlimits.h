@@ -12,9 +12,11 @@ constexpr int kMaxSide = 16384;
 // Layers one composition can number: the tab titles "OSD0" to "OSD255".
 constexpr int kLayerNumbers = 256;
 
-// Packed pixel bytes (3 per pixel) that one import may decode, over all its files, checked
-// before any pixel data is decompressed. One layer of the largest size (768 MiB) fits;
-// with its display image such an import peaks at about 2.5 GiB.
+// Packed pixel bytes (3 per pixel) that one import may decode, and bytes its images take
+// decoded for the canvas (4 per pixel), over all its files, both checked before any pixel
+// data is decompressed. One layer of the largest size (768 MiB packed, 1 GiB decoded) fits;
+// with its pixmap such an import peaks at about 2.5 GiB.
 constexpr qint64 kMaxImportPixelBytes = qint64(1) << 30;
+constexpr qint64 kMaxImportImageBytes = qint64(1) << 30;
 
 } // namespace LayerLimits

@@ -73,13 +73,35 @@ void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor 
 
 QImage cutImageOf(const QImage &image, const QRect &cropRect)
 {
+    // The corners in 64 bits: a rectangle read from a file may hold any int, where QRect's
+    // own arithmetic (isNull, intersected) would overflow.
+    qint64 left = cropRect.left();
+    qint64 top = cropRect.top();
+    qint64 right = cropRect.right();
+    qint64 bottom = cropRect.bottom();
     // The whole picture is shared rather than copied: the pixels are the same.
-    if (cropRect.isNull())
+    if (right == left - 1 && bottom == top - 1)
         return image;
-    const QRect bounded = cropRect.intersected(image.rect());
-    if (bounded == image.rect())
-        return image;
-    return bounded.isEmpty() ? QImage() : image.copy(bounded);
+    // A rectangle given right to left or bottom to top covers the same pixels turned round,
+    // as QRect's intersection takes it.
+    if (right < left - 1) {
+        const qint64 turned = right + 1;
+        right = left - 1;
+        left = turned;
+    }
+    if (bottom < top - 1) {
+        const qint64 turned = bottom + 1;
+        bottom = top - 1;
+        top = turned;
+    }
+    left = qMax<qint64>(left, 0);
+    top = qMax<qint64>(top, 0);
+    right = qMin<qint64>(right, qint64(image.width()) - 1);
+    bottom = qMin<qint64>(bottom, qint64(image.height()) - 1);
+    if (left > right || top > bottom)
+        return QImage();
+    const QRect bounded { QPoint(int(left), int(top)), QPoint(int(right), int(bottom)) };
+    return bounded == image.rect() ? image : image.copy(bounded);
 }
 
 QImage savedImage(const QImage &image)

@@ -142,10 +142,6 @@
         <translation>Importing...</translation>
     </message>
     <message>
-        <source>无法导入文件:</source>
-        <translation>Cannot import these files:</translation>
-    </message>
-    <message>
         <source>OSD数据为空或者OSD数据有误,此次导入无效!</source>
         <translation>The OSD data are empty or wrong; nothing was imported!</translation>
     </message>
@@ -228,14 +224,6 @@
     <message>
         <source>Y</source>
         <translation>Y</translation>
-    </message>
-    <message>
-        <source>文件中没有图层</source>
-        <translation>The file holds no layers</translation>
-    </message>
-    <message>
-        <source>没有导入任何图层, 当前的图层保持不变。</source>
-        <translation>No layer was imported; the current layers stay as they were.</translation>
     </message>
     <message>
         <source>图层数 %1 超过上限 %2, 此次导入无效!</source>
@@ -352,6 +340,25 @@
     <message>
         <source>图片的尺寸与文件头不符</source>
         <translation>The size of the picture does not match its header</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectImport</name>
+    <message>
+        <source>文件中没有图层</source>
+        <translation>The file holds no layers</translation>
+    </message>
+    <message>
+        <source>无法导入文件:</source>
+        <translation>Cannot import these files:</translation>
+    </message>
+    <message>
+        <source>部分图层未导入:</source>
+        <translation>Some layers were not imported:</translation>
+    </message>
+    <message>
+        <source>没有导入任何图层, 当前的图层保持不变。</source>
+        <translation>No layer was imported; the current layers stay as they were.</translation>
     </message>
 </context>
 <context>

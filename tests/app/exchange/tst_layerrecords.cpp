@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -55,6 +56,8 @@ private slots:
     void cropDropsKeyValues();
     void keyingKeepsCropValues();
     void lengthBeyondIntIsNotWrapped();
+    void cutImageOf_data();
+    void cutImageOf();
 };
 
 void LayerRecordsTest::newRecordValues_data()
@@ -183,6 +186,47 @@ void LayerRecordsTest::lengthBeyondIntIsNotWrapped()
     QCOMPARE(record->OSDFileLength(), 0);
     QVERIFY(record->image().isEmpty());
     QCOMPARE(record->completionImageWidth(), 0);
+}
+
+void LayerRecordsTest::cutImageOf_data()
+{
+    QTest::addColumn<QRect>("cropRect");
+    QTest::addColumn<QRect>("expected"); // null: no image
+    const int least = std::numeric_limits<int>::min();
+    const int most = std::numeric_limits<int>::max();
+    const QRect whole(0, 0, 6, 4);
+    QTest::newRow("unset") << QRect() << whole;
+    QTest::newRow("inside") << QRect(QPoint(1, 1), QPoint(3, 2))
+                            << QRect(QPoint(1, 1), QPoint(3, 2));
+    QTest::newRow("over the right edge")
+        << QRect(QPoint(4, 0), QPoint(9, 1)) << QRect(QPoint(4, 0), QPoint(5, 1));
+    QTest::newRow("beside the image") << QRect(QPoint(6, 0), QPoint(9, 3)) << QRect();
+    QTest::newRow("given right to left")
+        << QRect(QPoint(3, 3), QPoint(0, 0)) << QRect(QPoint(1, 1), QPoint(2, 2));
+    // Corners at the ends of the int range, as a hostile file holds them: no overflow.
+    QTest::newRow("the whole int range")
+        << QRect(QPoint(least, least), QPoint(most, most)) << whole;
+    QTest::newRow("least corners, unset-like")
+        << QRect(QPoint(least, least), QPoint(most, least)) << QRect();
+    QTest::newRow("most corners turned round")
+        << QRect(QPoint(most, most), QPoint(least, least)) << whole;
+}
+
+// The part of a picture inside a crop rectangle: bounded by the picture, whatever the
+// rectangle's corners.
+void LayerRecordsTest::cutImageOf()
+{
+    QFETCH(QRect, cropRect);
+    QFETCH(QRect, expected);
+    const QImage image = sourceImage(QSize(6, 4));
+    const QImage cut = LayerRecords::cutImageOf(image, cropRect);
+    if (expected.isNull()) {
+        QVERIFY(cut.isNull());
+        return;
+    }
+    QCOMPARE(cut, image.copy(expected));
+    if (expected == image.rect())
+        QCOMPARE(cut.constBits(), image.constBits());
 }
 
 QTEST_MAIN(LayerRecordsTest)

@@ -1,6 +1,7 @@
 // Project export and import through the main window: the save and open dialogs driven as a
 // user would, real project files in a temporary folder, damaged files, failing saves and
 // records that cannot be shown.
+#include "blacklayers.h"
 #include "datamodelleftovers.h"
 #include "projectfixtures.h"
 
@@ -21,8 +22,6 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <zstd.h>
-
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -36,6 +35,9 @@ namespace {
 const QString kPicFilter = QStringLiteral("PicFile (*.pic)");
 const QString kLogoFilter = QStringLiteral("LogoFile (*.logo)");
 const QString kAllFilter = QStringLiteral("AllFile (*.pic *.logo)");
+// The headings of an import's box: files that gave nothing, files that gave some layers.
+const QString kRefused = QStringLiteral("无法导入文件:");
+const QString kSomeLeftOut = QStringLiteral("部分图层未导入:");
 const QString kEmptyModelWarning = QStringLiteral("OSD数据为空或者OSD数据有误,此次导入无效!");
 
 // Little-endian stores into a file image, and the checksums resealed after a change, so that
@@ -62,63 +64,6 @@ void resealTable(QByteArray &bytes)
     const int length = tableLength(bytes);
     put(bytes, kTableOffset + length, xxhash64(bytes.constData() + kTableOffset, size_t(length)),
         kChecksumBytes);
-}
-
-// A project of picture layers of width x height black pixels, written byte by byte: each
-// layer's zstd frame is made from a small buffer of zeros fed again and again, so a file of
-// gigabytes of pixels takes a few kilobytes and little memory to make.
-QByteArray blackLayersProject(int layers, int width, int height)
-{
-    const quint64 raw = quint64(width) * quint64(height) * 3;
-    ZSTD_CCtx *context = ZSTD_createCCtx();
-    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 1);
-    ZSTD_CCtx_setPledgedSrcSize(context, raw);
-    const QByteArray zeros(1 << 20, '\0');
-    QByteArray frame;
-    QByteArray chunk(int(ZSTD_CStreamOutSize()), Qt::Uninitialized);
-    for (quint64 fed = 0; fed < raw;) {
-        const size_t step = size_t(qMin<quint64>(raw - fed, quint64(zeros.size())));
-        fed += step;
-        ZSTD_inBuffer in { zeros.constData(), step, 0 };
-        const ZSTD_EndDirective mode = fed == raw ? ZSTD_e_end : ZSTD_e_continue;
-        size_t left = 0;
-        do {
-            ZSTD_outBuffer out { chunk.data(), size_t(chunk.size()), 0 };
-            left = ZSTD_compressStream2(context, &out, &in, mode);
-            frame.append(chunk.constData(), int(out.pos));
-        } while (!ZSTD_isError(left) && (mode == ZSTD_e_end ? left != 0 : in.pos < in.size));
-    }
-    ZSTD_freeCCtx(context);
-
-    QByteArray entry(kEntryFixedBytes, '\0');
-    entry[kEntryFlagsOffset] = char(Available);
-    put(entry, kEntrySizeOffset, quint32(width), 4);
-    put(entry, kEntrySizeOffset + 4, quint32(height), 4);
-    put(entry, kEntryCompletionWidthOffset, quint32(width), 4);
-    put(entry, kEntryFileLengthOffset, raw, 4);
-    put(entry, kEntryCutRectOffset + 8, quint32(-1), 4); // an unset QRect: right and bottom -1
-    put(entry, kEntryCutRectOffset + 12, quint32(-1), 4);
-    put(entry, kEntryRawLengthOffset, raw, 4);
-    put(entry, kEntryStoredLengthOffset, quint64(frame.size()), 4);
-    put(entry, kEntryPixelChecksumOffset, xxhash64(frame.constData(), size_t(frame.size())),
-        kChecksumBytes);
-    QByteArray table;
-    QByteArray data;
-    for (int i = 0; i < layers; ++i) {
-        table += entry;
-        data += frame;
-    }
-    QByteArray bytes(kHeaderBytes, '\0');
-    bytes.replace(0, kMagicBytes, QByteArray(kMagic, kMagicBytes));
-    put(bytes, kVersionOffset, kVersion, 2);
-    put(bytes, kKindOffset, quint16(FileKind::Picture), 2);
-    put(bytes, kLayerCountOffset, quint32(layers), 4);
-    put(bytes, kTableLengthOffset, quint32(table.size()), 4);
-    put(bytes, kDataLengthOffset, quint64(data.size()), 8);
-    resealHeader(bytes);
-    bytes += table + QByteArray(kChecksumBytes, '\0') + data;
-    resealTable(bytes);
-    return bytes;
 }
 
 enum class Damage {
@@ -661,34 +606,50 @@ void ProjectExchangeTest::importLimits_data()
 {
     QTest::addColumn<QList<int>>("layerCounts");
     QTest::addColumn<QSize>("layerSize");
+    QTest::addColumn<int>("completionWidth"); // 0: the width
     QTest::addColumn<int>("imported");
+    QTest::addColumn<QString>("heading"); // under which the last file is named
     QTest::addColumn<QString>("reason");
     // Every tab takes a layer number; there are 256.
     QTest::newRow("257 layers in one file")
-        << QList<int>({ 257 }) << QSize(1, 1) << 0 << QStringLiteral("holds 257 layers");
+        << QList<int>({ 257 }) << QSize(1, 1) << 0 << 256 << kSomeLeftOut
+        << QStringLiteral("layer 257 of 257 was left out: the file holds 257 layers, more than "
+                          "the 256 this load may add");
     QTest::newRow("250 and 7 layers in two files")
-        << QList<int>({ 250, 7 }) << QSize(1, 1) << 250 << QStringLiteral("more than the 6");
-    // 123 KB that decode to 4 GB: refused before any pixel data is decompressed.
-    QTest::newRow("five black layers of 16384 x 16384")
-        << QList<int>({ 5 }) << QSize(16384, 16384) << 0 << QStringLiteral("4026531840 bytes");
+        << QList<int>({ 250, 7 }) << QSize(1, 1) << 0 << 256 << kSomeLeftOut
+        << QStringLiteral("layer 7 of 7 was left out: the file holds 7 layers, more than the 6");
+    QTest::newRow("256 layers, then a file with no number left")
+        << QList<int>({ 256, 3 }) << QSize(1, 1) << 0 << 256 << kRefused
+        << QStringLiteral("the file holds 3 layers, more than the 0");
+    // 1.1 GB of pixels in 1 KB: the first layer fits the budget of one import.
+    QTest::newRow("two black layers of 16384 x 12000")
+        << QList<int>({ 2 }) << QSize(16384, 12000) << 0 << 1 << kSomeLeftOut
+        << QStringLiteral("layer 2 of 2 was left out: with layer 2 the pixels would take "
+                          "1179648000 bytes, more than the 1073741824");
+    // A sliver of 49 KB of packed pixels that would show as a 1 GiB image.
+    QTest::newRow("one column shown as 16384 x 16384")
+        << QList<int>({ 8 }) << QSize(16384, 16384) << 1 << 0 << kRefused
+        << QStringLiteral("layer 1: completion width 1 is smaller than the width 16384");
 }
 
-// A choice beyond the layer numbers or the pixel budget of one import: the files that fit
-// are imported, each other one is named with its reason, and with none imported the
+// A choice beyond the layer numbers or the budget of one import: the layers that fit are
+// imported, what was left out is named with its reason, and with none imported the
 // composition stays as it was.
 void ProjectExchangeTest::importLimits()
 {
     QFETCH(QList<int>, layerCounts);
     QFETCH(QSize, layerSize);
+    QFETCH(int, completionWidth);
     QFETCH(int, imported);
+    QFETCH(QString, heading);
     QFETCH(QString, reason);
     QStringList files;
     for (int i = 0; i < layerCounts.size(); ++i) {
         files << dir.filePath(
             QStringLiteral("limits %1 %2.pic").arg(QTest::currentDataTag()).arg(i));
-        QVERIFY(
-            writeAll(files.last(),
-                     blackLayersProject(layerCounts.at(i), layerSize.width(), layerSize.height())));
+        QVERIFY(writeAll(files.last(),
+                         BlackLayers::project(layerCounts.at(i), layerSize.width(),
+                                              layerSize.height(), completionWidth)));
     }
     LayerDesk desk;
     showDesk(desk);
@@ -701,18 +662,30 @@ void ProjectExchangeTest::importLimits()
 
     QCOMPARE(boxes.seen.size(), 1);
     const QString text = boxes.seen.at(0).text;
-    QVERIFY2(text.contains(QDir::toNativeSeparators(files.last())), qPrintable(text));
-    QVERIFY2(text.contains(reason), qPrintable(text));
+    const QString named = QDir::toNativeSeparators(files.last()) + QLatin1Char('\n') + reason;
+    QVERIFY2(text.contains(named), qPrintable(text));
+    // The file is named under its heading, and under no other.
+    const int headingAt = text.indexOf(heading);
+    QVERIFY2(headingAt >= 0 && headingAt < text.indexOf(named), qPrintable(text));
+    const QString otherHeading = heading == kSomeLeftOut ? kRefused : kSomeLeftOut;
+    QVERIFY2(!text.contains(otherHeading), qPrintable(text));
     if (imported == 0) {
+        QVERIFY2(text.contains(QStringLiteral("当前的图层保持不变")), qPrintable(text));
         QCOMPARE(titles(access), QStringList({ "OSD1" }));
         QCOMPARE(onlyItem(access, 0), kept);
         return;
     }
-    QVERIFY2(!text.contains(QDir::toNativeSeparators(files.first())), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("当前的图层保持不变")), qPrintable(text));
+    if (files.size() > 1)
+        QVERIFY2(!text.contains(QDir::toNativeSeparators(files.first())), qPrintable(text));
     QCOMPARE(access.tabs()->count(), imported);
     const QStringList names = titles(access);
     QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), imported);
     QCOMPARE(DataMode::getInstance()->getOSDInfos().size(), imported);
+    // The layers kept are whole: each shows its full size.
+    OSDItem *last = onlyItem(access, imported - 1);
+    QVERIFY(last);
+    QCOMPARE(last->loadedImage().size(), layerSize);
 }
 
 void ProjectExchangeTest::brokenRecordGetsEmptyCanvas_data()
