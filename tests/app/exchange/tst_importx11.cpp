@@ -1,11 +1,14 @@
 // Import in a real X window (run under Xvfb on the xcb platform): the pointer and the keys
 // come from xdotool, as from a user. A good two-layer project is imported, then a truncated
-// one: the error box names the file, and the window shows exactly what it showed before.
+// one: the error box names the file, and the window shows exactly what it showed before. A
+// file of a few bytes whose layer would show as a 1 GiB image gets the error box too.
+#include "blacklayers.h"
 #include "projectfixtures.h"
 
 #include "resources/resources.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -36,6 +39,27 @@ bool typeAndReturn(const QString &text)
         && xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
 }
 
+// The peak of the process's resident memory in KiB (VmHWM), or -1; resetPeak starts it
+// again from the memory resident now.
+qint64 peakResidentKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 QImage grab(QWidget *window)
 {
     QCoreApplication::processEvents();
@@ -50,6 +74,8 @@ class ImportX11Test : public QObject {
 private slots:
     void initTestCase();
     void truncatedProjectLeavesComposition();
+    void imageOfOneColumnIsRefused_data();
+    void imageOfOneColumnIsRefused();
 
 private:
     void importWithKeys(LayerDeskTestAccess &access, const QString &path, QString *boxText);
@@ -128,6 +154,51 @@ void ImportX11Test::truncatedProjectLeavesComposition()
     QCOMPARE(titles(access), QStringList({ "OSD1", "OSD2" }));
     QCOMPARE(onlyItem(access, 0), items.at(0));
     QCOMPARE(onlyItem(access, 1), items.at(1));
+    QCOMPARE(grab(&desk), before);
+}
+
+void ImportX11Test::imageOfOneColumnIsRefused_data()
+{
+    QTest::addColumn<int>("layers");
+    QTest::newRow("one layer") << 1;
+    QTest::newRow("eight layers") << 8;
+}
+
+// Layers of 16384 x 16384 pixels whose rows hold one pixel: a file of some hundred bytes that
+// would show as gigabytes. The error box names the reason; the window keeps its layer.
+void ImportX11Test::imageOfOneColumnIsRefused()
+{
+    QFETCH(int, layers);
+    const QString picture = dir.filePath(QStringLiteral("picture.pic"));
+    QVERIFY(saveProject(picture, { QSize(100, 70) }, 50));
+    const QString sliver = dir.filePath(QStringLiteral("sliver-%1.pic").arg(layers));
+    const QByteArray bytes = BlackLayers::project(layers, 16384, 16384, 1);
+    QVERIFY(writeAll(sliver, bytes));
+
+    LayerDesk desk;
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desk));
+    LayerDeskTestAccess access(desk);
+    QString boxText;
+    importWithKeys(access, picture, &boxText);
+    QVERIFY2(boxText.isEmpty(), qPrintable(boxText));
+    OSDItem *item = onlyItem(access, 0);
+    QVERIFY(item);
+    const QImage before = grab(&desk);
+
+    resetPeak();
+    const qint64 idle = peakResidentKib();
+    importWithKeys(access, sliver, &boxText);
+    const qint64 peak = peakResidentKib();
+    // The figure for the log: how far the import raised the window's peak memory.
+    qInfo("%d bytes of project file: peak resident memory %lld KiB at idle, %lld KiB over the "
+          "import (%lld MiB more)",
+          int(bytes.size()), idle, peak, (peak - idle) / 1024);
+    QVERIFY2(boxText.contains(QDir::toNativeSeparators(sliver)), qPrintable(boxText));
+    QVERIFY2(boxText.contains(QStringLiteral("completion width 1 is smaller than the width 16384")),
+             qPrintable(boxText));
+    QCOMPARE(titles(access), QStringList({ "OSD1" }));
+    QCOMPARE(onlyItem(access, 0), item);
     QCOMPARE(grab(&desk), before);
 }
 
