@@ -1,8 +1,9 @@
 // Project files for the control library's loader, within the limits an import sets, and the
-// records it gives unpacked as the window's rebuild unpacks them.
+// records it gives unpacked and cut to their crop rectangles as the window's rebuild does.
 #include "fuzzapplication.h"
 
 #include "exchange/layerlimits.h"
+#include "exchange/layerrecords.h"
 #include "exchange/pixelpacking.h"
 
 #include "control.h"
@@ -39,17 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
 
-    // An import's limits, smaller in the pixel bytes so that a run stays within memory.
+    // An import's limits, smaller in the pixel and image bytes so that a run stays within
+    // memory; the layers that fit are taken, as an import takes them.
     Control::LoadLimits limits;
     limits.maxLayers = LayerLimits::kLayerNumbers;
     limits.maxPixelBytes = qint64(64) << 20;
+    limits.maxImageBytes = qint64(64) << 20;
     DataMode *model = DataMode::getInstance();
-    Control::getInstance()->loadOSDfile(*s_path, limits);
+    Control::LoadOutcome outcome;
+    Control::getInstance()->loadLayersThatFit(*s_path, limits, &outcome);
     const QList<VideoControlOSD *> records = model->getOSDInfos();
     const QList<SourceData *> sources = model->getSourcedatList();
     for (const VideoControlOSD *record : records) {
-        unpackPixelsRgb32(record->image(), record->size().width(), record->size().height(),
-                          record->completionImageWidth());
+        const QImage image = unpackPixelsRgb32(record->image(), record->size().width(),
+                                               record->size().height(),
+                                               record->completionImageWidth());
+        LayerRecords::cutImageOf(image, record->CutImageSize());
     }
     model->clearDataModel();
     qDeleteAll(QSet<VideoControlOSD *>(records.cbegin(), records.cend()));
