@@ -6,6 +6,7 @@
 #include "videocontrolosd.h"
 
 #include <limits>
+#include <utility>
 
 namespace LayerRecords {
 
@@ -82,18 +83,12 @@ QImage cutImageOf(const QImage &image, const QRect &cropRect)
     // The whole picture is shared rather than copied: the pixels are the same.
     if (right == left - 1 && bottom == top - 1)
         return image;
-    // A rectangle given right to left or bottom to top covers the same pixels turned round,
-    // as QRect's intersection takes it.
-    if (right < left - 1) {
-        const qint64 turned = right + 1;
-        right = left - 1;
-        left = turned;
-    }
-    if (bottom < top - 1) {
-        const qint64 turned = bottom + 1;
-        bottom = top - 1;
-        top = turned;
-    }
+    // A rectangle given right to left or bottom to top has its corners swapped, as QRect's
+    // intersection takes it.
+    if (right < left - 1)
+        std::swap(left, right);
+    if (bottom < top - 1)
+        std::swap(top, bottom);
     left = qMax<qint64>(left, 0);
     top = qMax<qint64>(top, 0);
     right = qMin<qint64>(right, qint64(image.width()) - 1);

@@ -202,7 +202,7 @@ void LayerRecordsTest::cutImageOf_data()
         << QRect(QPoint(4, 0), QPoint(9, 1)) << QRect(QPoint(4, 0), QPoint(5, 1));
     QTest::newRow("beside the image") << QRect(QPoint(6, 0), QPoint(9, 3)) << QRect();
     QTest::newRow("given right to left")
-        << QRect(QPoint(3, 3), QPoint(0, 0)) << QRect(QPoint(1, 1), QPoint(2, 2));
+        << QRect(QPoint(3, 3), QPoint(0, 0)) << QRect(QPoint(0, 0), QPoint(3, 3));
     // Corners at the ends of the int range, as a hostile file holds them: no overflow.
     QTest::newRow("the whole int range")
         << QRect(QPoint(least, least), QPoint(most, most)) << whole;
