@@ -4,9 +4,10 @@
 #   update  refreshes every app/resources/translations/*.ts from the sources with lupdate:
 #           new texts come in unfinished (to be translated, e.g. in Qt Linguist), texts that
 #           left the sources are dropped.
-#   check   fails, naming each text, when a text the program shows has no English
-#           translation: lupdate runs into a temporary copy of each .ts (the committed file
-#           is not touched), and every unfinished or empty entry is listed; a Chinese string
+#   check   fails, naming each text, when a text the program shows has no translation:
+#           lupdate runs into a temporary copy of each .ts (the committed file is not
+#           touched), and every unfinished or empty entry is listed (in the Chinese
+#           catalogue only the texts whose source is not Chinese count); a Chinese string
 #           literal in the sources that does not pass through tr(), QT_TR_NOOP or
 #           QCoreApplication::translate is listed too (diagnostics through qDebug and
 #           friends are not shown to the user and are left out).
@@ -42,7 +43,10 @@ check)
         cp "$ts" "$copy"
         run_lupdate "$copy" >/dev/null
         # Print "context: source" of every entry without a finished, non-empty translation.
-        missing="$(perl -CSD -0777 -ne '
+        # The Chinese catalogue only translates the texts whose source is not Chinese.
+        only_foreign=0
+        case "$(basename "$ts")" in *_zh*.ts) only_foreign=1 ;; esac
+        missing="$(ONLY_FOREIGN=$only_foreign perl -CSD -Mutf8 -0777 -ne '
             while (/<context>\s*<name>(.*?)<\/name>(.*?)<\/context>/sg) {
                 my ($context, $body) = ($1, $2);
                 while ($body =~ /<message[^>]*>(.*?)<\/message>/sg) {
@@ -50,6 +54,7 @@ check)
                     my ($source) = $message =~ /<source>(.*?)<\/source>/s;
                     my ($attributes, $text) = $message =~ /<translation([^>]*)>(.*?)<\/translation>/s;
                     $attributes //= q(); $text //= q();
+                    next if $ENV{ONLY_FOREIGN} && $source =~ /\p{Han}/;
                     print "  $context: $source\n"
                         if $attributes =~ /unfinished/ || $text !~ /\S/;
                 }
@@ -83,7 +88,7 @@ check)
         failed=1
     fi
     if [ "$failed" -eq 0 ]; then
-        echo "every text has an English translation"
+        echo "every text has its translations"
     fi
     exit "$failed"
     ;;

@@ -3,6 +3,7 @@
 
 #include "canvas/osditem.h"
 #include "colourkey/colourkeyer.h"
+#include "colourkey/colourtipguard.h"
 #include "colourkey/doubleslider.h"
 #include "colourkey/pickrange.h"
 #include "exchange/layerrecords.h"
@@ -294,12 +295,14 @@ void LayerDesk::buildPropertyPanel()
 void LayerDesk::buildColorTip(QGraphicsView *view)
 {
     colorTip = new QFrame(view);
-    colorTip->setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // A tool tip to the window manager: no entry in the window list, no frame, no focus.
+    colorTip->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     colorTip->setWindowOpacity(0.8);
     // The read-out must not take the keyboard from the window (its undo keys among them).
     colorTip->setAttribute(Qt::WA_ShowWithoutActivating);
     colorTip->setFixedSize(101, 24);
     colorTip->hide();
+    new ColourTipGuard(colorTip, view->viewport(), this);
     auto *layout = new QHBoxLayout(colorTip);
     layout->setSpacing(0);
     layout->setContentsMargins(1, 0, 0, 0);

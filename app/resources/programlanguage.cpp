@@ -88,9 +88,9 @@ bool ProgramLanguage::install(QCoreApplication &app, Language language)
 {
     const QString name = localeName(language);
     QLocale::setDefault(QLocale(name));
-    bool complete = true;
-    if (language != Chinese)
-        complete = installCatalogue(app, kProgramCatalogue + name, kProgramTranslations);
+    // Both languages have a catalogue: the English one translates every text, the Chinese one
+    // the few whose source is not Chinese ("Open File", the picture filter, "OK").
+    const bool complete = installCatalogue(app, kProgramCatalogue + name, kProgramTranslations);
     // Qt's texts are English without a translation, so only Chinese needs Qt's catalogue.
     const bool qtLoaded = installCatalogue(app, kQtCatalogue + name,
                                            QLibraryInfo::location(QLibraryInfo::TranslationsPath));

@@ -4,10 +4,14 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 namespace {
 
 constexpr int kRadius = 4;
+// The focus ring: its pen width and how far inside the button's edge it runs.
+constexpr qreal kFocusWidth = 2.0;
+constexpr qreal kFocusInset = 2.5;
 constexpr int kIconSize = 16;
 constexpr int kIconSpacing = 6;
 constexpr int kHorizontalPadding = 16;
@@ -67,8 +71,13 @@ void ToolButtonEx::paintEvent(QPaintEvent *)
         border = confirm ? LumivaneStyle::accentHover() : LumivaneStyle::accent();
         ink = LumivaneStyle::brightText();
     }
-    if (hasFocus() && !confirm)
+    // The focused button is the one Return and Space press: it carries a bright ring, so the
+    // accent of a confirm button beside it is not taken for the default.
+    const bool focusRing = hasFocus() && isEnabled();
+    if (focusRing && !confirm) {
         border = LumivaneStyle::accent();
+        ink = LumivaneStyle::brightText();
+    }
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -77,6 +86,14 @@ void ToolButtonEx::paintEvent(QPaintEvent *)
     painter.fillPath(shape, fill);
     painter.setPen(border);
     painter.drawPath(shape);
+    if (focusRing) {
+        QPainterPath ring;
+        ring.addRoundedRect(
+            QRectF(rect()).adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset),
+            kRadius - 1, kRadius - 1);
+        painter.setPen(QPen(LumivaneStyle::brightText(), kFocusWidth));
+        painter.drawPath(ring);
+    }
 
     // Icon and text as one centred group.
     const QFontMetrics metrics = fontMetrics();

@@ -52,7 +52,7 @@ mainY=$Y
 # "图片", then the file's name in the file dialog.
 load_picture() {
   click $((mainX + 184)) $((mainY + 35))
-  window_named "Open File" >/dev/null
+  window_named "打开文件" >/dev/null
   xdotool type --delay 10 "$1"
   xdotool key Return
   sleep 1.5

@@ -89,7 +89,7 @@ checkerboard() {
 }
 
 click 185 35 # "图片"
-wait_for "Open File"
+wait_for "打开文件"
 xdotool type --delay 20 "$picture"
 xdotool key Return
 sleep 1

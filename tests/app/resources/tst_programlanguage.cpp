@@ -80,6 +80,20 @@ QString menuEntries(bool isPicture)
     return entries.join(QLatin1Char(','));
 }
 
+// The title and filters of the file dialog that the picture command opens, as a user sees
+// it before cancelling.
+QStringList pictureDialogTexts(LayerDesk &desk)
+{
+    QStringList seen;
+    ModalDriver::whenModal([&seen](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            seen << dialog->windowTitle() << dialog->nameFilters();
+        ModalDriver::pressFileDialogButton(modal, QDialogButtonBox::Cancel);
+    });
+    QTest::mouseClick(LayerDeskTestAccess(desk).pictureButton(), Qt::LeftButton);
+    return seen;
+}
+
 } // namespace
 
 class ProgramLanguageTest : public QObject {
@@ -242,6 +256,10 @@ void ProgramLanguageTest::englishEverywhere()
 
     QDialogButtonBox box(QDialogButtonBox::Cancel);
     QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+
+    QCOMPARE(pictureDialogTexts(desk),
+             (QStringList { QStringLiteral("Open File"),
+                            QStringLiteral("Images (*.png *.bmp *.jpg *.jpeg)") }));
 }
 
 void ProgramLanguageTest::chineseSourceTextsAndQtDialogs()
@@ -254,6 +272,14 @@ void ProgramLanguageTest::chineseSourceTextsAndQtDialogs()
              QStringLiteral("导入"));
     QVERIFY(!chineseTexts(&desk).isEmpty());
     QCOMPARE(menuEntries(true), QStringLiteral("截取,OSD截取开关,删除"));
+
+    // The texts whose source is English read Chinese too.
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desk));
+    QCOMPARE(pictureDialogTexts(desk),
+             (QStringList { QStringLiteral("打开文件"),
+                            QStringLiteral("图片 (*.png *.bmp *.jpg *.jpeg)") }));
+    QCOMPARE(LayerDesk::tr("OK"), QStringLiteral("确定"));
 
     // Qt's own dialogs and buttons speak Chinese beside the program's texts.
     QDialogButtonBox box(QDialogButtonBox::Cancel);

@@ -44,6 +44,21 @@ void answerWith(const QString &buttonName, Seen *seen)
     });
 }
 
+// Pixels of the button's focus ring: the bright colour on the ring's path, a few pixels
+// inside the left edge at mid height.
+int brightRingPixels(QAbstractButton *button)
+{
+    const QImage image = button->grab().toImage();
+    const int y = image.height() / 2;
+    int bright = 0;
+    for (int x = 1; x <= 4 && x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 230 && c.green() > 230 && c.blue() > 230)
+            ++bright;
+    }
+    return bright;
+}
+
 } // namespace
 
 class TestCustomMegBox : public QObject {
@@ -54,6 +69,7 @@ private slots:
     void question();
     void singleButtonBoxes_data();
     void singleButtonBoxes();
+    void focusedAnswerLooksFocused();
 };
 
 void TestCustomMegBox::question_data()
@@ -129,6 +145,40 @@ void TestCustomMegBox::singleButtonBoxes()
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.buttons, QStringList({ "okButton=OK" }));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Return answers the focused button, so that one, not the accent-coloured "是", carries the
+// mark of the focus; moving the focus with Tab moves the mark.
+void TestCustomMegBox::focusedAnswerLooksFocused()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int noFocused = -1;
+    int yesBesideIt = -1;
+    int yesFocused = -1;
+    int noBesideIt = -1;
+    ModalDriver::whenModal([&](QWidget *modal) {
+        auto *yes = modal->findChild<QAbstractButton *>(QStringLiteral("yesButton"));
+        auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("noButton"));
+        if (yes && no) {
+            QTRY_VERIFY(no->hasFocus());
+            noFocused = brightRingPixels(no);
+            yesBesideIt = brightRingPixels(yes);
+            yes->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(yes->hasFocus());
+            yesFocused = brightRingPixels(yes);
+            noBesideIt = brightRingPixels(no);
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    CustomMegBox::questionMessageBox(&window, QStringLiteral("提示"), QStringLiteral("?"),
+                                     QStringLiteral("是"), QStringLiteral("否"));
+    QVERIFY2(noFocused > 0 && yesBesideIt == 0,
+             qPrintable(QStringLiteral("%1 %2").arg(noFocused).arg(yesBesideIt)));
+    QVERIFY2(yesFocused > 0 && noBesideIt == 0,
+             qPrintable(QStringLiteral("%1 %2").arg(yesFocused).arg(noBesideIt)));
 }
 
 QTEST_MAIN(TestCustomMegBox)

@@ -1,0 +1,383 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
+<context>
+    <name>CropOptions</name>
+    <message>
+        <source>比例:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自由</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缩放:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>适应</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExportTextImage</name>
+    <message>
+        <source>字体</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Format</source>
+        <translation>格式(&amp;F)</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>斜体</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下划线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送到硬件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左对齐</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>右对齐</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入的信息为空不能发送文本!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LayerDesk</name>
+    <message>
+        <source>属性界面</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扣色启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扣色范围调整</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>填充色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>容差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已扣除 %1 像素 (%2%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 已经复位成功。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 已存在,是否替换?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出失败:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在导入...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件中没有图层</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法导入文件:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有导入任何图层, 当前的图层保持不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OSD数据为空或者OSD数据有误,此次导入无效!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图层数 %1 超过上限 %2, 此次导入无效!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OSD</source>
+        <translation>OSD</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.bmp *.jpg *.jpeg)</source>
+        <translation>图片 (*.png *.bmp *.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取图片文件:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>限制OSD数量为50,不能再添加.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否要删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否要删除全部 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前内容自上次导出或导入后已修改,是否不导出直接关闭?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OSDImageCutDLL</name>
+    <message>
+        <source>起始位置X:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始位置Y:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽度:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽度至少%1像素</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高度至少%1像素</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择OSD显示区域</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽度不能小于%1像素</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高度不能小于%1像素</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OSDItem</name>
+    <message>
+        <source>截取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OSD截取开关</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PhotoShotDialog</name>
+    <message>
+        <source>%1 × %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+</context>
+<context>
+    <name>PictureReader</name>
+    <message>
+        <source>无法打开文件: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不是 PNG、BMP 或 JPEG 图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取图片的尺寸: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片为 %1 × %2 像素, 超过图层的上限 %3 × %3 像素</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法解码图片: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片文件不完整</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片的尺寸与文件头不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TableWidgetEx</name>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolButtonEx</name>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
