@@ -19,8 +19,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-}"
 lupdate="${2:-lupdate}"
-# The folders whose texts the program shows: the program and the widget kit.
-sources=(app platform/LumivaneControls)
+# The folders whose texts the program shows: the program, the widget kit and the project
+# file library (its reasons inside the error boxes).
+sources=(app platform/LumivaneControls platform/control)
 ts_dir="$root/app/resources/translations"
 
 run_lupdate() {

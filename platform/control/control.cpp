@@ -1,5 +1,7 @@
 #include "control.h"
 
+#include <QCoreApplication>
+
 #include "controllog.h"
 #include "layercodec.h"
 #include "projectreader.h"
@@ -90,7 +92,8 @@ bool appendLayers(const QString &fileName, const Control::LoadLimits &limits,
     QList<SourceData *> sources = model->getSourcedatList();
     if (records.size() != sources.size()) {
         // Appending would pair this file's records with other layers' sources.
-        *reason = QStringLiteral("the data model holds %1 records but %2 sources")
+        *reason = QCoreApplication::translate("Control",
+                                              "the data model holds %1 records but %2 sources")
                       .arg(records.size())
                       .arg(sources.size());
         return false;

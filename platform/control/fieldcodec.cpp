@@ -4,6 +4,7 @@
 #include "bytewriter.h"
 #include "projectformat.h"
 
+#include <QCoreApplication>
 #include <QRgba64>
 
 #include <cmath>
@@ -60,17 +61,21 @@ bool readColour(ByteReader &in, QColor *colour, QString *reason)
     const quint16 blue = in.u16();
     const quint16 alpha = in.u16();
     if (!in.ok())
-        return fail(reason, QStringLiteral("a colour is cut short"));
+        return fail(reason, QCoreApplication::translate("Control", "a colour is cut short"));
     if (zero != 0)
-        return fail(reason, QStringLiteral("a colour has a nonzero reserved byte"));
+        return fail(reason,
+                    QCoreApplication::translate("Control", "a colour has a nonzero reserved byte"));
     if (model == quint8(ColourModel::Invalid)) {
         if (red || green || blue || alpha)
-            return fail(reason, QStringLiteral("an unset colour has components"));
+            return fail(reason,
+                        QCoreApplication::translate("Control", "an unset colour has components"));
         *colour = QColor();
         return true;
     }
     if (model != quint8(ColourModel::Rgb))
-        return fail(reason, QStringLiteral("a colour has the unknown model %1").arg(model));
+        return fail(
+            reason,
+            QCoreApplication::translate("Control", "a colour has the unknown model %1").arg(model));
     *colour = QColor::fromRgba64(red, green, blue, alpha);
     return true;
 }
@@ -113,7 +118,7 @@ bool readFont(ByteReader &in, QFont *font, QString *reason)
     const quint32 familyCount = in.u32();
     // Each family name takes at least its 4-byte count.
     if (!in.ok() || familyCount > in.remaining() / 4)
-        return fail(reason, QStringLiteral("the font is cut short"));
+        return fail(reason, QCoreApplication::translate("Control", "the font is cut short"));
     QStringList families;
     for (quint32 i = 0; i < familyCount; ++i)
         families.append(in.string());
@@ -131,7 +136,7 @@ bool readFont(ByteReader &in, QFont *font, QString *reason)
     const double letterSpacing = in.f64();
     const double wordSpacing = in.f64();
     if (!in.ok())
-        return fail(reason, QStringLiteral("the font is cut short"));
+        return fail(reason, QCoreApplication::translate("Control", "the font is cut short"));
 
     const bool sizeOk = pixelSize > 0 || (std::isfinite(pointSize) && pointSize > 0);
     if ((mask & ~quint32(QFont::AllPropertiesResolved)) || !sizeOk || weight < 0
@@ -140,7 +145,8 @@ bool readFont(ByteReader &in, QFont *font, QString *reason)
         || hinting > QFont::PreferFullHinting || capitalization > QFont::Capitalize
         || spacingType > QFont::AbsoluteSpacing || !std::isfinite(letterSpacing)
         || !std::isfinite(wordSpacing)) {
-        return fail(reason, QStringLiteral("the font has values out of range"));
+        return fail(reason,
+                    QCoreApplication::translate("Control", "the font has values out of range"));
     }
 
     QFont result;

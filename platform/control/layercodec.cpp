@@ -1,5 +1,7 @@
 #include "layercodec.h"
 
+#include <QCoreApplication>
+
 #include "bytereader.h"
 #include "bytewriter.h"
 #include "fieldcodec.h"
@@ -55,14 +57,16 @@ QString checkGeometry(int width, int height, int completionWidth, qint64 fileLen
 {
     const auto inRange = [](int side) { return side >= 0 && side <= kMaxSide; };
     if (!inRange(width) || !inRange(height) || !inRange(completionWidth)) {
-        return QStringLiteral("size %1 x %2 with completion width %3 is outside 0 to %4")
+        return QCoreApplication::translate(
+                   "Control", "size %1 x %2 with completion width %3 is outside 0 to %4")
             .arg(width)
             .arg(height)
             .arg(completionWidth)
             .arg(kMaxSide);
     }
     if (completionWidth < width) {
-        return QStringLiteral("completion width %1 is smaller than the width %2")
+        return QCoreApplication::translate("Control",
+                                           "completion width %1 is smaller than the width %2")
             .arg(completionWidth)
             .arg(width);
     }
@@ -75,7 +79,8 @@ QString checkGeometry(int width, int height, int completionWidth, qint64 fileLen
             .arg(expected);
     }
     if (fileLength != expected) {
-        return QStringLiteral("file length %1 disagrees with the %2 bytes of pixels")
+        return QCoreApplication::translate("Control",
+                                           "file length %1 disagrees with the %2 bytes of pixels")
             .arg(fileLength)
             .arg(expected);
     }
@@ -88,14 +93,15 @@ QString checkValues(const QPoint &location, const int (&corners)[4], const int (
         return coordinate >= -kMaxCoordinate && coordinate <= kMaxCoordinate;
     };
     if (!inRange(location.x()) || !inRange(location.y())) {
-        return QStringLiteral("location %1, %2 is outside -%3 to %3")
+        return QCoreApplication::translate("Control", "location %1, %2 is outside -%3 to %3")
             .arg(location.x())
             .arg(location.y())
             .arg(kMaxCoordinate);
     }
     for (int corner : corners) {
         if (!inRange(corner)) {
-            return QStringLiteral("crop corners %1, %2, %3, %4 are outside -%5 to %5")
+            return QCoreApplication::translate("Control",
+                                               "crop corners %1, %2, %3, %4 are outside -%5 to %5")
                 .arg(corners[0])
                 .arg(corners[1])
                 .arg(corners[2])
@@ -105,7 +111,7 @@ QString checkValues(const QPoint &location, const int (&corners)[4], const int (
     }
     for (int component : rgb) {
         if (component < 0 || component > kMaxComponent) {
-            return QStringLiteral("colour %1, %2, %3 is outside 0 to %4")
+            return QCoreApplication::translate("Control", "colour %1, %2, %3 is outside 0 to %4")
                 .arg(rgb[0])
                 .arg(rgb[1])
                 .arg(rgb[2])
@@ -187,11 +193,12 @@ bool read(ByteReader &in, Entry *entry, QString *reason, quint16 version)
     entry->storedLength = in.u32();
     entry->pixelChecksum = in.u64();
     if (!in.ok())
-        return fail(reason, QStringLiteral("the entry is cut short"));
+        return fail(reason, QCoreApplication::translate("Control", "the entry is cut short"));
     if (kind != quint8(LayerKind::Picture) && kind != quint8(LayerKind::Text))
-        return fail(reason, QStringLiteral("unknown layer kind %1").arg(kind));
+        return fail(reason,
+                    QCoreApplication::translate("Control", "unknown layer kind %1").arg(kind));
     if ((flags & ~AllLayerFlags) || reserved != 0)
-        return fail(reason, QStringLiteral("unknown flags are set"));
+        return fail(reason, QCoreApplication::translate("Control", "unknown flags are set"));
     const QString geometry
         = checkGeometry(width, height, completionWidth, fileLength, entry->rawLength);
     if (!geometry.isEmpty())
@@ -201,7 +208,7 @@ bool read(ByteReader &in, Entry *entry, QString *reason, quint16 version)
     if (!values.isEmpty())
         return fail(reason, values);
     if ((entry->rawLength == 0) != (entry->storedLength == 0))
-        return fail(reason, QStringLiteral("pixel lengths disagree"));
+        return fail(reason, QCoreApplication::translate("Control", "pixel lengths disagree"));
 
     auto record = std::make_unique<VideoControlOSD>();
     record->setLocation(QPoint(x, y));
@@ -223,7 +230,7 @@ bool read(ByteReader &in, Entry *entry, QString *reason, quint16 version)
         QColor textColour;
         QFont font;
         if (!in.ok())
-            return fail(reason, QStringLiteral("the text is cut short"));
+            return fail(reason, QCoreApplication::translate("Control", "the text is cut short"));
         if (!FieldCodec::readColour(in, &textColour, reason)
             || !FieldCodec::readFont(in, &font, reason))
             return false;
@@ -231,9 +238,13 @@ bool read(ByteReader &in, Entry *entry, QString *reason, quint16 version)
         if (version >= kTextAlignmentVersion) {
             const quint8 code = in.u8();
             if (!in.ok())
-                return fail(reason, QStringLiteral("the text alignment is cut short"));
+                return fail(
+                    reason,
+                    QCoreApplication::translate("Control", "the text alignment is cut short"));
             if (!alignmentFromCode(code, &alignment))
-                return fail(reason, QStringLiteral("unknown text alignment %1").arg(code));
+                return fail(
+                    reason,
+                    QCoreApplication::translate("Control", "unknown text alignment %1").arg(code));
         }
         // Default construction names the object "SourceData".
         auto source = std::make_unique<SourceData>();

@@ -7,6 +7,7 @@
 
 #include "videocontrolosd.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -35,7 +36,8 @@ quint64 limitOf(qint64 limit)
 
 QString tooManyLayers(quint32 layerCount, qint64 maxLayers)
 {
-    return QStringLiteral("the file holds %1 layers, more than the %2 this load may add")
+    return QCoreApplication::translate(
+               "Control", "the file holds %1 layers, more than the %2 this load may add")
         .arg(layerCount)
         .arg(qMax<qint64>(maxLayers, 0));
 }
@@ -57,16 +59,20 @@ quint32 layersWithin(const std::vector<LayerCodec::Entry> &entries,
         pixels += entries[i].rawLength;
         images += decodedBytes(entries[i]);
         if (pixels > limitOf(limits.maxPixelBytes)) {
-            *why = QStringLiteral("with layer %1 the pixels would take %2 bytes, more than the "
-                                  "%3 this load may decode")
+            *why = QCoreApplication::translate(
+                       "Control",
+                       "with layer %1 the pixels would take %2 bytes, more than the "
+                       "%3 this load may decode")
                        .arg(i + 1)
                        .arg(pixels)
                        .arg(limitOf(limits.maxPixelBytes));
             return i;
         }
         if (images > limitOf(limits.maxImageBytes)) {
-            *why = QStringLiteral("with layer %1 the decoded images would take %2 bytes, more "
-                                  "than the %3 this load may hold")
+            *why = QCoreApplication::translate(
+                       "Control",
+                       "with layer %1 the decoded images would take %2 bytes, more "
+                       "than the %3 this load may hold")
                        .arg(i + 1)
                        .arg(images)
                        .arg(limitOf(limits.maxImageBytes));
@@ -93,19 +99,23 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
         leftOut->clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot open the file: %1").arg(file.errorString()));
+        return fail(QCoreApplication::translate("Control", "cannot open the file: %1")
+                        .arg(file.errorString()));
     const qint64 fileSize = file.size();
     if (fileSize == 0)
-        return fail(QStringLiteral("the file is empty"));
+        return fail(QCoreApplication::translate("Control", "the file is empty"));
 
     char head[kHeaderBytes];
     const qint64 headBytes = file.read(head, std::min<qint64>(fileSize, kHeaderBytes));
     if (headBytes < 0)
-        return fail(QStringLiteral("cannot read the file: %1").arg(file.errorString()));
+        return fail(QCoreApplication::translate("Control", "cannot read the file: %1")
+                        .arg(file.errorString()));
     if (std::memcmp(head, kMagic, size_t(std::min<qint64>(headBytes, kMagicBytes))) != 0)
-        return fail(QStringLiteral("not a layer project file (wrong magic)"));
+        return fail(
+            QCoreApplication::translate("Control", "not a layer project file (wrong magic)"));
     if (headBytes < kHeaderBytes) {
-        return fail(QStringLiteral("the file is truncated: %1 bytes, shorter than its header")
+        return fail(QCoreApplication::translate(
+                        "Control", "the file is truncated: %1 bytes, shorter than its header")
                         .arg(headBytes));
     }
     ByteReader header(head, kHeaderBytes);
@@ -118,50 +128,62 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
     const quint64 dataLength = header.u64();
     const quint64 headerChecksum = header.u64();
     if (version < kOldestVersion || version > kVersion) {
-        return fail(version > kVersion
-                        ? QStringLiteral("the file has format version %1, newer than this "
-                                         "program reads (%2)")
-                              .arg(version)
-                              .arg(kVersion)
-                        : QStringLiteral("unknown format version %1").arg(version));
+        return fail(
+            version > kVersion
+                ? QCoreApplication::translate("Control",
+                                              "the file has format version %1, newer than this "
+                                              "program reads (%2)")
+                      .arg(version)
+                      .arg(kVersion)
+                : QCoreApplication::translate("Control", "unknown format version %1").arg(version));
     }
     if (xxhash64(head, kHeaderChecksumOffset) != headerChecksum)
-        return fail(QStringLiteral("the header is damaged (checksum mismatch)"));
+        return fail(
+            QCoreApplication::translate("Control", "the header is damaged (checksum mismatch)"));
     if (kind != quint16(FileKind::Picture) && kind != quint16(FileKind::Logo))
-        return fail(QStringLiteral("unknown kind of project file %1").arg(kind));
+        return fail(
+            QCoreApplication::translate("Control", "unknown kind of project file %1").arg(kind));
     if (flags != 0)
-        return fail(QStringLiteral("the header has unknown flags %1").arg(flags));
+        return fail(
+            QCoreApplication::translate("Control", "the header has unknown flags %1").arg(flags));
     if (tableLength > kMaxTableBytes)
-        return fail(QStringLiteral("the layer table is too large (%1 bytes)").arg(tableLength));
+        return fail(
+            QCoreApplication::translate("Control", "the layer table is too large (%1 bytes)")
+                .arg(tableLength));
 
     // The header says how long the file is; any difference means it was cut or extended.
     const qint64 prefix = kHeaderBytes + qint64(tableLength) + kChecksumBytes;
     if (dataLength > quint64(fileSize) || prefix + qint64(dataLength) > fileSize) {
-        return fail(QStringLiteral("the file is truncated: %1 bytes, its header promises %2")
+        return fail(QCoreApplication::translate(
+                        "Control", "the file is truncated: %1 bytes, its header promises %2")
                         .arg(fileSize)
                         .arg(dataLength > quint64(fileSize)
                                  ? QString::number(dataLength)
                                  : QString::number(prefix + qint64(dataLength))));
     }
     if (prefix + qint64(dataLength) < fileSize) {
-        return fail(QStringLiteral("the file has %1 bytes after its end")
+        return fail(QCoreApplication::translate("Control", "the file has %1 bytes after its end")
                         .arg(fileSize - prefix - qint64(dataLength)));
     }
     if (qint64(layerCount) * kEntryFixedBytes > qint64(tableLength)) {
-        return fail(QStringLiteral("the header promises %1 layers, but the layer table has "
-                                   "room for %2 at most")
-                        .arg(layerCount)
-                        .arg(tableLength / kEntryFixedBytes));
+        return fail(
+            QCoreApplication::translate("Control",
+                                        "the header promises %1 layers, but the layer table has "
+                                        "room for %2 at most")
+                .arg(layerCount)
+                .arg(tableLength / kEntryFixedBytes));
     }
     if (!leftOut && qint64(layerCount) > limits.maxLayers)
         return fail(tooManyLayers(layerCount, limits.maxLayers));
 
     QByteArray table(int(tableLength + kChecksumBytes), Qt::Uninitialized);
     if (!readExactly(file, table.data(), table.size()))
-        return fail(QStringLiteral("cannot read the layer table: %1").arg(file.errorString()));
+        return fail(QCoreApplication::translate("Control", "cannot read the layer table: %1")
+                        .arg(file.errorString()));
     ByteReader tableSum(table.constData() + tableLength, kChecksumBytes);
     if (xxhash64(table.constData(), tableLength) != tableSum.u64())
-        return fail(QStringLiteral("the layer table is damaged (checksum mismatch)"));
+        return fail(QCoreApplication::translate("Control",
+                                                "the layer table is damaged (checksum mismatch)"));
 
     std::vector<LayerCodec::Entry> entries(layerCount);
     ByteReader in(table.constData(), tableLength);
@@ -171,34 +193,43 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
         LayerCodec::Entry &entry = entries[i];
         QString reason;
         if (!LayerCodec::read(in, &entry, &reason, version))
-            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(reason));
-        if (entry.storedLength > PixelCodec::bound(entry.rawLength))
             return fail(
-                QStringLiteral("layer %1: the compressed pixel data is too long").arg(i + 1));
+                QCoreApplication::translate("Control", "layer %1: %2").arg(i + 1).arg(reason));
+        if (entry.storedLength > PixelCodec::bound(entry.rawLength))
+            return fail(QCoreApplication::translate(
+                            "Control", "layer %1: the compressed pixel data is too long")
+                            .arg(i + 1));
         storedTotal += entry.storedLength;
         rawTotal += entry.rawLength;
     }
     if (in.remaining() != 0)
-        return fail(QStringLiteral("the layer table has %1 bytes after its last layer")
+        return fail(QCoreApplication::translate("Control",
+                                                "the layer table has %1 bytes after its last layer")
                         .arg(in.remaining()));
     if (storedTotal != dataLength)
-        return fail(QStringLiteral("the layers' pixel data lengths disagree with the header"));
+        return fail(QCoreApplication::translate(
+            "Control", "the layers' pixel data lengths disagree with the header"));
     if (rawTotal > quint64(kMaxTotalPixelBytes))
-        return fail(QStringLiteral("the layers hold more pixel data than a project file takes"));
+        return fail(QCoreApplication::translate(
+            "Control", "the layers hold more pixel data than a project file takes"));
     m_layersInFile = layerCount;
     if (!leftOut) {
         quint64 imageTotal = 0;
         for (const LayerCodec::Entry &entry : entries)
             imageTotal += decodedBytes(entry);
         if (rawTotal > limitOf(limits.maxPixelBytes)) {
-            return fail(QStringLiteral("the layers' pixels take %1 bytes, more than the %2 this "
-                                       "load may decode")
+            return fail(QCoreApplication::translate(
+                            "Control",
+                            "the layers' pixels take %1 bytes, more than the %2 this "
+                            "load may decode")
                             .arg(rawTotal)
                             .arg(limitOf(limits.maxPixelBytes)));
         }
         if (imageTotal > limitOf(limits.maxImageBytes)) {
-            return fail(QStringLiteral("the layers' images take %1 bytes decoded, more than the "
-                                       "%2 this load may hold")
+            return fail(QCoreApplication::translate(
+                            "Control",
+                            "the layers' images take %1 bytes decoded, more than the "
+                            "%2 this load may hold")
                             .arg(imageTotal)
                             .arg(limitOf(limits.maxImageBytes)));
         }
@@ -208,13 +239,16 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
         if (within == 0 && layerCount > 0)
             return fail(why);
         if (within < layerCount) {
-            const QString layers = within + 1 == layerCount
-                ? QStringLiteral("layer %1 of %2 was").arg(within + 1).arg(layerCount)
-                : QStringLiteral("layers %1 to %2 of %3 were")
+            *leftOut = within + 1 == layerCount
+                ? QCoreApplication::translate("Control", "layer %1 of %2 was left out: %3")
                       .arg(within + 1)
                       .arg(layerCount)
-                      .arg(layerCount);
-            *leftOut = QStringLiteral("%1 left out: %2").arg(layers, why);
+                      .arg(why)
+                : QCoreApplication::translate("Control", "layers %1 to %2 of %3 were left out: %4")
+                      .arg(within + 1)
+                      .arg(layerCount)
+                      .arg(layerCount)
+                      .arg(why);
             entries.resize(within);
         }
     }
@@ -226,9 +260,11 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
         LayerCodec::Entry &entry = entries[i];
         stored.resize(int(entry.storedLength));
         if (!readExactly(file, stored.data(), stored.size()))
-            return fail(QStringLiteral("cannot read the pixel data: %1").arg(file.errorString()));
+            return fail(QCoreApplication::translate("Control", "cannot read the pixel data: %1")
+                            .arg(file.errorString()));
         if (xxhash64(stored.constData(), size_t(stored.size())) != entry.pixelChecksum)
-            return fail(QStringLiteral("layer %1: the pixel data is damaged (checksum mismatch)")
+            return fail(QCoreApplication::translate(
+                            "Control", "layer %1: the pixel data is damaged (checksum mismatch)")
                             .arg(i + 1));
         if (entry.rawLength == 0)
             continue;
@@ -236,7 +272,8 @@ bool ProjectReader::read(const QString &fileName, std::vector<LayerCodec::Entry>
         QString reason;
         if (!codec.decompress(stored.constData(), stored.size(), int(entry.rawLength), &raw,
                               &reason))
-            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(reason));
+            return fail(
+                QCoreApplication::translate("Control", "layer %1: %2").arg(i + 1).arg(reason));
         entry.record->setImage(raw);
     }
     *layers = std::move(entries);

@@ -8,6 +8,7 @@
 
 #include "videocontrolosd.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <vector>
@@ -50,8 +51,10 @@ QString writeFailure(const QSaveFile &file)
 {
     // A write cut short by a full disk or a size limit may leave no error of its own.
     return file.error() == QFileDevice::NoError
-        ? QStringLiteral("writing stopped short (the disk may be full)")
-        : QStringLiteral("writing failed (error %1): %2").arg(file.error()).arg(file.errorString());
+        ? QCoreApplication::translate("Control", "writing stopped short (the disk may be full)")
+        : QCoreApplication::translate("Control", "writing failed (error %1): %2")
+              .arg(file.error())
+              .arg(file.errorString());
 }
 
 } // namespace
@@ -67,11 +70,12 @@ bool ProjectWriter::write(const QString &fileName, const QList<VideoControlOSD *
 {
     m_error.clear();
     if (fileName.isEmpty())
-        return fail(QStringLiteral("no file name was given"));
+        return fail(QCoreApplication::translate("Control", "no file name was given"));
     if (records.size() != sources.size()) {
-        return fail(QStringLiteral("the data model holds %1 records but %2 sources")
-                        .arg(records.size())
-                        .arg(sources.size()));
+        return fail(
+            QCoreApplication::translate("Control", "the data model holds %1 records but %2 sources")
+                .arg(records.size())
+                .arg(sources.size()));
     }
 
     // The file takes the oldest version that holds every layer, so that older programs read
@@ -88,29 +92,35 @@ bool ProjectWriter::write(const QString &fileName, const QList<VideoControlOSD *
     for (int i = 0; i < records.size(); ++i) {
         const VideoControlOSD *record = records.at(i);
         if (!record)
-            return fail(QStringLiteral("layer %1 has no record").arg(i + 1));
+            return fail(
+                QCoreApplication::translate("Control", "layer %1 has no record").arg(i + 1));
         const QString geometry = LayerCodec::checkGeometry(
             record->size().width(), record->size().height(), record->completionImageWidth(),
             record->OSDFileLength(), record->image().size());
         if (!geometry.isEmpty())
-            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(geometry));
+            return fail(
+                QCoreApplication::translate("Control", "layer %1: %2").arg(i + 1).arg(geometry));
         const QRect cut = record->CutImageSize();
         const QString values = LayerCodec::checkValues(
             record->location(), { cut.left(), cut.top(), cut.right(), cut.bottom() },
             { record->red(), record->green(), record->blue() });
         if (!values.isEmpty())
-            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(values));
+            return fail(
+                QCoreApplication::translate("Control", "layer %1: %2").arg(i + 1).arg(values));
         totalPixelBytes += record->image().size();
         entryOffsets.push_back(LayerCodec::write(tableOut, *record, sources.at(i), version));
     }
     if (totalPixelBytes > kMaxTotalPixelBytes)
-        return fail(QStringLiteral("the layers hold more pixel data than a project file takes"));
+        return fail(QCoreApplication::translate(
+            "Control", "the layers hold more pixel data than a project file takes"));
     if (table.size() > kMaxTableBytes)
-        return fail(QStringLiteral("the layer texts are too long for a project file"));
+        return fail(QCoreApplication::translate("Control",
+                                                "the layer texts are too long for a project file"));
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write the file: %1").arg(file.errorString()));
+        return fail(QCoreApplication::translate("Control", "cannot write the file: %1")
+                        .arg(file.errorString()));
     // Header and table are written again with the real lengths and checksums at the end.
     const QByteArray placeholder(kHeaderBytes + table.size() + kChecksumBytes, '\0');
     if (file.write(placeholder) != placeholder.size())
@@ -124,7 +134,8 @@ bool ProjectWriter::write(const QString &fileName, const QList<VideoControlOSD *
         const QByteArray raw = records.at(i)->image();
         QString reason;
         if (!raw.isEmpty() && !codec.compress(raw, &buffer, &reason))
-            return fail(QStringLiteral("layer %1: %2").arg(i + 1).arg(reason));
+            return fail(
+                QCoreApplication::translate("Control", "layer %1: %2").arg(i + 1).arg(reason));
         const char *stored = raw.isEmpty() ? nullptr : buffer.constData();
         const qint64 storedLength = raw.isEmpty() ? 0 : buffer.size();
         if (storedLength > 0 && file.write(stored, storedLength) != storedLength)
@@ -142,6 +153,7 @@ bool ProjectWriter::write(const QString &fileName, const QList<VideoControlOSD *
         || file.write(checksumBytes(table)) != kChecksumBytes)
         return fail(writeFailure(file));
     if (!file.commit())
-        return fail(QStringLiteral("saving failed: %1").arg(file.errorString()));
+        return fail(
+            QCoreApplication::translate("Control", "saving failed: %1").arg(file.errorString()));
     return true;
 }

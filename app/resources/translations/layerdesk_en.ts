@@ -2,6 +2,265 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>Control</name>
+    <message>
+        <source>the data model holds %1 records but %2 sources</source>
+        <translation>the data model holds %1 records but %2 sources</translation>
+    </message>
+    <message>
+        <source>a colour is cut short</source>
+        <translation>a colour is cut short</translation>
+    </message>
+    <message>
+        <source>a colour has a nonzero reserved byte</source>
+        <translation>a colour has a nonzero reserved byte</translation>
+    </message>
+    <message>
+        <source>an unset colour has components</source>
+        <translation>an unset colour has components</translation>
+    </message>
+    <message>
+        <source>a colour has the unknown model %1</source>
+        <translation>a colour has the unknown model %1</translation>
+    </message>
+    <message>
+        <source>the font is cut short</source>
+        <translation>the font is cut short</translation>
+    </message>
+    <message>
+        <source>the font has values out of range</source>
+        <translation>the font has values out of range</translation>
+    </message>
+    <message>
+        <source>size %1 x %2 with completion width %3 is outside 0 to %4</source>
+        <translation>size %1 x %2 with completion width %3 is outside 0 to %4</translation>
+    </message>
+    <message>
+        <source>completion width %1 is smaller than the width %2</source>
+        <translation>completion width %1 is smaller than the width %2</translation>
+    </message>
+    <message>
+        <source>file length %1 disagrees with the %2 bytes of pixels</source>
+        <translation>file length %1 disagrees with the %2 bytes of pixels</translation>
+    </message>
+    <message>
+        <source>location %1, %2 is outside -%3 to %3</source>
+        <translation>location %1, %2 is outside -%3 to %3</translation>
+    </message>
+    <message>
+        <source>crop corners %1, %2, %3, %4 are outside -%5 to %5</source>
+        <translation>crop corners %1, %2, %3, %4 are outside -%5 to %5</translation>
+    </message>
+    <message>
+        <source>colour %1, %2, %3 is outside 0 to %4</source>
+        <translation>colour %1, %2, %3 is outside 0 to %4</translation>
+    </message>
+    <message>
+        <source>the entry is cut short</source>
+        <translation>the entry is cut short</translation>
+    </message>
+    <message>
+        <source>unknown layer kind %1</source>
+        <translation>unknown layer kind %1</translation>
+    </message>
+    <message>
+        <source>unknown flags are set</source>
+        <translation>unknown flags are set</translation>
+    </message>
+    <message>
+        <source>pixel lengths disagree</source>
+        <translation>pixel lengths disagree</translation>
+    </message>
+    <message>
+        <source>the text is cut short</source>
+        <translation>the text is cut short</translation>
+    </message>
+    <message>
+        <source>the text alignment is cut short</source>
+        <translation>the text alignment is cut short</translation>
+    </message>
+    <message>
+        <source>unknown text alignment %1</source>
+        <translation>unknown text alignment %1</translation>
+    </message>
+    <message>
+        <source>no memory for compression</source>
+        <translation>no memory for compression</translation>
+    </message>
+    <message>
+        <source>compression failed: %1</source>
+        <translation>compression failed: %1</translation>
+    </message>
+    <message>
+        <source>the compressed frame does not hold %1 bytes</source>
+        <translation>the compressed frame does not hold %1 bytes</translation>
+    </message>
+    <message>
+        <source>the compressed frame does not fill its block</source>
+        <translation>the compressed frame does not fill its block</translation>
+    </message>
+    <message>
+        <source>no memory for decompression</source>
+        <translation>no memory for decompression</translation>
+    </message>
+    <message>
+        <source>decompression failed: %1</source>
+        <translation>decompression failed: %1</translation>
+    </message>
+    <message>
+        <source>short content</source>
+        <translation>short content</translation>
+    </message>
+    <message>
+        <source>the file holds %1 layers, more than the %2 this load may add</source>
+        <translation>the file holds %1 layers, more than the %2 this load may add</translation>
+    </message>
+    <message>
+        <source>with layer %1 the pixels would take %2 bytes, more than the %3 this load may decode</source>
+        <translation>with layer %1 the pixels would take %2 bytes, more than the %3 this load may decode</translation>
+    </message>
+    <message>
+        <source>with layer %1 the decoded images would take %2 bytes, more than the %3 this load may hold</source>
+        <translation>with layer %1 the decoded images would take %2 bytes, more than the %3 this load may hold</translation>
+    </message>
+    <message>
+        <source>cannot open the file: %1</source>
+        <translation>cannot open the file: %1</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>cannot read the file: %1</source>
+        <translation>cannot read the file: %1</translation>
+    </message>
+    <message>
+        <source>not a layer project file (wrong magic)</source>
+        <translation>not a layer project file (wrong magic)</translation>
+    </message>
+    <message>
+        <source>the file is truncated: %1 bytes, shorter than its header</source>
+        <translation>the file is truncated: %1 bytes, shorter than its header</translation>
+    </message>
+    <message>
+        <source>the file has format version %1, newer than this program reads (%2)</source>
+        <translation>the file has format version %1, newer than this program reads (%2)</translation>
+    </message>
+    <message>
+        <source>unknown format version %1</source>
+        <translation>unknown format version %1</translation>
+    </message>
+    <message>
+        <source>the header is damaged (checksum mismatch)</source>
+        <translation>the header is damaged (checksum mismatch)</translation>
+    </message>
+    <message>
+        <source>unknown kind of project file %1</source>
+        <translation>unknown kind of project file %1</translation>
+    </message>
+    <message>
+        <source>the header has unknown flags %1</source>
+        <translation>the header has unknown flags %1</translation>
+    </message>
+    <message>
+        <source>the layer table is too large (%1 bytes)</source>
+        <translation>the layer table is too large (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>the file is truncated: %1 bytes, its header promises %2</source>
+        <translation>the file is truncated: %1 bytes, its header promises %2</translation>
+    </message>
+    <message>
+        <source>the file has %1 bytes after its end</source>
+        <translation>the file has %1 bytes after its end</translation>
+    </message>
+    <message>
+        <source>the header promises %1 layers, but the layer table has room for %2 at most</source>
+        <translation>the header promises %1 layers, but the layer table has room for %2 at most</translation>
+    </message>
+    <message>
+        <source>cannot read the layer table: %1</source>
+        <translation>cannot read the layer table: %1</translation>
+    </message>
+    <message>
+        <source>the layer table is damaged (checksum mismatch)</source>
+        <translation>the layer table is damaged (checksum mismatch)</translation>
+    </message>
+    <message>
+        <source>layer %1: %2</source>
+        <translation>layer %1: %2</translation>
+    </message>
+    <message>
+        <source>layer %1: the compressed pixel data is too long</source>
+        <translation>layer %1: the compressed pixel data is too long</translation>
+    </message>
+    <message>
+        <source>the layer table has %1 bytes after its last layer</source>
+        <translation>the layer table has %1 bytes after its last layer</translation>
+    </message>
+    <message>
+        <source>the layers&apos; pixel data lengths disagree with the header</source>
+        <translation>the layers&apos; pixel data lengths disagree with the header</translation>
+    </message>
+    <message>
+        <source>the layers hold more pixel data than a project file takes</source>
+        <translation>the layers hold more pixel data than a project file takes</translation>
+    </message>
+    <message>
+        <source>the layers&apos; pixels take %1 bytes, more than the %2 this load may decode</source>
+        <translation>the layers&apos; pixels take %1 bytes, more than the %2 this load may decode</translation>
+    </message>
+    <message>
+        <source>the layers&apos; images take %1 bytes decoded, more than the %2 this load may hold</source>
+        <translation>the layers&apos; images take %1 bytes decoded, more than the %2 this load may hold</translation>
+    </message>
+    <message>
+        <source>cannot read the pixel data: %1</source>
+        <translation>cannot read the pixel data: %1</translation>
+    </message>
+    <message>
+        <source>layer %1: the pixel data is damaged (checksum mismatch)</source>
+        <translation>layer %1: the pixel data is damaged (checksum mismatch)</translation>
+    </message>
+    <message>
+        <source>writing stopped short (the disk may be full)</source>
+        <translation>writing stopped short (the disk may be full)</translation>
+    </message>
+    <message>
+        <source>writing failed (error %1): %2</source>
+        <translation>writing failed (error %1): %2</translation>
+    </message>
+    <message>
+        <source>no file name was given</source>
+        <translation>no file name was given</translation>
+    </message>
+    <message>
+        <source>layer %1 has no record</source>
+        <translation>layer %1 has no record</translation>
+    </message>
+    <message>
+        <source>the layer texts are too long for a project file</source>
+        <translation>the layer texts are too long for a project file</translation>
+    </message>
+    <message>
+        <source>cannot write the file: %1</source>
+        <translation>cannot write the file: %1</translation>
+    </message>
+    <message>
+        <source>saving failed: %1</source>
+        <translation>saving failed: %1</translation>
+    </message>
+    <message>
+        <source>layer %1 of %2 was left out: %3</source>
+        <translation>layer %1 of %2 was left out: %3</translation>
+    </message>
+    <message>
+        <source>layers %1 to %2 of %3 were left out: %4</source>
+        <translation>layers %1 to %2 of %3 were left out: %4</translation>
+    </message>
+</context>
+<context>
     <name>CropOptions</name>
     <message>
         <source>比例:</source>

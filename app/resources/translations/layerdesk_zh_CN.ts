@@ -2,6 +2,265 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>Control</name>
+    <message>
+        <source>the data model holds %1 records but %2 sources</source>
+        <translation>数据模型有 %1 条记录，却有 %2 个数据源</translation>
+    </message>
+    <message>
+        <source>a colour is cut short</source>
+        <translation>颜色数据不完整</translation>
+    </message>
+    <message>
+        <source>a colour has a nonzero reserved byte</source>
+        <translation>颜色的保留字节不为零</translation>
+    </message>
+    <message>
+        <source>an unset colour has components</source>
+        <translation>未设置的颜色带有分量</translation>
+    </message>
+    <message>
+        <source>a colour has the unknown model %1</source>
+        <translation>颜色使用了未知的模式 %1</translation>
+    </message>
+    <message>
+        <source>the font is cut short</source>
+        <translation>字体数据不完整</translation>
+    </message>
+    <message>
+        <source>the font has values out of range</source>
+        <translation>字体的数值超出范围</translation>
+    </message>
+    <message>
+        <source>size %1 x %2 with completion width %3 is outside 0 to %4</source>
+        <translation>尺寸 %1 x %2（补齐宽度 %3）超出 0 到 %4 的范围</translation>
+    </message>
+    <message>
+        <source>completion width %1 is smaller than the width %2</source>
+        <translation>补齐宽度 %1 小于宽度 %2</translation>
+    </message>
+    <message>
+        <source>file length %1 disagrees with the %2 bytes of pixels</source>
+        <translation>文件长度 %1 与 %2 字节的像素数据不符</translation>
+    </message>
+    <message>
+        <source>location %1, %2 is outside -%3 to %3</source>
+        <translation>位置 %1, %2 超出 -%3 到 %3 的范围</translation>
+    </message>
+    <message>
+        <source>crop corners %1, %2, %3, %4 are outside -%5 to %5</source>
+        <translation>截取区域的角点 %1, %2, %3, %4 超出 -%5 到 %5 的范围</translation>
+    </message>
+    <message>
+        <source>colour %1, %2, %3 is outside 0 to %4</source>
+        <translation>颜色 %1, %2, %3 超出 0 到 %4 的范围</translation>
+    </message>
+    <message>
+        <source>the entry is cut short</source>
+        <translation>图层条目不完整</translation>
+    </message>
+    <message>
+        <source>unknown layer kind %1</source>
+        <translation>未知的图层类型 %1</translation>
+    </message>
+    <message>
+        <source>unknown flags are set</source>
+        <translation>设置了未知的标志</translation>
+    </message>
+    <message>
+        <source>pixel lengths disagree</source>
+        <translation>像素数据长度不一致</translation>
+    </message>
+    <message>
+        <source>the text is cut short</source>
+        <translation>文字数据不完整</translation>
+    </message>
+    <message>
+        <source>the text alignment is cut short</source>
+        <translation>文字对齐数据不完整</translation>
+    </message>
+    <message>
+        <source>unknown text alignment %1</source>
+        <translation>未知的文字对齐方式 %1</translation>
+    </message>
+    <message>
+        <source>no memory for compression</source>
+        <translation>压缩时内存不足</translation>
+    </message>
+    <message>
+        <source>compression failed: %1</source>
+        <translation>压缩失败: %1</translation>
+    </message>
+    <message>
+        <source>the compressed frame does not hold %1 bytes</source>
+        <translation>压缩数据帧不包含 %1 字节</translation>
+    </message>
+    <message>
+        <source>the compressed frame does not fill its block</source>
+        <translation>压缩数据帧未填满其数据块</translation>
+    </message>
+    <message>
+        <source>no memory for decompression</source>
+        <translation>解压时内存不足</translation>
+    </message>
+    <message>
+        <source>decompression failed: %1</source>
+        <translation>解压失败: %1</translation>
+    </message>
+    <message>
+        <source>short content</source>
+        <translation>内容不完整</translation>
+    </message>
+    <message>
+        <source>the file holds %1 layers, more than the %2 this load may add</source>
+        <translation>文件包含 %1 个图层，超过本次载入可添加的 %2 个</translation>
+    </message>
+    <message>
+        <source>with layer %1 the pixels would take %2 bytes, more than the %3 this load may decode</source>
+        <translation>到第 %1 个图层时像素数据将达到 %2 字节，超过本次载入可解码的 %3 字节</translation>
+    </message>
+    <message>
+        <source>with layer %1 the decoded images would take %2 bytes, more than the %3 this load may hold</source>
+        <translation>到第 %1 个图层时解码后的图像将占用 %2 字节，超过本次载入可容纳的 %3 字节</translation>
+    </message>
+    <message>
+        <source>cannot open the file: %1</source>
+        <translation>无法打开文件: %1</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>文件为空</translation>
+    </message>
+    <message>
+        <source>cannot read the file: %1</source>
+        <translation>无法读取文件: %1</translation>
+    </message>
+    <message>
+        <source>not a layer project file (wrong magic)</source>
+        <translation>不是图层工程文件（文件标识错误）</translation>
+    </message>
+    <message>
+        <source>the file is truncated: %1 bytes, shorter than its header</source>
+        <translation>文件不完整: 只有 %1 字节，比文件头还短</translation>
+    </message>
+    <message>
+        <source>the file has format version %1, newer than this program reads (%2)</source>
+        <translation>文件格式版本为 %1，比本程序能读取的版本（%2）新</translation>
+    </message>
+    <message>
+        <source>unknown format version %1</source>
+        <translation>未知的文件格式版本 %1</translation>
+    </message>
+    <message>
+        <source>the header is damaged (checksum mismatch)</source>
+        <translation>文件头已损坏（校验和不符）</translation>
+    </message>
+    <message>
+        <source>unknown kind of project file %1</source>
+        <translation>未知的工程文件类型 %1</translation>
+    </message>
+    <message>
+        <source>the header has unknown flags %1</source>
+        <translation>文件头带有未知的标志 %1</translation>
+    </message>
+    <message>
+        <source>the layer table is too large (%1 bytes)</source>
+        <translation>图层表过大（%1 字节）</translation>
+    </message>
+    <message>
+        <source>the file is truncated: %1 bytes, its header promises %2</source>
+        <translation>文件不完整: 只有 %1 字节，文件头声明为 %2 字节</translation>
+    </message>
+    <message>
+        <source>the file has %1 bytes after its end</source>
+        <translation>文件结尾之后还有 %1 字节</translation>
+    </message>
+    <message>
+        <source>the header promises %1 layers, but the layer table has room for %2 at most</source>
+        <translation>文件头声明有 %1 个图层，但图层表最多只能容纳 %2 个</translation>
+    </message>
+    <message>
+        <source>cannot read the layer table: %1</source>
+        <translation>无法读取图层表: %1</translation>
+    </message>
+    <message>
+        <source>the layer table is damaged (checksum mismatch)</source>
+        <translation>图层表已损坏（校验和不符）</translation>
+    </message>
+    <message>
+        <source>layer %1: %2</source>
+        <translation>第 %1 个图层: %2</translation>
+    </message>
+    <message>
+        <source>layer %1: the compressed pixel data is too long</source>
+        <translation>第 %1 个图层: 压缩的像素数据过长</translation>
+    </message>
+    <message>
+        <source>the layer table has %1 bytes after its last layer</source>
+        <translation>图层表在最后一个图层之后还有 %1 字节</translation>
+    </message>
+    <message>
+        <source>the layers&apos; pixel data lengths disagree with the header</source>
+        <translation>各图层的像素数据长度与文件头不符</translation>
+    </message>
+    <message>
+        <source>the layers hold more pixel data than a project file takes</source>
+        <translation>图层的像素数据超过工程文件所能容纳的大小</translation>
+    </message>
+    <message>
+        <source>the layers&apos; pixels take %1 bytes, more than the %2 this load may decode</source>
+        <translation>图层的像素数据共 %1 字节，超过本次载入可解码的 %2 字节</translation>
+    </message>
+    <message>
+        <source>the layers&apos; images take %1 bytes decoded, more than the %2 this load may hold</source>
+        <translation>图层的图像解码后共 %1 字节，超过本次载入可容纳的 %2 字节</translation>
+    </message>
+    <message>
+        <source>cannot read the pixel data: %1</source>
+        <translation>无法读取像素数据: %1</translation>
+    </message>
+    <message>
+        <source>layer %1: the pixel data is damaged (checksum mismatch)</source>
+        <translation>第 %1 个图层: 像素数据已损坏（校验和不符）</translation>
+    </message>
+    <message>
+        <source>writing stopped short (the disk may be full)</source>
+        <translation>写入中途停止（磁盘可能已满）</translation>
+    </message>
+    <message>
+        <source>writing failed (error %1): %2</source>
+        <translation>写入失败（错误 %1）: %2</translation>
+    </message>
+    <message>
+        <source>no file name was given</source>
+        <translation>未指定文件名</translation>
+    </message>
+    <message>
+        <source>layer %1 has no record</source>
+        <translation>第 %1 个图层没有记录</translation>
+    </message>
+    <message>
+        <source>the layer texts are too long for a project file</source>
+        <translation>图层文字过长，工程文件无法容纳</translation>
+    </message>
+    <message>
+        <source>cannot write the file: %1</source>
+        <translation>无法写入文件: %1</translation>
+    </message>
+    <message>
+        <source>saving failed: %1</source>
+        <translation>保存失败: %1</translation>
+    </message>
+    <message>
+        <source>layer %1 of %2 was left out: %3</source>
+        <translation>共 %2 个图层中的第 %1 个未导入: %3</translation>
+    </message>
+    <message>
+        <source>layers %1 to %2 of %3 were left out: %4</source>
+        <translation>共 %3 个图层中的第 %1 到第 %2 个未导入: %4</translation>
+    </message>
+</context>
+<context>
     <name>CropOptions</name>
     <message>
         <source>比例:</source>
@@ -159,18 +418,6 @@
     </message>
     <message>
         <source>正在导入...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>文件中没有图层</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无法导入文件:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>没有导入任何图层, 当前的图层保持不变。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -351,6 +598,25 @@
     </message>
     <message>
         <source>图片的尺寸与文件头不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectImport</name>
+    <message>
+        <source>文件中没有图层</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法导入文件:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>部分图层未导入:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有导入任何图层, 当前的图层保持不变。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -108,6 +109,8 @@ private slots:
     void followsTheEnvironment();
     void englishEverywhere();
     void chineseSourceTextsAndQtDialogs();
+    void importReasonsFollowTheLanguage_data();
+    void importReasonsFollowTheLanguage();
 };
 
 void ProgramLanguageTest::initTestCase()
@@ -292,6 +295,39 @@ void ProgramLanguageTest::chineseSourceTextsAndQtDialogs()
     colours.setOption(QColorDialog::DontUseNativeDialog);
     QVERIFY2(!chineseTexts(&colours).isEmpty(),
              qPrintable(shownTexts(&colours).join(QLatin1Char('|'))));
+}
+
+void ProgramLanguageTest::importReasonsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Chinese") << int(ProgramLanguage::Chinese) << QStringLiteral("文件为空");
+    QTest::newRow("English") << int(ProgramLanguage::English) << QStringLiteral("the file is empty");
+}
+
+// The project file library's reason for refusing a file reads in the box's language.
+void ProgramLanguageTest::importReasonsFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, reason);
+    QVERIFY(ProgramLanguage::install(*qApp, ProgramLanguage::Language(language)));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString empty = dir.filePath(QStringLiteral("empty.pic"));
+    QFile file(empty);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    LayerDesk desk;
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desk));
+    QString shown;
+    ModalDriver::chooseFileInModal(empty, [&shown]() {
+        ModalDriver::clickInModal(QStringLiteral("okButton"), &shown);
+    });
+    QTest::mouseClick(LayerDeskTestAccess(desk).importButton(), Qt::LeftButton);
+    QTRY_VERIFY(!shown.isEmpty());
+    QVERIFY2(shown.contains(reason), qPrintable(shown));
 }
 
 int main(int argc, char *argv[])
