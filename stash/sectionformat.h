@@ -51,14 +51,14 @@ public:
     void setDecompressProps(const QString &value);
     // DataCheck::text of the decompressed data; empty in records of tables written
     // without it, whose data are then checked by the 16-bit sum and the lengths only.
-    QString getDataCrc32() const { return DataCrc32; }
+    // Kept in a dynamic property, so that the record keeps the layout of its first release.
+    QString getDataCrc32() const;
     void setDataCrc32(const QString &value);
 
 private:
     QString FileType;
     QString Version;
     QString DecompressProps;
-    QString DataCrc32;
     quint16 CheckSum;
     int Addr = 0;
     int SrcLength = 0;

@@ -260,7 +260,7 @@ bool StashHandler::ConstractData(QString type, QString version, QByteArray *data
 }
 
 // Here beside the one-section build, whose state it saves and restores.
-bool StashHandler::writesoftspace(const QList<SoftSpaceSection> &list)
+bool StashHandler::writesoftspaceList(const QList<SoftSpaceSection> &list)
 {
     if (isSequenceRunning()) {
         qCWarning(lcStash) << "a sequence is running:" << list.size() << "sections not stored";

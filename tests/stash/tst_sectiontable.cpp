@@ -410,7 +410,7 @@ void TestSectionTable::severalSectionsOneBuild()
     QVERIFY(together.writesoftspace(textBytes(500, 9), { typeA, QStringLiteral("1") }));
     for (const SoftSpaceSection &section : list)
         QVERIFY(oneByOne.writesoftspace(section.data, section.typeVer));
-    QVERIFY(together.writesoftspace(list));
+    QVERIFY(together.writesoftspaceList(list));
 
     QCOMPARE(together.sectionList().size(), 4);
     QCOMPARE(imageOf(together), imageOf(oneByOne));
@@ -440,7 +440,7 @@ void TestSectionTable::severalSectionsRefused()
                           i == emptyAt ? QByteArray() : textBytes(300, i) });
         list[1].typeVer = { typeA, QStringLiteral("1") };
     }
-    QVERIFY(!handler.writesoftspace(list));
+    QVERIFY(!handler.writesoftspaceList(list));
     QCOMPARE(imageOf(handler), before);
 }
 
@@ -476,7 +476,7 @@ void TestSectionTable::tableFailureKeepsImage()
     else if (call == QLatin1String("one"))
         stored = handler.writesoftspace(data.left(600), { failing, QStringLiteral("2") });
     else
-        stored = handler.writesoftspace(
+        stored = handler.writesoftspaceList(
             QList<SoftSpaceSection> { { { typeB, QStringLiteral("1") }, textBytes(200) },
                                       { { failing, QStringLiteral("2") }, data.left(600) } });
     QVERIFY(!stored);

@@ -259,7 +259,7 @@ int StashCtl::runWrite(const QStringList &arguments)
     for (const SoftSpaceSection &section : qAsConst(list))
         bytes += section.data.size();
     say(QStringLiteral("compressing %1: %2 bytes").arg(sectionCount(list.size())).arg(bytes));
-    if (!handler->writesoftspace(list))
+    if (!handler->writesoftspaceList(list))
         return fail(ExitCode::LzmaMissing,
                     list.size() == 1 ? QStringLiteral("cannot store the %1: compression failed")
                                            .arg(sectionName(list.first().typeVer.type,
