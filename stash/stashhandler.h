@@ -168,7 +168,11 @@ public:
     // Stores `data` as the section named by `typeVer`, added or with its data replaced,
     // rebuilds the whole image and empties the write results. No device traffic.
     // False, with the image unchanged, for empty or oversized data, a failed compression,
-    // or while a sequence runs.
+    // a section table that cannot fit its room, or while a sequence runs.
+    // The table carries a data check (DataCrc32) in every record while it has room; where
+    // the checks would not fit but the table without them does, the last records go without
+    // theirs (their getDataCrc32() is then empty), so every image that fits without checks
+    // can still be built.
     bool writesoftspace(const QByteArray &data, const SoftSpaceTypeVer &typeVer);
     // Stores several sections, in list order, each as the one-section call would, with one
     // rebuild of the table, the uncompressed section and the header at the end: the image
@@ -176,6 +180,10 @@ public:
     // list, or when any section or the table cannot be stored, or while a sequence runs.
     // (A name of its own, so that &StashHandler::writesoftspace names one function.)
     bool writesoftspaceList(const QList<SoftSpaceSection> &list);
+    // Why the last writesoftspace or writesoftspaceList was refused, in a sentence (for a
+    // table that cannot fit: "the section table needs N bytes, room for 7168"); empty after
+    // one that succeeded.
+    QString lastError() const;
     // Appends the header, the uncompressed section, the compressed table and a null
     // (section data are not kept as one array); an array never built is null. The
     // handler keeps ownership; the arrays change with the next build.
@@ -287,6 +295,10 @@ private:
     // The table, the uncompressed section and the header after the sections were stored;
     // false (and the image as in `before`) when the table cannot be compressed.
     bool finishBuild(const ImageState &before);
+    // After the table was built: when it is beyond its room, leaves out the data checks
+    // (DataCrc32) of the last records, as few as it can, until it fits. False when even the
+    // table without any check does not fit (the built table is then that one).
+    bool fitTableInRoom();
 
     // Requests in flight (stashhandler_transfer.cpp): sends the next part of the current
     // request; at a completion, retries a failed request or sends the next part of a long

@@ -27,9 +27,11 @@ bool StashHandler::writesoftspace(const QByteArray &data, const SoftSpaceTypeVer
 {
     if (isSequenceRunning()) {
         qCWarning(lcStash) << "a sequence is running: section" << typeVer.type << "not stored";
+        d->lastError = QStringLiteral("a sequence is running");
         return false;
     }
     writeResults.clear();
+    d->lastError.clear();
     QByteArray scratch;
     GetSpecFileInfo(typeVer.type, typeVer.version, scratch);
     if (scratch.isEmpty())

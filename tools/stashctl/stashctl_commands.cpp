@@ -259,7 +259,12 @@ int StashCtl::runWrite(const QStringList &arguments)
     for (const SoftSpaceSection &section : qAsConst(list))
         bytes += section.data.size();
     say(QStringLiteral("compressing %1: %2 bytes").arg(sectionCount(list.size())).arg(bytes));
-    if (!handler->writesoftspaceList(list))
+    const bool stored = handler->writesoftspaceList(list);
+    // A table beyond its room is named by the handler; anything else is the compression.
+    if (!stored && handler->lastError().startsWith(QLatin1String("the section table needs")))
+        return fail(ExitCode::NoRoom,
+                    QStringLiteral("%1; nothing written").arg(handler->lastError()));
+    if (!stored)
         return fail(ExitCode::LzmaMissing,
                     list.size() == 1 ? QStringLiteral("cannot store the %1: compression failed")
                                            .arg(sectionName(list.first().typeVer.type,
