@@ -281,6 +281,15 @@ int StashCtl::runWrite(const QStringList &arguments)
                 .arg(compressed ? compressed->size() : 0));
     }
 
+    // A full table leaves out the data checks of its last records (as 1.0's table had none).
+    int unchecked = 0;
+    for (const SectionFormat *record : handler->sectionList())
+        unchecked += record->getDataCrc32().isEmpty() ? 1 : 0;
+    if (unchecked > 0)
+        say(QStringLiteral("%1 of %2 records go without a data check (CRC-32) to fit the section "
+                           "table; their 16-bit sums and lengths are checked")
+                .arg(unchecked)
+                .arg(handler->sectionList().size()));
     const QByteArray *table = handler->builtFileInfo();
     if (table && table->size() > StashLayout::fileInfoRoom)
         return fail(ExitCode::NoRoom,
