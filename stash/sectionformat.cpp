@@ -83,6 +83,11 @@ QString SectionFormat::getDataCrc32() const
     return property(dataCrcProperty).toString();
 }
 
+bool SectionFormat::hasDataCrc32() const
+{
+    return !getDataCrc32().isEmpty();
+}
+
 void SectionFormat::setDataCrc32(const QString &value)
 {
     // An empty check takes no room: the property is removed.

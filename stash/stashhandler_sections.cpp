@@ -268,11 +268,12 @@ bool StashHandler::fitTableInRoom()
         return false;
     int fitsSize = fileInfoImage->size();
     // Where the first release's table fits, the one with the most checks that fits is
-    // looked for between none and all, guessing from the sizes (they grow about evenly
-    // with each check), a few compressions at most.
-    for (int round = 0; round < 8 && tooMany - fits > 1; ++round) {
+    // looked for between none and all: two guesses from the sizes (they grow about evenly
+    // with each check), then halving, so about log2(records) compressions at most.
+    for (int round = 0; tooMany - fits > 1; ++round) {
         const qint64 span = qMax(1, tooManySize - fitsSize);
-        int guess = fits + int(qint64(tooMany - fits) * qMax(0, room - fitsSize) / span);
+        int guess = round < 2 ? fits + int(qint64(tooMany - fits) * qMax(0, room - fitsSize) / span)
+                              : fits + (tooMany - fits) / 2;
         guess = qBound(fits + 1, guess, tooMany - 1);
         if (buildWith(guess)) {
             fits = guess;

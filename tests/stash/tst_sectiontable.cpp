@@ -621,6 +621,8 @@ void TestSectionTable::tableRoom()
     StashHandler::DeleteSectionFormatList(records);
     QCOMPARE(checked == count + 1, allChecked);
     QVERIFY(checked > 0);
+    // A record without the check is written as the first release wrote every record.
+    QCOMPARE(text.count("\"DataCrc32\":"), checked);
     // The handler's records say the same.
     for (int i = 0; i < handler.sectionList().size(); ++i)
         QCOMPARE(record(handler, i)->getDataCrc32().isEmpty(), i >= checked);
