@@ -296,9 +296,10 @@ private:
     // false (and the image as in `before`) when the table cannot be compressed.
     bool finishBuild(const ImageState &before);
     // After the table was built: when it is beyond its room, leaves out the data checks
-    // (DataCrc32) of the last records, as few as it can, until it fits. False when even the
-    // table without any check does not fit (the built table is then that one).
-    bool fitTableInRoom();
+    // (DataCrc32) of the last records, as few as it can, until it fits (trying longer
+    // matches of the encoder too). False when even the table without any check does not
+    // fit; `*shortest` is then the least it took.
+    bool fitTableInRoom(int *shortest);
 
     // Requests in flight (stashhandler_transfer.cpp): sends the next part of the current
     // request; at a completion, retries a failed request or sends the next part of a long

@@ -8,6 +8,7 @@
 #include "stashlog.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -247,7 +248,7 @@ void StashHandler::restoreImageState(const ImageState &state)
     restoreInto(fileInfoImage, state.fileInfo);
 }
 
-bool StashHandler::fitTableInRoom()
+bool StashHandler::fitTableInRoom(int *shortest)
 {
     const int room = StashLayout::fileInfoRoom;
     if (fileInfoImage->size() <= room)
@@ -263,9 +264,29 @@ bool StashHandler::fitTableInRoom()
     };
     int tooMany = sections.size();
     int tooManySize = fileInfoImage->size();
-    int fits = 0; // the table of the first release's records: without any check
-    if (!buildWith(fits))
+    // The table of the first release's records, without any check. Its encoder may write a
+    // few bytes more than the first release's did, so longer matches are tried as well (the
+    // property bytes stay the same); the shortest table found is kept for the message.
+    const int usualFb = fb;
+    QList<int> matchLengths { usualFb };
+    for (const int longer : { 64, 128, 273 }) {
+        if (longer > usualFb)
+            matchLengths << longer;
+    }
+    int fits = 0;
+    bool anyFits = false;
+    *shortest = INT_MAX;
+    for (const int matchLength : qAsConst(matchLengths)) {
+        fb = matchLength;
+        anyFits = buildWith(fits);
+        *shortest = qMin(*shortest, int(fileInfoImage->size()));
+        if (anyFits)
+            break;
+    }
+    if (!anyFits) {
+        fb = usualFb;
         return false;
+    }
     int fitsSize = fileInfoImage->size();
     // Where the first release's table fits, the one with the most checks that fits is
     // looked for between none and all: two guesses from the sizes (they grow about evenly
@@ -284,6 +305,7 @@ bool StashHandler::fitTableInRoom()
         }
     }
     const bool fitted = buildWith(fits);
+    fb = usualFb;
     qCDebug(lcStash) << "the section table keeps the data checks of" << fits << "of"
                      << sections.size() << "records to fit its" << room << "bytes";
     return fitted;
@@ -297,9 +319,8 @@ bool StashHandler::finishBuild(const ImageState &before)
         d->lastError = QStringLiteral("the section table cannot be compressed");
         return false;
     }
-    if (!fitTableInRoom()) {
-        // The size without any data check, the least this table can take.
-        const int needed = fileInfoImage->size();
+    int needed = 0; // without any data check, the least this table took
+    if (!fitTableInRoom(&needed)) {
         qCWarning(lcStash) << "the section table needs" << needed << "bytes: the image is kept";
         restoreImageState(before);
         d->lastError = QStringLiteral("the section table needs %1 bytes, room for %2")
