@@ -209,7 +209,7 @@ void TestStashctl::fullTable_data()
     QTest::newRow("fits without some checks")
         << 1100 << false << 0
         << "records go without a data check (CRC-32) to fit the section table";
-    QTest::newRow("fits nowhere") << 470 << true << 9 << "bytes, room for 7168; nothing written";
+    QTest::newRow("fits nowhere") << 800 << true << 9 << "bytes, room for 7168; nothing written";
 }
 
 void TestStashctl::fullTable()
