@@ -240,6 +240,12 @@ void TestStashctl::fullTable()
     QCOMPARE(stashctl({ "read", "dev.bin", "out" }).code, 0);
     QCOMPARE(readFile("out/S1099"), readFile("s1099.bin"));
     QCOMPARE(readFile("out/B"), sample(2, 9000));
+    // The full image, read with its records lacking checks, takes one more section.
+    const Run more = stashctl({ "write", "dev.bin", "Z", "1", "s0.bin" });
+    QVERIFY2(more.code == 0, qPrintable(more.err));
+    QCOMPARE(stashctl({ "read", "dev.bin", "more" }).code, 0);
+    QCOMPARE(readFile("more/Z"), readFile("s0.bin"));
+    QCOMPARE(readFile("more/S1099"), readFile("s1099.bin"));
 }
 
 // A request that the simulated device fails once is written on a retry (two by default);
