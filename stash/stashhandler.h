@@ -134,10 +134,11 @@ public:
     bool ConstructFileData(QString type, QString version, QByteArray *data, bool update);
     // ConstructFileData, then the table, the uncompressed section and the header.
     // False, with the image as it was, when ConstructFileData refuses or the table
-    // cannot be compressed.
+    // cannot be compressed or cannot fit its room, even without the data checks
+    // (lastError() says which).
     bool ConstractData(QString type, QString version, QByteArray *data, bool update);
     // Adds a section, or replaces an existing one's data, and rebuilds the image.
-    // False, with nothing changed, when ConstructFileData refuses.
+    // False, with nothing changed, when ConstractData refuses.
     bool AddNewFileInfo(QString type, QString version, QByteArray data);
     bool UpdateFileInfo(QString type, QString version, QByteArray data);
     // True when a record of that type and version exists; `out` is then the section's
@@ -180,9 +181,9 @@ public:
     // list, or when any section or the table cannot be stored, or while a sequence runs.
     // (A name of its own, so that &StashHandler::writesoftspace names one function.)
     bool writesoftspaceList(const QList<SoftSpaceSection> &list);
-    // Why the last writesoftspace or writesoftspaceList was refused, in a sentence (for a
-    // table that cannot fit: "the section table needs N bytes, room for 7168"); empty after
-    // one that succeeded.
+    // Why the last build of the image (writesoftspace, writesoftspaceList, AddNewFileInfo,
+    // UpdateFileInfo, ConstractData) was refused, in a sentence (for a table that cannot
+    // fit: "the section table needs N bytes, room for 7168"); empty after one that succeeded.
     QString lastError() const;
     // Appends the header, the uncompressed section, the compressed table and a null
     // (section data are not kept as one array); an array never built is null. The
