@@ -19,6 +19,11 @@ function(ld_platform_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LIBS})
   set_target_properties(${ARG_NAME} PROPERTIES
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  # The types of the binary interface, which the ABI test (tests/abi) reads with abidw;
+  # the code is the same with or without them.
+  if(LAYERDESK_LIBRARY_DEBUG_INFO AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${ARG_NAME} PRIVATE -g)
+  endif()
 endfunction()
 
 # ld_app_module(NAME <target> [LIBS <deps...>])

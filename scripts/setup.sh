@@ -16,6 +16,7 @@ packages=(
   appstream desktop-file-utils
   gcc-mingw-w64-i686 gcc-mingw-w64-x86-64 wine64
   clang libclang-rt-14-dev
+  abigail-tools
 )
 
 missing=()

@@ -2,6 +2,15 @@
 
 #include "stashlayout.h"
 
+#include <QVariant>
+
+namespace {
+
+// The dynamic property that holds DataCrc32; the serializer writes only the declared ones.
+const char dataCrcProperty[] = "_stash_DataCrc32";
+
+} // namespace
+
 SectionFormat::SectionFormat()
     : QObject(nullptr)
     , FileType(QStringLiteral("Type"))
@@ -23,7 +32,7 @@ void SectionFormat::assignValues(const SectionFormat &other)
     setCheckSum(other.CheckSum);
     setVersion(other.Version);
     setDecompressProps(other.DecompressProps);
-    setDataCrc32(other.DataCrc32);
+    setDataCrc32(other.getDataCrc32());
 }
 
 void SectionFormat::setFileType(const QString &value)
@@ -69,8 +78,19 @@ void SectionFormat::setDecompressProps(const QString &value)
         DecompressProps = value;
 }
 
+QString SectionFormat::getDataCrc32() const
+{
+    return property(dataCrcProperty).toString();
+}
+
+bool SectionFormat::hasDataCrc32() const
+{
+    return !getDataCrc32().isEmpty();
+}
+
 void SectionFormat::setDataCrc32(const QString &value)
 {
-    if (DataCrc32 != value)
-        DataCrc32 = value;
+    // An empty check takes no room: the property is removed.
+    if (getDataCrc32() != value)
+        setProperty(dataCrcProperty, value.isEmpty() ? QVariant() : QVariant(value));
 }

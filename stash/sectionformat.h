@@ -19,7 +19,7 @@ class STASHHANDLE_EXPORT SectionFormat : public QObject {
     Q_PROPERTY(int CheckSum READ getCheckSum WRITE setCheckSum)
     Q_PROPERTY(QString Version READ getVersion WRITE setVersion)
     Q_PROPERTY(QString DecompressProps READ getDecompressProps WRITE setDecompressProps)
-    Q_PROPERTY(QString DataCrc32 READ getDataCrc32 WRITE setDataCrc32)
+    Q_PROPERTY(QString DataCrc32 READ getDataCrc32 WRITE setDataCrc32 STORED hasDataCrc32)
 
 public:
     // A record with the defaults: type "Type", version "1000", properties "00000",
@@ -51,14 +51,17 @@ public:
     void setDecompressProps(const QString &value);
     // DataCheck::text of the decompressed data; empty in records of tables written
     // without it, whose data are then checked by the 16-bit sum and the lengths only.
-    QString getDataCrc32() const { return DataCrc32; }
+    // Kept in a dynamic property, so that the record keeps the layout of its first release.
+    QString getDataCrc32() const;
     void setDataCrc32(const QString &value);
+    // Whether the record has the check; one without is written to the table as the first
+    // release wrote every record, with the seven values alone.
+    bool hasDataCrc32() const;
 
 private:
     QString FileType;
     QString Version;
     QString DecompressProps;
-    QString DataCrc32;
     quint16 CheckSum;
     int Addr = 0;
     int SrcLength = 0;

@@ -2,7 +2,7 @@
 // uncompressed section. Compression and the section table have their own files.
 #include "stashhandler.h"
 
-#include "stashtransfer.h"
+#include "stashhandler_p.h"
 
 #include <QFile>
 #include <QLibrary>
@@ -49,7 +49,7 @@ StashHandler::StashHandler(const QString &lzmaLibraryFile, LVNServerMessageProxy
     , spaceVersion(StashLayout::spaceVersionWidth, '\0')
     , props(new unsigned char[StashLayout::lzmaPropsSize]())
 {
-    transfer = std::make_unique<Transfer>();
+    d = std::make_unique<StashHandlerPrivate>();
     // Known by name, so that hosts can queue the result signals and inspect them.
     qRegisterMetaType<QList<bool>>("QList<bool>");
     qRegisterMetaType<QList<QByteArray *>>("QList<QByteArray*>");
@@ -67,6 +67,36 @@ StashHandler::~StashHandler()
     sections.clear();
     DeleteDataInMapFileData();
     DeleteDataInMapFileDataCompress();
+}
+
+void StashHandler::setVerifyAfterWrite(bool verify)
+{
+    d->verifyWrites = verify;
+}
+
+bool StashHandler::verifyAfterWrite() const
+{
+    return d->verifyWrites;
+}
+
+void StashHandler::setRequestRetries(int retries)
+{
+    d->requestRetryCount = qMax(0, retries);
+}
+
+int StashHandler::requestRetries() const
+{
+    return d->requestRetryCount;
+}
+
+void StashHandler::setRequestSizeLimit(int bytes)
+{
+    d->requestLimit = bytes > 0 ? qMax(256, bytes) : 0;
+}
+
+int StashHandler::requestSizeLimit() const
+{
+    return d->requestLimit;
 }
 
 void StashHandler::setDevbaseInfo(const DevKeyInfo &info)

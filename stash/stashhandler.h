@@ -21,6 +21,7 @@
 class QFile;
 class QLibrary;
 class LVNServerMessageProxy;
+class StashHandlerPrivate;
 
 // Keeps an in-memory image of a device's software space: the 512-byte header, the
 // uncompressed section with the LZMA properties, the compressed section table and
@@ -34,7 +35,7 @@ class LVNServerMessageProxy;
 // connections, so that thread needs a running event loop. One sequence (a write started
 // by WriteHeader or a read started by readsoftspace) runs at a time.
 //
-// Writing: writesoftspace() once per section to store (or once with a list of them),
+// Writing: writesoftspace() once per section to store (or writesoftspaceList() once),
 // getListofResuit() for the built header, then WriteHeader(key, header).
 // signal_retureWriteResult arrives once per sequence with one entry per step (1 header,
 // 2 uncompressed section, 3 table, 4 + i section i): all true plus one more true on
@@ -133,10 +134,11 @@ public:
     bool ConstructFileData(QString type, QString version, QByteArray *data, bool update);
     // ConstructFileData, then the table, the uncompressed section and the header.
     // False, with the image as it was, when ConstructFileData refuses or the table
-    // cannot be compressed.
+    // cannot be compressed or cannot fit its room, even without the data checks
+    // (lastError() says which).
     bool ConstractData(QString type, QString version, QByteArray *data, bool update);
     // Adds a section, or replaces an existing one's data, and rebuilds the image.
-    // False, with nothing changed, when ConstructFileData refuses.
+    // False, with nothing changed, when ConstractData refuses.
     bool AddNewFileInfo(QString type, QString version, QByteArray data);
     bool UpdateFileInfo(QString type, QString version, QByteArray data);
     // True when a record of that type and version exists; `out` is then the section's
@@ -167,13 +169,22 @@ public:
     // Stores `data` as the section named by `typeVer`, added or with its data replaced,
     // rebuilds the whole image and empties the write results. No device traffic.
     // False, with the image unchanged, for empty or oversized data, a failed compression,
-    // or while a sequence runs.
+    // a section table that cannot fit its room, or while a sequence runs.
+    // The table carries a data check (DataCrc32) in every record while it has room; where
+    // the checks would not fit but the table without them does, the last records go without
+    // theirs (their getDataCrc32() is then empty), so every image that fits without checks
+    // can still be built.
     bool writesoftspace(const QByteArray &data, const SoftSpaceTypeVer &typeVer);
     // Stores several sections, in list order, each as the one-section call would, with one
     // rebuild of the table, the uncompressed section and the header at the end: the image
     // equals that of the calls one by one. False, with the image as it was, for an empty
     // list, or when any section or the table cannot be stored, or while a sequence runs.
-    bool writesoftspace(const QList<SoftSpaceSection> &list);
+    // (A name of its own, so that &StashHandler::writesoftspace names one function.)
+    bool writesoftspaceList(const QList<SoftSpaceSection> &list);
+    // Why the last build of the image (writesoftspace, writesoftspaceList, AddNewFileInfo,
+    // UpdateFileInfo, ConstractData) was refused, in a sentence (for a table that cannot
+    // fit: "the section table needs N bytes, room for 7168"); empty after one that succeeded.
+    QString lastError() const;
     // Appends the header, the uncompressed section, the compressed table and a null
     // (section data are not kept as one array); an array never built is null. The
     // handler keeps ownership; the arrays change with the next build.
@@ -225,18 +236,18 @@ public:
     // After the last step of a write, read back every range written and compare it byte for
     // byte; a difference (or a failed read-back) fails the sequence at the step that wrote
     // the range, as a failed write would. Off by default.
-    void setVerifyAfterWrite(bool verify) { verifyWrites = verify; }
-    bool verifyAfterWrite() const { return verifyWrites; }
+    void setVerifyAfterWrite(bool verify);
+    bool verifyAfterWrite() const;
     // How many times a request that fails or times out is sent again, with its own
     // allowance, before its step fails; 0 (the default) retries nothing. Applies to every
     // request of both sequences.
-    void setRequestRetries(int retries) { requestRetryCount = qMax(0, retries); }
-    int requestRetries() const { return requestRetryCount; }
+    void setRequestRetries(int retries);
+    int requestRetries() const;
     // The longest write (and read-back) request: a longer part is sent as consecutive
     // requests of at most this many bytes (at least 256), its step done when all are.
     // 0 (the default) sends each part in one request.
-    void setRequestSizeLimit(int bytes) { requestLimit = bytes > 0 ? qMax(256, bytes) : 0; }
-    int requestSizeLimit() const { return requestLimit; }
+    void setRequestSizeLimit(int bytes);
+    int requestSizeLimit() const;
 
 signals:
     // The step results of one write sequence, emitted once per sequence.
@@ -272,6 +283,7 @@ private slots:
     void slot_verifyReadComplete(void *sender, PackageBase *package);
 
 private:
+    friend class StashHandlerPrivate;
     enum class Sequence { Idle, Writing, Reading };
     using CompletionSlot = void (StashHandler::*)(void *, PackageBase *);
     struct Transfer;
@@ -284,6 +296,11 @@ private:
     // The table, the uncompressed section and the header after the sections were stored;
     // false (and the image as in `before`) when the table cannot be compressed.
     bool finishBuild(const ImageState &before);
+    // After the table was built: when it is beyond its room, leaves out the data checks
+    // (DataCrc32) of the last records, as few as it can, until it fits (trying longer
+    // matches of the encoder too). False when even the table without any check does not
+    // fit; `*shortest` is then the least it took.
+    bool fitTableInRoom(int *shortest);
 
     // Requests in flight (stashhandler_transfer.cpp): sends the next part of the current
     // request; at a completion, retries a failed request or sends the next part of a long
@@ -338,13 +355,8 @@ private:
     const QString readUncompressedTag = QStringLiteral("SpaceUncompressed");
     const QString readFileInfoTag = QStringLiteral("spacecompressedFileinfo");
     const QString readFileTag = QStringLiteral("spacecompressedFile");
-    const QString verifyTag = QStringLiteral("verifySpaceReadBack");
 
     Sequence runningSequence = Sequence::Idle;
-    bool verifyWrites = false;
-    int requestRetryCount = 0;
-    int requestLimit = 0;
-    std::unique_ptr<Transfer> transfer;
     int sectionIndex = 0;
     QList<bool> writeResults;
 
@@ -384,7 +396,10 @@ private:
     std::unique_ptr<QByteArray> headerImage;
     std::unique_ptr<QByteArray> uncompressImage;
     std::unique_ptr<QByteArray> fileInfoImage;
-    QByteArray *fileDataImage = nullptr; // never set: section data are kept per type
+    // The state added since the first release (stashhandler_p.h). It sits where that
+    // release kept a pointer it never set, so the handler keeps its size and every member
+    // the inline functions above read keeps its place.
+    std::unique_ptr<StashHandlerPrivate> d;
 };
 
 Q_DECLARE_METATYPE(QList<QByteArray *>)

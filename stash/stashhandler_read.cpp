@@ -6,9 +6,9 @@
 #include "lvnservermessageproxy.h"
 #include "packagerequestreaddata.h"
 #include "sectiontablecheck.h"
+#include "stashhandler_p.h"
 #include "stashlog.h"
 #include "stashrequest.h"
-#include "stashtransfer.h"
 #include "tgprotocolparser.h"
 
 #include <QMetaObject>
@@ -69,8 +69,8 @@ void StashHandler::readsoftspace()
             Qt::QueuedConnection);
         return;
     }
-    transfer->done = 0;
-    transfer->total = StashLayout::headLength;
+    d->transfer->done = 0;
+    d->transfer->total = StashLayout::headLength;
     ReadHeadData(deviceRecord);
 }
 

@@ -1,5 +1,6 @@
 // StashHandler: the section table, the section stores and the full build of an image.
 #include "stashhandler.h"
+#include "stashhandler_p.h"
 
 #include "datacheck.h"
 #include "sectiontablecheck.h"
@@ -7,6 +8,7 @@
 #include "stashlog.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +16,13 @@
 namespace {
 
 const QString sectionObjectName = QStringLiteral("SectionFormat");
+
+QString refusedSection(const SoftSpaceTypeVer &typeVer)
+{
+    return QStringLiteral("the section %1 %2 cannot be stored: its data are empty or too large, "
+                          "the image would be too large, or they do not compress")
+        .arg(typeVer.type, typeVer.version);
+}
 
 // UTF-8 of `text` up to its first zero character.
 QByteArray utf8UpToZero(const QString &text)
@@ -239,36 +248,121 @@ void StashHandler::restoreImageState(const ImageState &state)
     restoreInto(fileInfoImage, state.fileInfo);
 }
 
+bool StashHandler::fitTableInRoom(int *shortest)
+{
+    const int room = StashLayout::fileInfoRoom;
+    if (fileInfoImage->size() <= room)
+        return true;
+    // Records keep their checks in table order: the first `kept` records keep theirs.
+    QStringList checks;
+    for (const SectionFormat *record : qAsConst(sections))
+        checks << record->getDataCrc32();
+    const auto buildWith = [&](int kept) {
+        for (int i = 0; i < sections.size(); ++i)
+            sections.at(i)->setDataCrc32(i < kept ? checks.at(i) : QString());
+        return ConstructFileInfoData() && fileInfoImage->size() <= room;
+    };
+    int tooMany = sections.size();
+    int tooManySize = fileInfoImage->size();
+    // The table of the first release's records, without any check. Its encoder may write a
+    // few bytes more than the first release's did, so longer matches are tried as well (the
+    // property bytes stay the same); the shortest table found is kept for the message.
+    const int usualFb = fb;
+    QList<int> matchLengths { usualFb };
+    for (const int longer : { 64, 128, 273 }) {
+        if (longer > usualFb)
+            matchLengths << longer;
+    }
+    int fits = 0;
+    bool anyFits = false;
+    *shortest = INT_MAX;
+    for (const int matchLength : qAsConst(matchLengths)) {
+        fb = matchLength;
+        anyFits = buildWith(fits);
+        *shortest = qMin(*shortest, int(fileInfoImage->size()));
+        if (anyFits)
+            break;
+    }
+    if (!anyFits) {
+        fb = usualFb;
+        return false;
+    }
+    int fitsSize = fileInfoImage->size();
+    // Where the first release's table fits, the one with the most checks that fits is
+    // looked for between none and all: two guesses from the sizes (they grow about evenly
+    // with each check), then halving, so about log2(records) compressions at most.
+    for (int round = 0; tooMany - fits > 1; ++round) {
+        const qint64 span = qMax(1, tooManySize - fitsSize);
+        int guess = round < 2 ? fits + int(qint64(tooMany - fits) * qMax(0, room - fitsSize) / span)
+                              : fits + (tooMany - fits) / 2;
+        guess = qBound(fits + 1, guess, tooMany - 1);
+        if (buildWith(guess)) {
+            fits = guess;
+            fitsSize = fileInfoImage->size();
+        } else {
+            tooMany = guess;
+            tooManySize = fileInfoImage->size();
+        }
+    }
+    const bool fitted = buildWith(fits);
+    fb = usualFb;
+    qCDebug(lcStash) << "the section table keeps the data checks of" << fits << "of"
+                     << sections.size() << "records to fit its" << room << "bytes";
+    return fitted;
+}
+
 bool StashHandler::finishBuild(const ImageState &before)
 {
     if (!ConstructFileInfoData()) {
         qCWarning(lcStash) << "the section table cannot be compressed: the image is kept as it was";
         restoreImageState(before);
+        d->lastError = QStringLiteral("the section table cannot be compressed");
+        return false;
+    }
+    int needed = 0; // without any data check, the least this table took
+    if (!fitTableInRoom(&needed)) {
+        qCWarning(lcStash) << "the section table needs" << needed << "bytes: the image is kept";
+        restoreImageState(before);
+        d->lastError = QStringLiteral("the section table needs %1 bytes, room for %2")
+                           .arg(needed)
+                           .arg(StashLayout::fileInfoRoom);
         return false;
     }
     ConstructUncompressData();
     ConstructHeader();
+    d->lastError.clear();
     return true;
 }
 
 bool StashHandler::ConstractData(QString type, QString version, QByteArray *data, bool update)
 {
     const std::unique_ptr<ImageState> before = saveImageState();
-    if (!ConstructFileData(type, version, data, update))
+    if (!ConstructFileData(type, version, data, update)) {
+        d->lastError = refusedSection({ type, version });
         return false;
+    }
     return finishBuild(*before);
 }
 
+QString StashHandler::lastError() const
+{
+    return d->lastError;
+}
+
 // Here beside the one-section build, whose state it saves and restores.
-bool StashHandler::writesoftspace(const QList<SoftSpaceSection> &list)
+bool StashHandler::writesoftspaceList(const QList<SoftSpaceSection> &list)
 {
     if (isSequenceRunning()) {
         qCWarning(lcStash) << "a sequence is running:" << list.size() << "sections not stored";
+        d->lastError = QStringLiteral("a sequence is running");
         return false;
     }
     writeResults.clear();
-    if (list.isEmpty())
+    d->lastError.clear();
+    if (list.isEmpty()) {
+        d->lastError = QStringLiteral("no section given");
         return false;
+    }
     const std::unique_ptr<ImageState> before = saveImageState();
     for (const SoftSpaceSection &section : list) {
         // As the one-section call decides: update when the type and version are recorded.
@@ -276,6 +370,7 @@ bool StashHandler::writesoftspace(const QList<SoftSpaceSection> &list)
         const bool update = findRecord(section.typeVer.type, section.typeVer.version) != nullptr;
         if (!ConstructFileData(section.typeVer.type, section.typeVer.version, &data, update)) {
             restoreImageState(*before);
+            d->lastError = refusedSection(section.typeVer);
             return false;
         }
     }

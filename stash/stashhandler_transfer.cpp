@@ -5,9 +5,9 @@
 
 #include "lvnservermessageproxy.h"
 #include "packagerequestreaddata.h"
+#include "stashhandler_p.h"
 #include "stashlog.h"
 #include "stashrequest.h"
-#include "stashtransfer.h"
 #include "tgprotocolparser.h"
 
 // A new request: a write (in pieces when a limit is set), a read step (whole), or a
@@ -16,7 +16,7 @@ bool StashHandler::startTransfer(DevKeyInfo *key, Sequence sequence, bool write,
                                  qint64 offset, qint64 length, const QByteArray &data,
                                  CompletionSlot slot)
 {
-    Transfer &t = *transfer;
+    Transfer &t = *d->transfer;
     t.key = key;
     t.sequence = sequence;
     t.write = write;
@@ -28,17 +28,17 @@ bool StashHandler::startTransfer(DevKeyInfo *key, Sequence sequence, bool write,
     t.data = data;
     t.received.clear();
     t.slot = slot;
-    t.retriesLeft = requestRetryCount;
+    t.retriesLeft = d->requestRetryCount;
     t.broken = false;
     return sendTransferPart();
 }
 
 bool StashHandler::sendTransferPart()
 {
-    Transfer &t = *transfer;
+    Transfer &t = *d->transfer;
     const qint64 remaining = t.length - t.position;
     const qint64 part
-        = t.split && requestLimit > 0 ? qMin<qint64>(requestLimit, remaining) : remaining;
+        = t.split && d->requestLimit > 0 ? qMin<qint64>(d->requestLimit, remaining) : remaining;
     const qint64 at = t.offset + t.position;
     if (!messageProxy || !t.key || part <= 0)
         return false;
@@ -67,7 +67,7 @@ bool StashHandler::sendTransferPart()
 
 bool StashHandler::transferGoesOn(PackageBase *package)
 {
-    Transfer &t = *transfer;
+    Transfer &t = *d->transfer;
     if (!package || package != t.package)
         return false;
     t.package = nullptr;
@@ -92,7 +92,7 @@ bool StashHandler::transferGoesOn(PackageBase *package)
     emit signal_sequenceProgress(t.done, qMax(t.total, t.done));
     if (t.position < t.length) {
         // Every request has retries of its own.
-        t.retriesLeft = requestRetryCount;
+        t.retriesLeft = d->requestRetryCount;
         if (sendTransferPart())
             return true;
         t.broken = true;
@@ -102,12 +102,12 @@ bool StashHandler::transferGoesOn(PackageBase *package)
 
 void StashHandler::addToTotal(qint64 bytes)
 {
-    transfer->total += qMax<qint64>(0, bytes);
+    d->transfer->total += qMax<qint64>(0, bytes);
 }
 
 void StashHandler::endTransfer()
 {
-    Transfer &t = *transfer;
+    Transfer &t = *d->transfer;
     // A request still in flight (after a foreign completion) is no longer followed.
     t.package = nullptr;
     t.data.clear();
@@ -117,16 +117,16 @@ void StashHandler::endTransfer()
 
 void StashHandler::startVerify()
 {
-    transfer->verifyIndex = 0;
+    d->transfer->verifyIndex = 0;
     sendVerifyRead();
 }
 
 void StashHandler::sendVerifyRead()
 {
-    Transfer &t = *transfer;
+    Transfer &t = *d->transfer;
     const Transfer::Written range = t.written.value(t.verifyIndex);
-    if (!startTransfer(t.key, Sequence::Writing, false, verifyTag, range.offset, range.data.size(),
-                       QByteArray(), &StashHandler::slot_verifyReadComplete)) {
+    if (!startTransfer(t.key, Sequence::Writing, false, d->verifyTag, range.offset,
+                       range.data.size(), QByteArray(), &StashHandler::slot_verifyReadComplete)) {
         qCWarning(lcStash) << "the read-back of step" << range.step << "cannot be sent";
         writeResults = writeResults.mid(0, qMax(0, range.step - 1));
         failWriteLater();
@@ -136,11 +136,11 @@ void StashHandler::sendVerifyRead()
 void StashHandler::slot_verifyReadComplete(void *sender, PackageBase *package)
 {
     Q_UNUSED(sender)
-    Transfer &t = *transfer;
+    Transfer &t = *d->transfer;
     if (runningSequence == Sequence::Writing && !transferGoesOn(package)) {
         const Transfer::Written range = t.written.value(t.verifyIndex);
-        const bool same = package && package->getTag() == verifyTag && package->isPackageSuccess()
-            && !t.broken && t.received == range.data;
+        const bool same = package && package->getTag() == d->verifyTag
+            && package->isPackageSuccess() && !t.broken && t.received == range.data;
         if (!same) {
             qCWarning(lcStash) << "the read-back of step" << range.step << "at" << range.offset
                                << "differs from what was written";

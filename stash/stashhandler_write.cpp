@@ -2,9 +2,9 @@
 #include "stashhandler.h"
 
 #include "lvnservermessageproxy.h"
+#include "stashhandler_p.h"
 #include "stashlog.h"
 #include "stashrequest.h"
-#include "stashtransfer.h"
 #include "tgprotocolparser.h"
 
 #include <QMetaObject>
@@ -27,9 +27,11 @@ bool StashHandler::writesoftspace(const QByteArray &data, const SoftSpaceTypeVer
 {
     if (isSequenceRunning()) {
         qCWarning(lcStash) << "a sequence is running: section" << typeVer.type << "not stored";
+        d->lastError = QStringLiteral("a sequence is running");
         return false;
     }
     writeResults.clear();
+    d->lastError.clear();
     QByteArray scratch;
     GetSpecFileInfo(typeVer.type, typeVer.version, scratch);
     if (scratch.isEmpty())
@@ -42,7 +44,7 @@ void StashHandler::getListofResuit(QList<QByteArray *> &list)
     list.append(headerImage.get());
     list.append(uncompressImage.get());
     list.append(fileInfoImage.get());
-    list.append(fileDataImage);
+    list.append(nullptr);
 }
 
 QString StashHandler::unwritableReason(const QByteArray &header) const
@@ -76,7 +78,7 @@ void StashHandler::WriteHeader(DevKeyInfo &key, QByteArray header)
         return;
     }
     runningSequence = Sequence::Writing;
-    Transfer &t = *transfer;
+    Transfer &t = *d->transfer;
     t.written.clear();
     t.verified = false;
     t.done = 0;
@@ -92,7 +94,7 @@ void StashHandler::WriteHeader(DevKeyInfo &key, QByteArray header)
         if (const QByteArray *stored = mapFileDataCompress.value(record->getFileType(), nullptr))
             total += stored->size();
     }
-    t.total = verifyWrites ? 2 * total : total;
+    t.total = d->verifyWrites ? 2 * total : total;
     if (!sendWriteRequest(key, writeHeadTag, StashLayout::headAddress, header,
                           &StashHandler::slot_headerWriteComplete))
         failWriteLater();
@@ -142,14 +144,14 @@ bool StashHandler::sendWriteRequest(DevKeyInfo &key, const QString &tag, qint64 
     }
     if (!startTransfer(&key, Sequence::Writing, true, tag, offset, data.size(), data, slot))
         return false;
-    transfer->written.append({ int(writeResults.size()) + 1, offset, data });
+    d->transfer->written.append({ int(writeResults.size()) + 1, offset, data });
     return true;
 }
 
 bool StashHandler::acceptWriteStep(PackageBase *package, const QString &tag)
 {
     const bool ok = package && package->getTag() == tag && package->isPackageSuccess()
-        && tokenKey(package) && !transfer->broken;
+        && tokenKey(package) && !d->transfer->broken;
     writeResults.append(ok);
     if (!ok)
         finishWrite();
@@ -176,7 +178,7 @@ void StashHandler::finishWrite()
     const QList<bool> results = writeResults;
     const bool ok = !results.isEmpty() && !results.contains(false);
     const int failedStep = ok ? 0 : qMax(1, int(results.indexOf(false)) + 1);
-    const bool verified = ok && transfer->verified;
+    const bool verified = ok && d->transfer->verified;
     emit signal_retureWriteResult(results);
     emit signal_writeFinished(ok, failedStep, verified);
 }
@@ -226,7 +228,7 @@ void StashHandler::slot_compressFileDataWriteComplete(void *sender, PackageBase 
         ++sectionIndex;
         if (sectionIndex < sections.size()) {
             sendSectionWrite(*tokenKey(packegeWriteData));
-        } else if (verifyWrites) {
+        } else if (d->verifyWrites) {
             startVerify();
         } else {
             writeResults.append(true);

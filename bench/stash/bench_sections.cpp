@@ -77,7 +77,7 @@ void BM_OneBuild(benchmark::State &state)
         state.PauseTiming();
         handler = std::make_unique<StashHandler>();
         state.ResumeTiming();
-        if (!handler->writesoftspace(list))
+        if (!handler->writesoftspaceList(list))
             state.SkipWithError("build failed");
     }
     report(state, count, handler.get());

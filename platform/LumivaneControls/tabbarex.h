@@ -25,6 +25,14 @@ public:
     // Gives the tab at index its close button, which becomes a child of the bar.
     void setCloseButton(int index, QAbstractButton *button);
 
+    // TableWidgetEx's tab batch, kept here so that TableWidgetEx keeps the layout of its
+    // first release: how deep the batch calls nest, and whether the batch hid the bar.
+    struct Batch {
+        int depth = 0;
+        bool hidBar = false;
+    };
+    Batch &batch() { return m_batch; }
+
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
@@ -40,4 +48,5 @@ private:
     int m_closeButtonWidth;
     QList<QPointer<QAbstractButton>> m_closeButtons;
     mutable QHash<QString, QSize> m_sizeHints;
+    Batch m_batch;
 };

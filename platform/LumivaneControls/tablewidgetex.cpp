@@ -49,8 +49,7 @@ TableWidgetEx::TableWidgetEx(QWidget *parent, TableWidgetType type, QString text
     , m_type(type)
     , m_text(text)
 {
-    m_tabBar = new TabBarEx(kCloseButtonSize, this);
-    setTabBar(m_tabBar);
+    setTabBar(new TabBarEx(kCloseButtonSize, this));
     setObjectName(QStringLiteral("TableWidgetEx"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString::fromLatin1(kTabStyle));
@@ -129,28 +128,40 @@ QToolButton *TableWidgetEx::addButton() const
 
 QAbstractButton *TableWidgetEx::closeButton(int index) const
 {
-    return m_tabBar->closeButton(index);
+    return exBar()->closeButton(index);
+}
+
+TabBarEx *TableWidgetEx::exBar() const
+{
+    return static_cast<TabBarEx *>(tabBar());
 }
 
 void TableWidgetEx::beginTabBatch()
 {
-    if (m_batchDepth++ > 0)
+    TabBarEx::Batch &batch = exBar()->batch();
+    if (batch.depth++ > 0)
         return;
     // A hidden tab bar only marks its layout as stale; a shown one lays out every tab on
     // each change.
-    m_batchHidBar = tabBar()->isVisibleTo(this);
-    if (m_batchHidBar)
+    batch.hidBar = tabBar()->isVisibleTo(this);
+    if (batch.hidBar)
         tabBar()->hide();
 }
 
 void TableWidgetEx::endTabBatch()
 {
-    if (m_batchDepth == 0 || --m_batchDepth > 0)
+    TabBarEx::Batch &batch = exBar()->batch();
+    if (batch.depth == 0 || --batch.depth > 0)
         return;
-    if (m_batchHidBar)
+    if (batch.hidBar)
         tabBar()->show();
-    m_batchHidBar = false;
+    batch.hidBar = false;
     placeAddButton();
+}
+
+bool TableWidgetEx::inTabBatch() const
+{
+    return exBar()->batch().depth > 0;
 }
 
 void TableWidgetEx::tabInserted(int index)
@@ -164,7 +175,7 @@ void TableWidgetEx::tabInserted(int index)
     close->setFocusPolicy(Qt::NoFocus);
     close->setCursor(Qt::PointingHandCursor);
     connect(close, SIGNAL(clicked()), this, SLOT(slot_closeButtonClicked()));
-    m_tabBar->setCloseButton(index, close);
+    exBar()->setCloseButton(index, close);
     tabBar()->setTabData(index, m_index);
     placeAddButton();
 }
@@ -203,7 +214,7 @@ void TableWidgetEx::slot_closeButtonClicked()
     // removed or moved.
     QObject *button = sender();
     for (int i = 0; i < tabBar()->count(); ++i) {
-        if (m_tabBar->closeButton(i) == button) {
+        if (exBar()->closeButton(i) == button) {
             emit signals_removeTable(i);
             return;
         }

@@ -45,7 +45,7 @@ public:
     // may nest; the outermost end lays out.
     void beginTabBatch();
     void endTabBatch();
-    bool inTabBatch() const { return m_batchDepth > 0; }
+    bool inTabBatch() const;
 
 signals:
     void notifyAddTable(int index);
@@ -66,17 +66,16 @@ private slots:
 private:
     void createTabBarMenu();
     void placeAddButton();
+    // The tab bar set by the constructor.
+    TabBarEx *exBar() const;
     // The "+" button's place: just right of the tab bar, which is as wide as its tabs
     // or, when they overflow, ends where the reserved corner begins.
     static QRect addButtonGeometry(const QRect &tabBar, const QSize &button, int gap);
 
-    TabBarEx *m_tabBar = nullptr;
     TableWidgetType m_type;
     QString m_text;
     int m_index = 0;
     bool m_cornerButtonShown = false;
-    int m_batchDepth = 0;
-    bool m_batchHidBar = false;
     QToolButton *m_addButton = nullptr;
     QWidget *m_cornerReserve = nullptr;
     QMenu *m_tabBarMenu = nullptr;

@@ -1,5 +1,14 @@
 #include "sourcedata.h"
 
+#include <QVariant>
+
+namespace {
+
+// The dynamic property that holds the alignment; the serializer writes only the declared ones.
+const char alignmentProperty[] = "_datamodel_textAlignment";
+
+} // namespace
+
 SourceData::SourceData(QObject *parent)
     : QObject(parent)
 {
@@ -11,9 +20,9 @@ SourceData::SourceData(const SourceData &other)
     , m_content(other.m_content)
     , m_font(other.m_font)
     , m_color(other.m_color)
-    , m_alignment(other.m_alignment)
 {
     setObjectName(other.objectName());
+    setTextAlignment(other.getTextAlignment());
 }
 
 SourceData &SourceData::operator=(const SourceData &other)
@@ -22,7 +31,7 @@ SourceData &SourceData::operator=(const SourceData &other)
         m_content = other.m_content;
         m_font = other.m_font;
         m_color = other.m_color;
-        m_alignment = other.m_alignment;
+        setTextAlignment(other.getTextAlignment());
         setObjectName(other.objectName());
     }
     return *this;
@@ -59,9 +68,10 @@ QColor SourceData::getTextColor() const
 
 void SourceData::setTextAlignment(int alignment)
 {
-    m_alignment = alignment;
+    setProperty(alignmentProperty, alignment == Qt::AlignLeft ? QVariant() : QVariant(alignment));
 }
 int SourceData::getTextAlignment() const
 {
-    return m_alignment;
+    const QVariant value = property(alignmentProperty);
+    return value.isValid() ? value.toInt() : int(Qt::AlignLeft);
 }

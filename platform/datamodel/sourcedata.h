@@ -33,7 +33,8 @@ public:
     void setTextColor(const QColor &color);
     QColor getTextColor() const;
 
-    // A Qt::AlignmentFlag value; left unless set.
+    // A Qt::AlignmentFlag value; left unless set. Kept in a dynamic property, so that the
+    // class keeps the layout of its first release.
     void setTextAlignment(int alignment);
     int getTextAlignment() const;
 
@@ -41,5 +42,4 @@ private:
     QString m_content;
     QFont m_font;
     QColor m_color;
-    int m_alignment = Qt::AlignLeft;
 };

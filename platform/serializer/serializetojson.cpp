@@ -24,13 +24,20 @@ const QString keyProperties = QStringLiteral("properties");
 const QString keyChildren = QStringLiteral("children");
 const QString formatName = QStringLiteral("SerializeToJson");
 
-// The properties that are written: readable, writable, stored, of a supported
-// type; objectName travels as the object's "name".
-bool isSerialised(const QMetaProperty &property, const QObject *object)
+// The properties that are read back: readable, writable, of a supported type; objectName
+// travels as the object's "name".
+bool isRestorable(const QMetaProperty &property)
 {
-    return property.isReadable() && property.isWritable() && property.isStored(object)
+    return property.isReadable() && property.isWritable()
         && qstrcmp(property.name(), "objectName") != 0
         && PropertyCodec::isSupported(property.userType());
+}
+
+// The properties that are written: those, where they are stored for this object (a
+// property may be stored only while it holds something).
+bool isSerialised(const QMetaProperty &property, const QObject *object)
+{
+    return isRestorable(property) && property.isStored(object);
 }
 
 bool describe(const QObject *object, int depth, QJsonObject &out)
@@ -104,7 +111,7 @@ void applyProperties(QObject *object, const QJsonObject &properties)
         }
         const QMetaProperty property = meta->property(index);
         QVariant value;
-        if (!isSerialised(property, object)
+        if (!isRestorable(property)
             || !PropertyCodec::fromJson(it.value(), property.userType(), value)
             || !property.write(object, value)) {
             qCDebug(lcSerializer) << "property" << it.key() << "of" << meta->className()

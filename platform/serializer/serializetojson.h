@@ -19,7 +19,9 @@ public:
     // Deepest object tree written or read; the root is level 1.
     static constexpr int maxDepth = 64;
 
-    // Replaces `text` with the JSON of `root` and all objects below it.
+    // Replaces `text` with the JSON of `root` and all objects below it: their readable,
+    // writable and stored properties (a property stored by a function only where it is
+    // true for the object).
     // False (and `text` empty) for a null root or a tree deeper than maxDepth.
     static bool saveJson(const QObject *root, QByteArray &text, QJsonDocument::JsonFormat format);
 
@@ -30,6 +32,7 @@ public:
     // properties are applied to `root` when both have the same class.
     // Malformed text, and text whose objects name one key twice, recreate nothing and
     // return false. A property value that does
-    // not fit the property's type, or names no writable property, is left out.
+    // not fit the property's type, or names no writable property, is left out; a
+    // property is restored wherever the text names it, stored for that object or not.
     static bool loadJson(QObject *root, QByteArray text, const Serializer::ObjectFactory &factory);
 };

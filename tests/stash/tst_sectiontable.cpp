@@ -116,6 +116,8 @@ private slots:
     void dataCheckInRecords();
     void decompressedTotal_data();
     void decompressedTotal();
+    void tableRoom_data();
+    void tableRoom();
 };
 
 void TestSectionTable::recordDefaults()
@@ -410,7 +412,7 @@ void TestSectionTable::severalSectionsOneBuild()
     QVERIFY(together.writesoftspace(textBytes(500, 9), { typeA, QStringLiteral("1") }));
     for (const SoftSpaceSection &section : list)
         QVERIFY(oneByOne.writesoftspace(section.data, section.typeVer));
-    QVERIFY(together.writesoftspace(list));
+    QVERIFY(together.writesoftspaceList(list));
 
     QCOMPARE(together.sectionList().size(), 4);
     QCOMPARE(imageOf(together), imageOf(oneByOne));
@@ -440,7 +442,7 @@ void TestSectionTable::severalSectionsRefused()
                           i == emptyAt ? QByteArray() : textBytes(300, i) });
         list[1].typeVer = { typeA, QStringLiteral("1") };
     }
-    QVERIFY(!handler.writesoftspace(list));
+    QVERIFY(!handler.writesoftspaceList(list));
     QCOMPARE(imageOf(handler), before);
 }
 
@@ -476,7 +478,7 @@ void TestSectionTable::tableFailureKeepsImage()
     else if (call == QLatin1String("one"))
         stored = handler.writesoftspace(data.left(600), { failing, QStringLiteral("2") });
     else
-        stored = handler.writesoftspace(
+        stored = handler.writesoftspaceList(
             QList<SoftSpaceSection> { { { typeB, QStringLiteral("1") }, textBytes(200) },
                                       { { failing, QStringLiteral("2") }, data.left(600) } });
     QVERIFY(!stored);
@@ -540,6 +542,90 @@ void TestSectionTable::decompressedTotal()
         record->setSrcLength(40 * 1024 * 1024);
     QCOMPARE(SectionTableCheck::problem(records).contains("an image may hold"), beyondWith40MiB);
     StashHandler::DeleteSectionFormatList(records);
+}
+
+// The table keeps a data check in each record while it has room: where the checks would
+// not fit but the table without them does (as the first release's table, which had none),
+// the last records go without theirs; where even that cannot fit, the build is refused with
+// the image as it was and a reason that names the table.
+namespace {
+
+// 64 bytes that differ from section to section only in their number.
+QByteArray sectionOf64(int i)
+{
+    return QByteArray("section ").append(QByteArray::number(i)).leftJustified(64, '.');
+}
+
+} // namespace
+
+void TestSectionTable::tableRoom_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("randomNames");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<bool>("allChecked");
+    QTest::newRow("300 sections, all checked") << 300 << false << true << true;
+    QTest::newRow("1100 sections, the last without checks") << 1100 << false << true << false;
+    QTest::newRow("470 random names fit nowhere") << 470 << true << false << false;
+    QTest::newRow("512 random names fit nowhere") << 512 << true << false << false;
+}
+
+void TestSectionTable::tableRoom()
+{
+    QFETCH(int, count);
+    QFETCH(bool, randomNames);
+    QFETCH(bool, fits);
+    QFETCH(bool, allChecked);
+    StashHandler handler;
+    QVERIFY(handler.writesoftspace(textBytes(800), { typeA, QStringLiteral("1") }));
+    const QString before = imageOf(handler);
+    QList<SoftSpaceSection> list;
+    for (int i = 0; i < count; ++i) {
+        const QString name = randomNames
+            ? QString::fromLatin1(randomBytes(12, quint32(i) + 7).toHex())
+            : QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0'));
+        list.append({ { name, QStringLiteral("1") }, sectionOf64(i) });
+    }
+
+    QCOMPARE(handler.writesoftspaceList(list), fits);
+    if (!fits) {
+        QCOMPARE(imageOf(handler), before);
+        QVERIFY2(handler.lastError().startsWith(QStringLiteral("the section table needs ")),
+                 qPrintable(handler.lastError()));
+        QVERIFY(handler.lastError().endsWith(QStringLiteral(" bytes, room for 7168")));
+        return;
+    }
+    QVERIFY(handler.lastError().isEmpty());
+    const QByteArray table = *handler.builtFileInfo();
+    QVERIFY(table.size() <= 7168);
+    // What a reader gets: every record, those with a check first, each check right.
+    const QByteArray header = *handler.builtHeader();
+    const QByteArray uncompressed = *handler.builtUncompressSection();
+    QByteArray text;
+    QVERIFY(XzReference::decodeRaw(uncompressed.mid(2, 5), table, readLittleEndian(header, 16, 4),
+                                   text));
+    QList<SectionFormat *> records;
+    StashHandler::DeserializeFileInfoData(&text, records);
+    QCOMPARE(records.size(), count + 1);
+    int checked = 0;
+    for (const SectionFormat *r : qAsConst(records)) {
+        if (r->getDataCrc32().isEmpty())
+            continue;
+        QCOMPARE(checked, records.indexOf(const_cast<SectionFormat *>(r)));
+        const QByteArray data = r->getFileType() == typeA
+            ? textBytes(800)
+            : sectionOf64(r->getFileType().mid(1).toInt());
+        QCOMPARE(r->getDataCrc32(), DataCheck::text(data));
+        ++checked;
+    }
+    StashHandler::DeleteSectionFormatList(records);
+    QCOMPARE(checked == count + 1, allChecked);
+    QVERIFY(checked > 0);
+    // A record without the check is written as the first release wrote every record.
+    QCOMPARE(text.count("\"DataCrc32\":"), checked);
+    // The handler's records say the same.
+    for (int i = 0; i < handler.sectionList().size(); ++i)
+        QCOMPARE(record(handler, i)->getDataCrc32().isEmpty(), i >= checked);
 }
 
 QTEST_GUILESS_MAIN(TestSectionTable)

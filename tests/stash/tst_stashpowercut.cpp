@@ -44,7 +44,7 @@ constexpr int pieceLimit = 256;
 QList<int> requestLengths(const QList<SoftSpaceSection> &image, bool pieces)
 {
     StashHandler writer;
-    if (!writer.writesoftspace(image))
+    if (!writer.writesoftspaceList(image))
         return {};
     QList<int> parts { 512, writer.builtUncompressSection()->size(),
                        writer.builtFileInfo()->size() };
@@ -127,12 +127,12 @@ void TestStashPowerCut::cut()
     const QString path = dir.filePath(QStringLiteral("device.bin"));
     DeviceRig rig;
     QVERIFY(rig.device.setStorageFile(path));
-    QVERIFY(rig.handler.writesoftspace(before));
+    QVERIFY(rig.handler.writesoftspaceList(before));
     QCOMPARE(runWrite(rig.handler, rig.key), QList<QList<bool>> { allTrue(4 + before.size()) });
 
     StashHandler writer(&rig.proxy);
     writer.setRequestSizeLimit(pieces ? pieceLimit : 0);
-    QVERIFY(writer.writesoftspace(after));
+    QVERIFY(writer.writesoftspaceList(after));
     const QList<int> lengths = requestLengths(after, pieces);
     const int length = lengths.at(request - 1);
     const int bytes = QList<int> { -1, 1, length / 2, length - 1 }.at(tear);
@@ -181,7 +181,7 @@ void TestStashPowerCut::cut()
                  qPrintable(QStringLiteral("step %1, %2").arg(read.failedStep).arg(error)));
     }
 
-    QVERIFY(writer.writesoftspace(after));
+    QVERIFY(writer.writesoftspaceList(after));
     QCOMPARE(runWrite(writer, rig.key), QList<QList<bool>> { allTrue(4 + after.size()) });
     const ReadOutcome again = runRead(reader);
     QVERIFY(again.ok);

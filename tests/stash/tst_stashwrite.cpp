@@ -203,9 +203,15 @@ void TestStashWrite::refusedBeforeSending()
         QVERIFY(
             handler.writesoftspace(textBytes(800), { QStringLiteral("A"), QStringLiteral("1") }));
     if (kind == 2) {
-        // A version of incompressible text makes the table itself too long.
+        // A version of incompressible text makes the table itself too long: writesoftspace
+        // refuses to build it, the build's own steps make it.
         const QString version = QString::fromLatin1(randomBytes(9000, 4).toHex());
-        QVERIFY(handler.writesoftspace(textBytes(800), { QStringLiteral("A"), version }));
+        QVERIFY(!handler.writesoftspace(textBytes(800), { QStringLiteral("A"), version }));
+        QByteArray data = textBytes(800);
+        QVERIFY(handler.ConstructFileData(QStringLiteral("A"), version, &data, false));
+        QVERIFY(handler.ConstructFileInfoData());
+        handler.ConstructUncompressData();
+        handler.ConstructHeader();
         QVERIFY(handler.builtFileInfo()->size() > 7168);
     }
     QByteArray header = handler.builtHeader() ? *handler.builtHeader() : QByteArray(512, '\0');

@@ -259,7 +259,12 @@ int StashCtl::runWrite(const QStringList &arguments)
     for (const SoftSpaceSection &section : qAsConst(list))
         bytes += section.data.size();
     say(QStringLiteral("compressing %1: %2 bytes").arg(sectionCount(list.size())).arg(bytes));
-    if (!handler->writesoftspace(list))
+    const bool stored = handler->writesoftspaceList(list);
+    // A table beyond its room is named by the handler; anything else is the compression.
+    if (!stored && handler->lastError().startsWith(QLatin1String("the section table needs")))
+        return fail(ExitCode::NoRoom,
+                    QStringLiteral("%1; nothing written").arg(handler->lastError()));
+    if (!stored)
         return fail(ExitCode::LzmaMissing,
                     list.size() == 1 ? QStringLiteral("cannot store the %1: compression failed")
                                            .arg(sectionName(list.first().typeVer.type,
@@ -276,6 +281,15 @@ int StashCtl::runWrite(const QStringList &arguments)
                 .arg(compressed ? compressed->size() : 0));
     }
 
+    // A full table leaves out the data checks of its last records (as 1.0's table had none).
+    int unchecked = 0;
+    for (const SectionFormat *record : handler->sectionList())
+        unchecked += record->getDataCrc32().isEmpty() ? 1 : 0;
+    if (unchecked > 0)
+        say(QStringLiteral("%1 of %2 records go without a data check (CRC-32) to fit the section "
+                           "table; their 16-bit sums and lengths are checked")
+                .arg(unchecked)
+                .arg(handler->sectionList().size()));
     const QByteArray *table = handler->builtFileInfo();
     if (table && table->size() > StashLayout::fileInfoRoom)
         return fail(ExitCode::NoRoom,

@@ -47,6 +47,8 @@ private slots:
     void writeTwoReadBack();
     void replaceKeepsOthers();
     void writeSeveralFiles();
+    void fullTable_data();
+    void fullTable();
     void retriesAndVerify_data();
     void retriesAndVerify();
     void inspectGoodImage();
@@ -193,6 +195,57 @@ void TestStashctl::writeSeveralFiles()
     QCOMPARE(readFile("out/A"), sample(3, 500));
     QCOMPARE(readFile("out/B"), sample(2, 9000));
     QCOMPARE(readFile("out/C"), sample(1, 3000));
+}
+
+// Many small sections: where the table fits only without the data checks (as 1.0's did),
+// the write goes through and says so; where it cannot fit at all, nothing is written and the
+// reason names the table.
+void TestStashctl::fullTable_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("randomNames");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fits without some checks")
+        << 1100 << false << 0
+        << "records go without a data check (CRC-32) to fit the section table";
+    QTest::newRow("fits nowhere") << 800 << true << 9 << "bytes, room for 7168; nothing written";
+}
+
+void TestStashctl::fullTable()
+{
+    QFETCH(int, count);
+    QFETCH(bool, randomNames);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    makeTwoSections();
+    const QByteArray before = readFile("dev.bin");
+    QStringList arguments { "write", "dev.bin" };
+    for (int i = 0; i < count; ++i) {
+        const QString file = QStringLiteral("s%1.bin").arg(i);
+        writeFile(file,
+                  QByteArray("section ").append(QByteArray::number(i)).leftJustified(64, '.'));
+        arguments << (randomNames ? QString::number(quint64(i + 1) * 0x9E3779B97F4A7C15ull, 16)
+                                  : QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')))
+                  << "1" << file;
+    }
+    const Run run = stashctl(arguments);
+    QCOMPARE(run.code, code);
+    QVERIFY2((code == 0 ? run.out : run.err).contains(text), qPrintable(run.out + run.err));
+    if (code != 0) {
+        QVERIFY(run.err.contains("the section table needs "));
+        QCOMPARE(readFile("dev.bin"), before);
+        return;
+    }
+    QCOMPARE(stashctl({ "read", "dev.bin", "out" }).code, 0);
+    QCOMPARE(readFile("out/S1099"), readFile("s1099.bin"));
+    QCOMPARE(readFile("out/B"), sample(2, 9000));
+    // The full image, read with its records lacking checks, takes one more section.
+    const Run more = stashctl({ "write", "dev.bin", "Z", "1", "s0.bin" });
+    QVERIFY2(more.code == 0, qPrintable(more.err));
+    QCOMPARE(stashctl({ "read", "dev.bin", "more" }).code, 0);
+    QCOMPARE(readFile("more/Z"), readFile("s0.bin"));
+    QCOMPARE(readFile("more/S1099"), readFile("s1099.bin"));
 }
 
 // A request that the simulated device fails once is written on a retry (two by default);

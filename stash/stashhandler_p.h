@@ -1,0 +1,30 @@
+#pragma once
+
+// The state of a StashHandler that its first release did not have. StashHandler is an
+// exported class whose layout host programs built against that release depend on, so
+// everything it gained since lives here, behind its one private pointer: a new field is
+// added to this class (with its default) and never to StashHandler itself.
+#include "stashhandler.h"
+#include "stashtransfer.h"
+
+#include <QString>
+
+#include <memory>
+
+class StashHandlerPrivate {
+public:
+    // Settings of the sequences (see the setters in stashhandler.h); the defaults run the
+    // sequences as the first release did.
+    bool verifyWrites = false;
+    int requestRetryCount = 0;
+    int requestLimit = 0;
+
+    // The request in flight of the running sequence and, for a write, the ranges written.
+    std::unique_ptr<StashHandler::Transfer> transfer = std::make_unique<StashHandler::Transfer>();
+    // Tag of the read-back requests of a verified write, compared exactly at completion.
+    const QString verifyTag = QStringLiteral("verifySpaceReadBack");
+
+    // Why the last build of the image (writesoftspace, writesoftspaceList) was refused;
+    // empty after one that succeeded.
+    QString lastError;
+};
