@@ -1,6 +1,7 @@
 #include "layerbuilder.h"
 
 #include "layermanifest.h"
+#include "stderrmute.h"
 
 #include "colourkey/colourkeyer.h"
 #include "colourkey/pickrange.h"
@@ -50,7 +51,11 @@ bool LayerBuilder::readPicture(const QString &fileName, QImage &image, Failure &
         return false;
     }
     PictureReader reader;
-    const QImage decoded = reader.read(fileName);
+    QImage decoded;
+    {
+        const StderrMute mute;
+        decoded = reader.read(fileName);
+    }
     // The picture command's steps: the decoded picture through a pixmap, opaque as saved.
     const QPixmap pixmap = decoded.isNull() ? QPixmap() : QPixmap::fromImage(decoded);
     if (pixmap.isNull()) {
@@ -81,7 +86,8 @@ bool LayerBuilder::build(const ManifestLayer &layer, ProjectLayers &project, Fai
                 failure = { ExitCode::BadManifest,
                             QStringLiteral("the text \"%1\" renders to no pixels (no line has "
                                            "any width)")
-                                .arg(layer.content.left(40)) };
+                                .arg(layer.content.left(40).replace(QLatin1Char('\n'),
+                                                                    QLatin1String("\\n"))) };
                 return false;
             }
         }

@@ -4,6 +4,7 @@
 #include "layerbuilder.h"
 #include "layermanifest.h"
 #include "projectlayers.h"
+#include "stderrmute.h"
 
 #include "canvas/compositionrenderer.h"
 #include "exchange/layerlimits.h"
@@ -334,7 +335,11 @@ int LayerCtl::runRender(const QStringList &arguments)
                         QStringLiteral("--background: no colour and no picture \"%1\"").arg(value));
         } else {
             PictureReader reader;
-            const QImage picture = reader.read(value);
+            QImage picture;
+            {
+                const StderrMute mute;
+                picture = reader.read(value);
+            }
             if (picture.isNull())
                 return fail(
                     ExitCode::BadPicture,

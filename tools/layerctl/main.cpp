@@ -27,6 +27,9 @@ int main(int argc, char *argv[])
     // Fonts and pixmaps need a platform; none needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Point sizes in pixels as on a display of 96 dots per inch, the usual desktop and the
+    // window's tests; with no screen the result would depend on the platform plugin.
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("layerctl"));
     QApplication::setApplicationVersion(QStringLiteral(LAYERCTL_VERSION));
