@@ -45,12 +45,12 @@ void CompositionRendererTest::pixels_data()
     const QRgb back = qRgb(1, 2, 3);
     const auto under = layerOf(flat(QSize(10, 10), red), QPoint(5, 5));
     const auto over = layerOf(flat(QSize(4, 4), blue), QPoint(8, 8));
-    QTest::newRow("later layer on top") << QList<CompositionRenderer::Layer> { under, over }
-                                        << QPoint(9, 9) << blue;
-    QTest::newRow("first layer below") << QList<CompositionRenderer::Layer> { under, over }
-                                       << QPoint(6, 6) << red;
-    QTest::newRow("outside every layer") << QList<CompositionRenderer::Layer> { under }
-                                         << QPoint(4, 5) << back;
+    QTest::newRow("later layer on top")
+        << QList<CompositionRenderer::Layer> { under, over } << QPoint(9, 9) << blue;
+    QTest::newRow("first layer below")
+        << QList<CompositionRenderer::Layer> { under, over } << QPoint(6, 6) << red;
+    QTest::newRow("outside every layer")
+        << QList<CompositionRenderer::Layer> { under } << QPoint(4, 5) << back;
 
     // A crop of 2 x 2 at (3, 3) shows from the layer's location; the rest is gone.
     QImage pattern = flat(QSize(10, 10), red);
@@ -58,20 +58,21 @@ void CompositionRendererTest::pixels_data()
     auto cropped = layerOf(pattern, QPoint(20, 20));
     cropped.cutEnabled = true;
     cropped.cutRect = QRect(3, 3, 2, 2);
-    QTest::newRow("crop at location") << QList<CompositionRenderer::Layer> { cropped }
-                                      << QPoint(20, 20) << blue;
+    QTest::newRow("crop at location")
+        << QList<CompositionRenderer::Layer> { cropped } << QPoint(20, 20) << blue;
     QTest::newRow("crop ends") << QList<CompositionRenderer::Layer> { cropped } << QPoint(22, 20)
                                << back;
     auto switchedOff = cropped;
     switchedOff.cutEnabled = false;
-    QTest::newRow("switch off shows all") << QList<CompositionRenderer::Layer> { switchedOff }
-                                          << QPoint(23, 23) << blue;
+    QTest::newRow("switch off shows all")
+        << QList<CompositionRenderer::Layer> { switchedOff } << QPoint(23, 23) << blue;
 
     auto keyed = layerOf(flat(QSize(6, 6), qRgb(0, 255, 0)), QPoint(30, 30));
     keyed.keyed = true;
     keyed.fill = QColor(0, 255, 0);
     QTest::newRow("keyed fill shows what is below")
-        << QList<CompositionRenderer::Layer> { layerOf(flat(QSize(50, 50), red), QPoint(0, 0)), keyed }
+        << QList<CompositionRenderer::Layer> { layerOf(flat(QSize(50, 50), red), QPoint(0, 0)),
+                                               keyed }
         << QPoint(31, 31) << red;
     auto notKeyed = keyed;
     notKeyed.keyed = false;

@@ -5,14 +5,16 @@
 #include "projectfixtures.h"
 #include "resources/resources.h"
 
+#include "checkboxex.h"
 #include "crop/osdimagecutdll.h"
 #include "exchange/layerlimits.h"
 #include "exchange/pixelpacking.h"
 #include "labelex.h"
 #include "spinboxex.h"
-#include "checkboxex.h"
 
 #include <QAbstractItemView>
+#include <QBuffer>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -21,8 +23,6 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QBuffer>
-#include <QClipboard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -234,8 +234,8 @@ void LayerCtlTest::makeWithWindow()
     QVERIFY(onlyItem(access, 0));
     typeInto(access.positionXSpin(), 12);
     typeInto(access.positionYSpin(), 34);
-    layers.append(QJsonObject { { "type", "picture" }, { "picture", "key.png" }, { "x", 12 },
-                                { "y", 34 } });
+    layers.append(
+        QJsonObject { { "type", "picture" }, { "picture", "key.png" }, { "x", 12 }, { "y", 34 } });
 
     // A cropped picture keyed by a pick with a tolerance, with a fill colour, at (300, 40).
     QTest::mouseClick(access.tabs()->addButton(), Qt::LeftButton);
@@ -282,8 +282,7 @@ void LayerCtlTest::makeWithWindow()
     QTRY_COMPARE(access.fillColor(), fill);
     typeInto(access.toleranceSpin(), 6);
     QGraphicsView *view = access.currentView();
-    const QPoint at
-        = view->mapFromScene(keyed->mapToScene(QPointF(pick) + QPointF(0.5, 0.5)));
+    const QPoint at = view->mapFromScene(keyed->mapToScene(QPointF(pick) + QPointF(0.5, 0.5)));
     QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseMove(view->viewport(), at + QPoint(1, 0));
@@ -441,11 +440,13 @@ void LayerCtlTest::extractThenBuildIsEqual()
 {
     const QString out = dir.filePath(QStringLiteral("extracted"));
     QCOMPARE(layerctl({ QStringLiteral("extract"), windowFile, out }).code, 0);
-    const QJsonObject extracted = jsonOf(QString::fromUtf8(readAll(QDir(out).filePath("manifest.json"))));
+    const QJsonObject extracted
+        = jsonOf(QString::fromUtf8(readAll(QDir(out).filePath("manifest.json"))));
     // The text renders again from its fields; its pixels are not needed.
     QVERIFY(!extracted.value("layers").toArray().at(2).toObject().contains("picture"));
     const QString again = dir.filePath(QStringLiteral("again.logo"));
-    const Run run = layerctl({ QStringLiteral("build"), again, QDir(out).filePath("manifest.json") });
+    const Run run
+        = layerctl({ QStringLiteral("build"), again, QDir(out).filePath("manifest.json") });
     QVERIFY2(run.code == 0, qPrintable(run.err));
     compareLayers(loadLayers(again), loadLayers(windowFile));
 }
@@ -478,9 +479,10 @@ void LayerCtlTest::renderComposes()
     QImage back(QSize(4, 3), QImage::Format_RGB32);
     back.fill(QColor(7, 8, 9));
     QVERIFY(back.save(png));
-    QCOMPARE(layerctl({ QStringLiteral("render"), windowFile, out, QStringLiteral("--background"), png })
-                 .code,
-             0);
+    QCOMPARE(
+        layerctl({ QStringLiteral("render"), windowFile, out, QStringLiteral("--background"), png })
+            .code,
+        0);
     const QImage onPicture = QImage(out).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(onPicture.size(), QSize(1920, 1080));
     QCOMPARE(onPicture.pixel(1900, 1000), qRgb(7, 8, 9));
@@ -495,28 +497,29 @@ void LayerCtlTest::failures_data()
 
     const QString m = QStringLiteral("bad.json");
     QTest::newRow("no command") << QStringList() << QString() << 2 << "no command";
-    QTest::newRow("unknown command") << QStringList { "paint" } << QString() << 2 << "unknown command";
+    QTest::newRow("unknown command")
+        << QStringList { "paint" } << QString() << 2 << "unknown command";
     QTest::newRow("extra argument") << QStringList { "info", "a.pic", "b.pic" } << QString() << 2
                                     << "1 arguments expected, 2 given";
-    QTest::newRow("unknown option") << QStringList { "render", "a.pic", "o.png", "--colour" }
-                                    << QString() << 2 << "colour";
+    QTest::newRow("unknown option")
+        << QStringList { "render", "a.pic", "o.png", "--colour" } << QString() << 2 << "colour";
     QTest::newRow("bad frame") << QStringList { "render", "WINDOW", "o.png", "--frame", "0x5" }
                                << QString() << 2 << "--frame";
-    QTest::newRow("wrong extension") << QStringList { "build", "out.png", m } << QString() << 2
-                                     << ".pic or .logo";
+    QTest::newRow("wrong extension")
+        << QStringList { "build", "out.png", m } << QString() << 2 << ".pic or .logo";
     QTest::newRow("missing file") << QStringList { "info", "none.pic" } << QString() << 3
                                   << "cannot read";
-    QTest::newRow("missing manifest") << QStringList { "build", "o.pic", "none.json" } << QString()
-                                      << 3 << "cannot read";
+    QTest::newRow("missing manifest")
+        << QStringList { "build", "o.pic", "none.json" } << QString() << 3 << "cannot read";
     QTest::newRow("missing picture")
         << QStringList { "build", "o.pic", m }
         << R"({"layers":[{"type":"picture","picture":"none.png"}]})" << 3 << "none.png";
-    QTest::newRow("unwritable output") << QStringList { "build", "no/such/dir/o.pic", m }
-                                       << R"({"layers":[{"type":"picture","picture":"key.png"}]})"
-                                       << 4 << "cannot write";
+    QTest::newRow("unwritable output")
+        << QStringList { "build", "no/such/dir/o.pic", m }
+        << R"({"layers":[{"type":"picture","picture":"key.png"}]})" << 4 << "cannot write";
     QTest::newRow("not a project") << QStringList { "info", m } << "{}" << 5 << "refused";
-    QTest::newRow("truncated project") << QStringList { "info", "TRUNCATED" } << QString() << 5
-                                       << "refused";
+    QTest::newRow("truncated project")
+        << QStringList { "info", "TRUNCATED" } << QString() << 5 << "refused";
     QTest::newRow("not json") << QStringList { "build", "o.pic", m } << "{\"layers\": [" << 6
                               << "not JSON";
     QTest::newRow("no layers") << QStringList { "build", "o.pic", m } << R"({"layers":[]})" << 6
@@ -531,18 +534,19 @@ void LayerCtlTest::failures_data()
         << QStringList { "build", "o.pic", m }
         << R"({"layers":[{"type":"picture","picture":"key.png","key":{"pick":"#000000","tolerance":129}}]})"
         << 6 << "layers[0].key.tolerance";
-    QTest::newRow("bad colour") << QStringList { "build", "o.pic", m }
-                                << R"({"layers":[{"type":"text","text":"a","font":"Sans","colour":"red"}]})"
-                                << 6 << "layers[0].colour";
+    QTest::newRow("bad colour")
+        << QStringList { "build", "o.pic", m }
+        << R"({"layers":[{"type":"text","text":"a","font":"Sans","colour":"red"}]})" << 6
+        << "layers[0].colour";
     QTest::newRow("text without width")
         << QStringList { "build", "o.pic", m }
         << R"({"layers":[{"type":"text","text":"\n\n","font":"Sans"}]})" << 6 << "no pixels";
-    QTest::newRow("not a picture") << QStringList { "build", "o.pic", m }
-                                   << R"({"layers":[{"type":"picture","picture":"bad.json"}]})"
-                                   << 7 << "refused";
-    QTest::newRow("picture too large") << QStringList { "build", "o.pic", m }
-                                       << R"({"layers":[{"type":"picture","picture":"huge.png"}]})"
-                                       << 7 << "16384";
+    QTest::newRow("not a picture")
+        << QStringList { "build", "o.pic", m }
+        << R"({"layers":[{"type":"picture","picture":"bad.json"}]})" << 7 << "refused";
+    QTest::newRow("picture too large")
+        << QStringList { "build", "o.pic", m }
+        << R"({"layers":[{"type":"picture","picture":"huge.png"}]})" << 7 << "16384";
     QString many = QStringLiteral(R"({"layers":[)");
     for (int i = 0; i < 257; ++i)
         many += QStringLiteral(R"({"type":"picture","picture":"key.png"},)");
@@ -562,7 +566,8 @@ void LayerCtlTest::failures()
         QVERIFY(writeAll(dir.filePath(QStringLiteral("bad.json")), file.toUtf8()));
     // A project cut short, and a picture wider than a layer.
     const QByteArray project = readAll(windowFile);
-    QVERIFY(writeAll(dir.filePath(QStringLiteral("truncated.pic")), project.left(project.size() - 9)));
+    QVERIFY(
+        writeAll(dir.filePath(QStringLiteral("truncated.pic")), project.left(project.size() - 9)));
     QImage wide(LayerLimits::kMaxSide + 1, 1, QImage::Format_RGB32);
     wide.fill(Qt::red);
     QVERIFY(wide.save(dir.filePath(QStringLiteral("huge.png")), "PNG"));
@@ -585,10 +590,14 @@ void LayerCtlTest::helpPerCommand_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("option");
-    QTest::newRow("info") << "info" << "--json";
-    QTest::newRow("extract") << "extract" << "--keyed-transparent";
-    QTest::newRow("build") << "build" << "MANIFEST";
-    QTest::newRow("render") << "render" << "--background";
+    QTest::newRow("info") << "info"
+                          << "--json";
+    QTest::newRow("extract") << "extract"
+                             << "--keyed-transparent";
+    QTest::newRow("build") << "build"
+                           << "MANIFEST";
+    QTest::newRow("render") << "render"
+                            << "--background";
 }
 
 void LayerCtlTest::helpPerCommand()
