@@ -6,6 +6,7 @@
 #include "resources/resources.h"
 
 #include "checkboxex.h"
+#include "colourkey/pickrange.h"
 #include "crop/osdimagecutdll.h"
 #include "exchange/layerlimits.h"
 #include "exchange/pixelpacking.h"
@@ -181,6 +182,7 @@ private slots:
     void extractShowsDeviceView();
     void extractThenBuildIsEqual();
     void renderComposes();
+    void keyAsRangesEqualsPick();
     void failures_data();
     void failures();
     void helpPerCommand_data();
@@ -486,6 +488,33 @@ void LayerCtlTest::renderComposes()
     const QImage onPicture = QImage(out).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(onPicture.size(), QSize(1920, 1080));
     QCOMPARE(onPicture.pixel(1900, 1000), qRgb(7, 8, 9));
+}
+
+// A key given as the ranges a pick sets keys the same pixels as the pick.
+void LayerCtlTest::keyAsRangesEqualsPick()
+{
+    const QJsonObject manifestObject = jsonOf(QString::fromUtf8(readAll(manifest)));
+    QJsonArray layers = manifestObject.value("layers").toArray();
+    QJsonObject keyed = layers.at(1).toObject();
+    QJsonObject key = keyed.value("key").toObject();
+    const PickRange range
+        = PickRange::around(QColor(key.value("pick").toString()), key.value("tolerance").toInt());
+    key.remove("pick");
+    key.remove("tolerance");
+    key.insert("min", QJsonArray { range.low.red(), range.low.green(), range.low.blue() });
+    key.insert("max", QJsonArray { range.high.red(), range.high.green(), range.high.blue() });
+    keyed.insert("key", key);
+    layers.replace(1, keyed);
+    const QString rangesManifest = dir.filePath(QStringLiteral("ranges.json"));
+    QVERIFY(writeJson(rangesManifest, QJsonObject { { "layers", layers } }));
+    const QString out = dir.filePath(QStringLiteral("ranges.pic"));
+    const Run run = layerctl({ QStringLiteral("build"), out, rangesManifest });
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    const QList<LoadedLayer> ranged = loadLayers(out);
+    const QList<LoadedLayer> window = loadLayers(windowFile);
+    QVERIFY(!ranged.isEmpty());
+    QCOMPARE(ranged.at(1).fields.image, window.at(1).fields.image);
+    QCOMPARE(ranged.at(1).fields.selectColor, window.at(1).fields.selectColor);
 }
 
 void LayerCtlTest::failures_data()
