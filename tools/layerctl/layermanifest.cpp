@@ -278,6 +278,9 @@ bool LayerManifest::readLayer(const QJsonObject &object, const QString &where,
             key.tolerance = k.integer("tolerance", 0, PickRange::kMaxTolerance, 0);
         } else {
             key.mode = ManifestKey::Mode::FieldsOnly;
+            // Pixels keyed already: a record without a fill colour keeps none.
+            if (!k.has("fill"))
+                key.fill = QColor();
         }
     }
 
