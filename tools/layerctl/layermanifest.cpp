@@ -348,7 +348,9 @@ QJsonObject LayerManifest::layerObject(const VideoControlOSD &record, const Sour
         const QFont font = source->getTextFont();
         o.insert(QStringLiteral("text"), source->getContent());
         o.insert(QStringLiteral("font"), font.family());
-        o.insert(QStringLiteral("size"), font.pointSize());
+        // A font sized in pixels has no point size; its pixels are named then (extract).
+        if (font.pointSize() > 0)
+            o.insert(QStringLiteral("size"), font.pointSize());
         o.insert(QStringLiteral("weight"), font.weight());
         o.insert(QStringLiteral("italic"), font.italic());
         o.insert(QStringLiteral("underline"), font.underline());
