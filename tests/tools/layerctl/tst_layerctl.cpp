@@ -40,6 +40,13 @@ struct Run {
 Run layerctl(const QStringList &arguments)
 {
     QProcess process;
+    // Under LeakSanitizer the list of suppressions used would follow the one error line.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString leaks = environment.value(QStringLiteral("LSAN_OPTIONS"));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       (leaks.isEmpty() ? QString() : leaks + QLatin1Char(':'))
+                           + QStringLiteral("print_suppressions=0"));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(LAYERCTL_PATH), arguments);
     Run run;
     if (!process.waitForFinished(120000))
