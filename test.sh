@@ -5,6 +5,8 @@
 # the fuzz targets of tests/fuzz are built in build-fuzz/ and each runs for a few seconds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
+# Everything the tests use is installed too (CI runs this on a fresh machine).
+setup_with_tests=1
 source "$root/scripts/setup.sh"
 
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 600

@@ -9,6 +9,9 @@
 #                                                            packages, and stashctl with its
 #                                                            manual page
 #
+# layerctl (with the program) and stashctl (with the library) bring their manual pages and
+# bash completions (share/bash-completion/completions, where bash-completion looks).
+#
 # Installed programs find their libraries through the run path $ORIGIN/../lib, and the
 # libraries find each other and the run-time loaded LZMA library beside themselves, so a
 # prefix works wherever it is copied.
@@ -94,6 +97,19 @@ if(TARGET layerdesk)
     ]] COMPONENT layerdesk)
   install(FILES ${PROJECT_SOURCE_DIR}/app/resources/res/osdimage/layerdesk.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps COMPONENT layerdesk)
+  # The MIME type of the project files, which the menu entry names (update-mime-database
+  # of the prefix's share/mime makes it known).
+  install(FILES ${PROJECT_SOURCE_DIR}/app/resources/layerdesk-project.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT layerdesk)
+  if(TARGET layerctl)
+    ld_install_runpath("$ORIGIN/${ld_bin_to_lib}" layerctl)
+    install(TARGETS layerctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT layerdesk)
+    install(FILES ${PROJECT_SOURCE_DIR}/tools/layerctl/layerctl.1
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT layerdesk)
+    install(FILES ${PROJECT_SOURCE_DIR}/tools/layerctl/layerctl.bash
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME layerctl
+      COMPONENT layerdesk)
+  endif()
   # What software centres show of the program (configured in app/resources).
   if(LD_METAINFO_FILE)
     install(FILES ${LD_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
@@ -152,5 +168,8 @@ if(ld_stash_complete)
     install(TARGETS stashctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT stashhandle)
     install(FILES ${PROJECT_SOURCE_DIR}/tools/stashctl/stashctl.1
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT stashhandle)
+    install(FILES ${PROJECT_SOURCE_DIR}/tools/stashctl/stashctl.bash
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME stashctl
+      COMPONENT stashhandle)
   endif()
 endif()

@@ -1,8 +1,10 @@
+#include "resources/programarguments.h"
 #include "resources/programlanguage.h"
 #include "resources/resources.h"
 #include "shell/layerdesk.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -20,5 +22,10 @@ int main(int argc, char *argv[])
     LayerDesk window;
     applyApplicationStyleSheet(app);
     window.show();
+    // Files named on the command line (the desktop entry's %F) open once the window runs,
+    // so that their message boxes have it as their parent on screen.
+    const QStringList files = ProgramArguments::files(app.arguments());
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &window, [&window, files]() { window.openFiles(files); });
     return app.exec();
 }

@@ -55,6 +55,11 @@ public:
     explicit LayerDesk(QWidget *parent = nullptr);
     ~LayerDesk() override;
 
+    // Opens files given by name (the command line, the desktop): project files are imported
+    // together, as one import of the import command; each picture becomes a layer, in a new
+    // tab when the current one has a layer already.
+    void openFiles(const QStringList &files);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

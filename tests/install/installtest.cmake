@@ -31,7 +31,8 @@ foreach(path
     lib/libserializer.so include/stashhandle/stashhandler.h
     include/stashhandle/stashhandle_export.h include/protocol/simulateddevice.h
     include/datamodel/sourcedata.h lib/cmake/stashhandle/stashhandleConfig.cmake
-    lib/pkgconfig/stashhandle.pc share/man/man1/stashctl.1)
+    lib/pkgconfig/stashhandle.pc share/man/man1/stashctl.1
+    share/bash-completion/completions/stashctl)
   expect_file(${prefix}/${path})
 endforeach()
 
@@ -96,7 +97,8 @@ if(WITH_LAYERDESK)
     run("appstreamcli validate-tree" ${appstreamcli} validate-tree --no-net ${prefix})
   endif()
   file(READ ${prefix}/share/applications/layerdesk.desktop entry)
-  if(NOT entry MATCHES "\nExec=${prefix_re}/bin/layerdesk\n" OR NOT entry MATCHES "\nIcon=layerdesk\n")
+  if(NOT entry MATCHES "\nExec=${prefix_re}/bin/layerdesk %F\n" OR NOT entry MATCHES "\nIcon=layerdesk\n"
+      OR NOT entry MATCHES "\nMimeType=application/x-layerdesk-project;\n")
     message(FATAL_ERROR "layerdesk.desktop does not start the installed program:\n${entry}")
   endif()
   run("ldd layerdesk" ldd ${prefix}/bin/layerdesk)
@@ -104,5 +106,34 @@ if(WITH_LAYERDESK)
       OR run_output MATCHES "not found")
     message(FATAL_ERROR "layerdesk does not find its libraries in the prefix:\n${run_output}")
   endif()
+
+  # layerctl, its manual page and completion, and the project files' MIME type: once the
+  # prefix's MIME database is built, the desktop names the type of a project by its name and
+  # by its content alone (a private XDG_DATA_HOME; gio answers for xdg-mime).
+  foreach(path bin/layerctl share/man/man1/layerctl.1 share/bash-completion/completions/layerctl
+      share/mime/packages/layerdesk-project.xml)
+    expect_file(${prefix}/${path})
+  endforeach()
+  file(WRITE ${WORK_DIR}/manifest.json
+    "{\"layers\": [{\"type\": \"text\", \"text\": \"Hi\", \"font\": \"DejaVu Sans\"}]}")
+  run("installed layerctl build" ${prefix}/bin/layerctl build ${WORK_DIR}/exported.pic
+    ${WORK_DIR}/manifest.json)
+  file(COPY_FILE ${WORK_DIR}/exported.pic ${WORK_DIR}/exported-without-extension)
+  find_program(update_mime_database update-mime-database)
+  find_program(xdg_mime xdg-mime)
+  find_program(gio gio)
+  if(NOT update_mime_database OR NOT xdg_mime OR NOT gio)
+    message(FATAL_ERROR "shared-mime-info, xdg-utils and gio (libglib2.0-bin) are needed to "
+      "check the MIME type")
+  endif()
+  run("update-mime-database" ${update_mime_database} ${prefix}/share/mime)
+  foreach(file exported.pic exported-without-extension)
+    run("xdg-mime query filetype ${file}" ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${prefix}/share
+      XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CURRENT_DESKTOP=GNOME
+      ${xdg_mime} query filetype ${WORK_DIR}/${file})
+    if(NOT run_output MATCHES "^application/x-layerdesk-project")
+      message(FATAL_ERROR "xdg-mime does not name the project type of ${file}: ${run_output}")
+    endif()
+  endforeach()
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})

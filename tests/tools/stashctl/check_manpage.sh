@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# check_manpage.sh STASHCTL MANPAGE: the manual page renders without groff warnings and
-# names every command of "stashctl --help", every option of each "stashctl COMMAND --help"
-# and every exit code they list. The lists come from the program's help, so a new option
-# or code fails here until the page describes it.
+# check_manpage.sh TOOL MANPAGE: the manual page renders without groff warnings and names
+# every command of "TOOL --help", every option of each "TOOL COMMAND --help" and every exit
+# code they list (stashctl, layerctl). The lists come from the program's help, so a new
+# option or code fails here until the page describes it.
 set -euo pipefail
 stashctl="$1"
 page="$2"
+tool="$(basename "$stashctl")"
 
 warnings="$(groff -man -ww -z "$page" 2>&1)"
 if [ -n "$warnings" ]; then
@@ -24,18 +25,18 @@ section() {
 general="$("$stashctl" --help)"
 commands="$(section Commands "$general" | awk '{ print $1 }')"
 if [ -z "$commands" ]; then
-    echo "stashctl --help lists no commands"
+    echo "$tool --help lists no commands"
     exit 1
 fi
 
 missing=()
 for command in $commands; do
-    grep -qF -- "stashctl $command" <<<"$text" || missing+=("command $command")
+    grep -qF -- "$tool $command" <<<"$text" || missing+=("command $command")
     help="$("$stashctl" "$command" --help)"
     for option in $(section Options "$help" | grep -oE -- '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*' \
         | tr -d ' ,'); do
         grep -qE -- "(^|[^A-Za-z0-9-])$option([^A-Za-z0-9-]|\$)" <<<"$text" \
-            || missing+=("option $option (stashctl $command --help)")
+            || missing+=("option $option ($tool $command --help)")
     done
 done
 
@@ -54,4 +55,4 @@ if [ ${#missing[@]} -gt 0 ]; then
     printf '  %s\n' "${missing[@]}" | sort -u
     exit 1
 fi
-echo "$page describes every command, option and exit code of stashctl --help"
+echo "$page describes every command, option and exit code of $tool --help"
