@@ -173,6 +173,10 @@ void LayerDesk::on_exportTextImage(QImage *img, QColor color, QFont font, QStrin
     source->setContent(editor ? editor->sentText() : text);
     source->setTextAlignment(editor ? int(editor->textAlignment()) : int(Qt::AlignLeft));
     item->setSourceData(source);
+    // A sent text replaces the tab's layer where it stands: editing a text ("载入", a change,
+    // a send) keeps it in its place.
+    if (const OSDItem *replaced = layerItems(currentView()).value(0))
+        item->setPos(replaced->pos());
     placeLayer(item);
 }
 
