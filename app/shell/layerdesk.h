@@ -170,6 +170,9 @@ private:
 
     // app/undo/layerdesk_undo.cpp: the steps the undo history asks of the window
     void setUpUndo();
+    // True when the composition may be thrown away: it is unchanged since the last export or
+    // import, or the user answers "是" to question (the close question's box).
+    bool mayDiscardComposition(const QString &question);
     void keepColorTip(QWidget *page);
     QWidget *currentPage() const override;
     int indexOfPage(const QWidget *page) const override;

@@ -42,13 +42,16 @@ void LayerDesk::slot_layerAboutToChange()
         history->noteAboutToChange(item);
 }
 
+bool LayerDesk::mayDiscardComposition(const QString &question)
+{
+    // "否", the box's focused answer, keeps the work.
+    return !compositionChanged
+        || CustomMegBox::questionMessageBox(this, tr("提示"), question, tr("是"), tr("否")) != 0;
+}
+
 void LayerDesk::closeEvent(QCloseEvent *event)
 {
-    if (compositionChanged
-        && CustomMegBox::questionMessageBox(
-               this, tr("提示"), tr("当前内容自上次导出或导入后已修改,是否不导出直接关闭?"),
-               tr("是"), tr("否"))
-            == 0) {
+    if (!mayDiscardComposition(tr("当前内容自上次导出或导入后已修改,是否不导出直接关闭?"))) {
         event->ignore();
         return;
     }

@@ -731,9 +731,12 @@ void ProjectExchangeTest::importLimits()
     OSDItem *kept = onlyItem(access, 0);
     QVERIFY(kept);
     MessageBoxes boxes;
+    // The picture is work not exported: an import that replaces it asks first.
+    boxes.answerQuestionsYes = true;
     importFiles(access, files);
 
     QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.questions.size(), imported == 0 ? 0 : 1);
     const QString text = boxes.seen.at(0).text;
     QVERIFY2(text.contains(QDir::toNativeSeparators(files.last())), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));

@@ -261,6 +261,8 @@ void UndoHistoryTest::importClearsHistory()
     user.loadPicture(pictureA);
     user.pickAt(QPoint(1, 1));
     QVERIFY(access.compositionChanged());
+    // Asked first, as the composition changed; "是" imports.
+    ModalDriver::clickInModal(QStringLiteral("yesButton"));
     access.importProject({ project });
     QVERIFY(!access.history()->stack()->canUndo());
     QVERIFY(!access.compositionChanged());
