@@ -7,6 +7,7 @@
 #include "colourkey/pickrange.h"
 #include "exchange/layerrecords.h"
 #include "shell/truncatedcoordinate.h"
+#include "undo/keyenablecommand.h"
 #include "undo/layerchange.h"
 #include "undo/undohistory.h"
 
@@ -283,9 +284,8 @@ void LayerDesk::buildPropertyPanel()
     column->addWidget(panelLine(panel, 1));
     buildPositionRow(column);
 
-    // The device preview follows the check box at once; the record takes its state at the
-    // next keying, as before.
-    connect(keyEnableCheck, SIGNAL(toggled(bool)), this, SLOT(slot_setKeyPreview(bool)));
+    // The device preview and the keyed layers' records follow the check box at once.
+    connect(keyEnableCheck, SIGNAL(toggled(bool)), this, SLOT(slot_keyEnableToggled(bool)));
 
     column->addStretch();
     panel->setLayout(column);
@@ -421,6 +421,26 @@ void LayerDesk::slot_setKeyPreview(bool on)
         for (OSDItem *item : layerItems(qobject_cast<QGraphicsView *>(layerTabs->widget(i))))
             item->setKeyPreview(on);
     }
+}
+
+void LayerDesk::slot_keyEnableToggled(bool on)
+{
+    // What the canvas previews is what an export carries: every layer keyed with a fill
+    // colour takes the box's state as its record's key flag, on every tab.
+    QList<OSDItem *> flipped;
+    for (int i = 0; i < layerTabs->count(); ++i) {
+        for (OSDItem *item : layerItems(qobject_cast<QGraphicsView *>(layerTabs->widget(i)))) {
+            VideoControlOSD *record = item->osdRecord();
+            if (record && record->selectColor().isValid() && record->IsSelectColor() != on) {
+                record->setIsSelectColor(on);
+                flipped << item;
+            }
+        }
+    }
+    slot_setKeyPreview(on);
+    auto *command = new KeyEnableCommand(history.get(), on, flipped);
+    command->setAlreadyApplied();
+    history->push(command);
 }
 
 void LayerDesk::slot_setColorR(int x, int y)

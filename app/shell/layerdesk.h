@@ -96,6 +96,8 @@ private slots:
     void slot_layerAboutToChange();
     void slot_setPickTolerance(int tolerance);
     void slot_setKeyPreview(bool on);
+    // "扣色启用" changed by the user: the preview, the keyed records and a step of the history.
+    void slot_keyEnableToggled(bool on);
     void slot_setLayerX(int x);
     void slot_setLayerY(int y);
     // The current tab or its layer changed: the fields follow.

@@ -32,6 +32,7 @@ private slots:
     void exportAfterUndoSavesWhatIsShown();
     void keysInactiveInTextEditor();
     void importClearsHistory();
+    void keyFlagFollowsCheckBox();
     void restoredTabTakesAFreeNumber();
 
 private:
@@ -82,6 +83,7 @@ void UndoHistoryTest::undoRedoRestores_data()
     QTest::newRow("fill colour") << Action(
         [](User &u) { u.chooseFillColour(QColor(10, 200, 30)); });
     QTest::newRow("key reset") << Action([](User &u) { u.resetKey(); });
+    QTest::newRow("key enable ticked") << Action([](User &u) { u.toggleKeyEnable(); });
     QTest::newRow("crop accepted") << Action([](User &u) { u.crop(); });
     QTest::newRow("crop switch") << Action(
         [](User &u) { u.chooseFromMenu(QStringLiteral("OSD截取开关")); });
@@ -269,6 +271,57 @@ void UndoHistoryTest::importClearsHistory()
     const Shot imported = shot(access);
     user.undo();
     compareShots(shot(access), imported);
+}
+
+// Keyed with "扣色启用" off, then ticked: every keyed layer's record carries the key at once,
+// and an export saves it; undo and redo of the box, and of a step after it, keep the records'
+// flag equal to the box.
+void UndoHistoryTest::keyFlagFollowsCheckBox()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(pictureA);
+    user.pickAt(QPoint(4, 4));
+    emit access.tabs()->notifyAddTable(0);
+    user.loadPicture(pictureB);
+    user.pickAt(QPoint(2, 6));
+    emit access.tabs()->notifyAddTable(0);
+    user.loadPicture(pictureC);
+    const QList<OSDItem *> keyed = { access.items(0).value(0), access.items(1).value(0) };
+    const OSDItem *unkeyed = access.items(2).value(0);
+    QVERIFY(keyed.at(0) && keyed.at(1) && unkeyed);
+    const auto flags = [&keyed]() {
+        QList<bool> list;
+        for (const OSDItem *item : keyed)
+            list << item->osdRecord()->IsSelectColor();
+        return list;
+    };
+    QCOMPARE(flags(), QList<bool>({ false, false }));
+
+    user.toggleKeyEnable();
+    QVERIFY(access.keyEnableCheck()->isChecked());
+    QCOMPARE(flags(), QList<bool>({ true, true }));
+    // A layer never keyed has no fill colour for the device to key.
+    QVERIFY(!unkeyed->osdRecord()->IsSelectColor());
+    access.collectLayerRecords();
+    QCOMPARE(DataMode::getInstance()->getOSDInfos().value(0), keyed.at(0)->osdRecord());
+    QVERIFY(DataMode::getInstance()->getOSDInfos().value(0)->IsSelectColor());
+
+    access.tabs()->setCurrentIndex(0);
+    user.chooseFillColour(QColor(10, 200, 30));
+    user.undo();
+    QVERIFY(access.keyEnableCheck()->isChecked());
+    QCOMPARE(flags(), QList<bool>({ true, true }));
+    user.undo();
+    QVERIFY(!access.keyEnableCheck()->isChecked());
+    QCOMPARE(flags(), QList<bool>({ false, false }));
+    user.redo();
+    QVERIFY(access.keyEnableCheck()->isChecked());
+    QCOMPARE(flags(), QList<bool>({ true, true }));
+    user.toggleKeyEnable();
+    QCOMPARE(flags(), QList<bool>({ false, false }));
 }
 
 QTEST_MAIN(UndoHistoryTest)

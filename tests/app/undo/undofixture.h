@@ -235,6 +235,9 @@ public:
         QTest::mouseClick(access.fillSwatch(), Qt::LeftButton);
     }
 
+    // A click on "扣色启用".
+    void toggleKeyEnable() { QTest::mouseClick(access.keyEnableCheck(), Qt::LeftButton); }
+
     void resetKey()
     {
         ModalDriver::clickInModal(QStringLiteral("okButton"));
