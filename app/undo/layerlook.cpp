@@ -12,6 +12,8 @@ LayerLook LayerLook::of(const OSDItem *item)
     look.pixmap = item->pixmap();
     look.cutEnabled = item->isCutEnabled();
     look.position = item->pos();
+    look.keyedPixels = item->keyedPixels();
+    look.keyedTotal = item->keyedTotal();
     look.hasRecord = item->osdRecord() != nullptr;
     if (look.hasRecord)
         look.record = RecordSnapshot::of(item->osdRecord());
@@ -24,6 +26,7 @@ void LayerLook::applyTo(OSDItem *item) const
     item->setPixmap(pixmap);
     item->setCutEnabled(cutEnabled);
     item->setPos(position);
+    item->setKeyCount(keyedPixels, keyedTotal);
     if (hasRecord && item->osdRecord())
         record.applyTo(item->osdRecord());
 }
@@ -33,7 +36,8 @@ bool LayerLook::sameAs(const LayerLook &other) const
     return loaded.cacheKey() == other.loaded.cacheKey()
         && current.cacheKey() == other.current.cacheKey() && cut.cacheKey() == other.cut.cacheKey()
         && pixmap.cacheKey() == other.pixmap.cacheKey() && cutEnabled == other.cutEnabled
-        && position == other.position && hasRecord == other.hasRecord
+        && position == other.position && keyedPixels == other.keyedPixels
+        && keyedTotal == other.keyedTotal && hasRecord == other.hasRecord
         && (!hasRecord || record.sameAs(other.record));
 }
 

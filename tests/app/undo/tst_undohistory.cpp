@@ -33,6 +33,7 @@ private slots:
     void keysInactiveInTextEditor();
     void importClearsHistory();
     void keyFlagFollowsCheckBox();
+    void keyedCountFollowsUndo();
     void restoredTabTakesAFreeNumber();
 
 private:
@@ -322,6 +323,41 @@ void UndoHistoryTest::keyFlagFollowsCheckBox()
     QCOMPARE(flags(), QList<bool>({ true, true }));
     user.toggleKeyEnable();
     QCOMPARE(flags(), QList<bool>({ false, false }));
+}
+
+// "已扣除 ... 像素" always tells the keying of the layer shown: undo and redo of a pick, a reset
+// and a load put back the count with the layer.
+void UndoHistoryTest::keyedCountFollowsUndo()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    const auto count = [&access]() { return access.keyedCountText()->text(); };
+    const QString none = QStringLiteral("--");
+    user.loadPicture(pictureA);
+    QCOMPARE(count(), none);
+    user.pickAt(QPoint(7, 3));
+    const QString picked = count();
+    QVERIFY(picked != none);
+    user.undo();
+    QCOMPARE(count(), none);
+    user.redo();
+    QCOMPARE(count(), picked);
+    user.resetKey();
+    QCOMPARE(count(), none);
+    user.undo();
+    QCOMPARE(count(), picked);
+    user.undo();
+    QCOMPARE(count(), none);
+    user.undo();
+    QVERIFY(!user.layer());
+    QCOMPARE(count(), none);
+    user.redo();
+    QVERIFY(user.layer());
+    QCOMPARE(count(), none);
+    user.redo();
+    QCOMPARE(count(), picked);
 }
 
 QTEST_MAIN(UndoHistoryTest)

@@ -96,7 +96,8 @@ inline Shot shot(const LayerDeskTestAccess &access)
     s.panel << access.keyRangeMin().name() << access.keyRangeMax().name()
             << access.fillColor().name() << access.currentColorText()->text()
             << access.currentColorSwatch()->styleSheet() << access.fillSwatch()->styleSheet()
-            << QString::number(access.keyEnableCheck()->isChecked());
+            << QString::number(access.keyEnableCheck()->isChecked())
+            << access.keyedCountText()->text();
     for (int c = 0; c < 3; ++c) {
         s.panel << QString::number(access.slider(c)->minValue())
                 << QString::number(access.slider(c)->maxValue()) << access.minLabel(c)->text()
