@@ -5,6 +5,7 @@
 #include "colourkey/colourkeyer.h"
 #include "colourkey/doubleslider.h"
 #include "colourkey/pickrange.h"
+#include "colourkey/picksource.h"
 #include "exchange/layerrecords.h"
 #include "shell/truncatedcoordinate.h"
 #include "undo/keyenablecommand.h"
@@ -394,9 +395,34 @@ void LayerDesk::showKeyedCount()
                                 .arg(QString::number(share, 'f', 1)));
 }
 
+PickSource LayerDesk::pickSourceOf(const OSDItem *item) const
+{
+    const QImage shown = item->currentImage();
+    const QImage unkeyed = unkeyedImages.value(layerTabs->currentIndex());
+    // Only the layer's own whole picture is read in its place.
+    if (unkeyed.size() != item->loadedImage().size())
+        return PickSource(shown, QImage(), QPoint());
+    QPoint cropOffset;
+    const VideoControlOSD *record = item->osdRecord();
+    if (item->isPicture() && item->isCutEnabled() && record && !record->CutImageSize().isNull())
+        cropOffset = record->CutImageSize().intersected(unkeyed.rect()).topLeft();
+    return PickSource(shown, unkeyed, cropOffset);
+}
+
 void LayerDesk::slot_setPickTolerance(int tolerance)
 {
+    const int previous = pickTolerance;
     pickTolerance = qBound(0, tolerance, int(PickRange::kMaxTolerance));
+    if (!pickedColour.isValid() || pickTolerance == previous)
+        return;
+    // A key that the last pick set follows the tolerance: the picked colour keyed again with
+    // the new ranges. Ranges moved on the sliders since are left alone.
+    const PickRange was = PickRange::around(pickedColour, previous);
+    if (was.low.rgb() != keyRangeMin.rgb() || was.high.rgb() != keyRangeMax.rgb())
+        return;
+    const LayerChange change(history.get(), LayerChange::Kind::Pick);
+    const PickRange range = PickRange::around(pickedColour, pickTolerance);
+    setKeyRanges(range.low, range.high);
 }
 
 void LayerDesk::showKeyPreview(OSDItem *item)
@@ -473,11 +499,9 @@ void LayerDesk::slot_setColorB(int x, int y)
 void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double PicY)
 {
     for (OSDItem *item : layerItems(currentView())) {
-        const QImage image = item->currentImage();
-        // Positions off the image (its edge, an empty layer) have no colour to show.
-        if (!(PicX > -1.0 && PicX < image.width() && PicY > -1.0 && PicY < image.height()))
+        QColor colour;
+        if (!pickSourceOf(item).colourAt(PicX, PicY, &colour))
             continue;
-        const QColor colour(image.pixel(int(PicX), int(PicY)));
         const QString text
             = QStringLiteral("(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
         const QString style
@@ -487,6 +511,7 @@ void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double Pic
             const LayerChange change(history.get(), LayerChange::Kind::Pick);
             currentColorSwatch->setStyleSheet(style);
             currentColorText->setText(text);
+            pickedColour = colour;
             const PickRange range = PickRange::around(colour, pickTolerance);
             setKeyRanges(range.low, range.high);
             colorPickArmed = false;
@@ -555,6 +580,7 @@ void LayerDesk::slot_Resetbutton()
     fillColor = black;
     keyRangeMin = black;
     keyRangeMax = QColor(255, 255, 255, 255);
+    pickedColour = QColor();
 
     restoreUnkeyedLayer();
     showKeyedCount();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "colourkey/picksource.h"
 #include "undo/layerhost.h"
 
 #include <bitset>
@@ -147,6 +148,8 @@ private:
     void showKeyRanges(const QColor &low, const QColor &high);
     // Shows the last keying's count of the current tab's layer, or "--".
     void showKeyedCount();
+    // What a pick on the layer of the current tab reads.
+    PickSource pickSourceOf(const OSDItem *item) const;
     // Gives a new layer the device preview's state ("扣色启用").
     void showKeyPreview(OSDItem *item);
     // Lets the layers of the tab shown before the current one free their drawn previews.
@@ -251,6 +254,8 @@ private:
     std::unique_ptr<UndoHistory> history;
     bool compositionChanged = false;
     int pickTolerance = 0;
+    // The colour of the last pick, until a reset; invalid before.
+    QColor pickedColour;
     SpinBoxEx *toleranceSpin = nullptr;
     QLabel *keyedCountText = nullptr;
     SpinBoxEx *positionXSpin = nullptr;

@@ -11,6 +11,7 @@
 #include "checkboxex.h"
 #include "custommegbox.h"
 #include "labelex.h"
+#include "spinboxex.h"
 #include "tablewidgetex.h"
 
 #include <QCloseEvent>
@@ -96,6 +97,8 @@ KeyPanelState LayerDesk::keyPanel() const
     state.pickedText = currentColorText->text();
     state.pickedSwatchStyle = currentColorSwatch->styleSheet();
     state.fillSwatchStyle = fillSwatch->styleSheet();
+    state.picked = pickedColour;
+    state.tolerance = pickTolerance;
     return state;
 }
 
@@ -112,6 +115,12 @@ void LayerDesk::setKeyPanel(const KeyPanelState &state)
     currentColorText->setText(state.pickedText);
     currentColorSwatch->setStyleSheet(state.pickedSwatchStyle);
     fillSwatch->setStyleSheet(state.fillSwatchStyle);
+    pickedColour = state.picked;
+    pickTolerance = state.tolerance;
+    if (toleranceSpin->value() != state.tolerance) {
+        const QSignalBlocker blocker(toleranceSpin);
+        toleranceSpin->setValue(state.tolerance);
+    }
 }
 
 QMap<int, QImage> &LayerDesk::unkeyedImageTable()
