@@ -340,6 +340,7 @@ void LayerDesk::slot_applyDataForDataModel()
             keyed = unkeyed;
         const qint64 replaced = keyImage(keyed);
         item->setKeyCount(replaced, qint64(keyed.width()) * keyed.height());
+        countCropKey(item, unkeyed);
         item->setLayerImage(keyed, item->isPicture());
         showLayerAsSaved(item);
         if (VideoControlOSD *record = item->osdRecord())
@@ -382,12 +383,16 @@ void LayerDesk::showKeyedCount()
     if (!keyedCountText)
         return;
     const QList<OSDItem *> items = layerItems(currentView());
-    if (items.isEmpty() || items.first()->keyedPixels() < 0) {
+    const OSDItem *item = items.value(0);
+    // The count of what the layer shows: its crop while the crop switch is on.
+    const bool crop
+        = item && item->isPicture() && item->isCutEnabled() && item->cropKeyedPixels() >= 0;
+    const qint64 keyed = !item ? -1 : crop ? item->cropKeyedPixels() : item->keyedPixels();
+    const qint64 total = !item ? 0 : crop ? item->cropKeyedTotal() : item->keyedTotal();
+    if (keyed < 0) {
         keyedCountText->setText(QStringLiteral("--"));
         return;
     }
-    const qint64 keyed = items.first()->keyedPixels();
-    const qint64 total = items.first()->keyedTotal();
     const double share = total > 0 ? 100.0 * double(keyed) / double(total) : 0.0;
     const QLocale grouping(QLocale::English, QLocale::UnitedStates);
     keyedCountText->setText(tr("已扣除 %1 像素 (%2%)")
@@ -407,6 +412,21 @@ PickSource LayerDesk::pickSourceOf(const OSDItem *item) const
     if (item->isPicture() && item->isCutEnabled() && record && !record->CutImageSize().isNull())
         cropOffset = record->CutImageSize().intersected(unkeyed.rect()).topLeft();
     return PickSource(shown, unkeyed, cropOffset);
+}
+
+void LayerDesk::countCropKey(OSDItem *item, const QImage &unkeyed)
+{
+    const VideoControlOSD *record = item->osdRecord();
+    const QRect crop = record && item->isPicture() && !record->CutImageSize().isNull()
+        ? record->CutImageSize().intersected(unkeyed.rect())
+        : QRect();
+    if (crop.isEmpty()) {
+        item->setCropKeyCount(-1, 0);
+        return;
+    }
+    // The same key on the part inside the crop, counted apart (the keyed pixels are not kept).
+    QImage part = unkeyed.copy(crop);
+    item->setCropKeyCount(keyImage(part), qint64(crop.width()) * crop.height());
 }
 
 void LayerDesk::slot_setPickTolerance(int tolerance)
@@ -602,6 +622,7 @@ void LayerDesk::restoreUnkeyedLayer()
         item->setLayerImage(entry.value(), item->isPicture());
         showLayerAsSaved(item);
         item->setKeyCount(-1, 0);
+        item->setCropKeyCount(-1, 0);
         if (VideoControlOSD *record = item->osdRecord())
             LayerRecords::applyKeyedImage(record, entry.value(), fillColor,
                                           keyEnableCheck->isChecked());

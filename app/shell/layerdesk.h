@@ -148,6 +148,8 @@ private:
     void showKeyRanges(const QColor &low, const QColor &high);
     // Shows the last keying's count of the current tab's layer, or "--".
     void showKeyedCount();
+    // Counts the key of the panel inside the layer's crop rectangle (none without a crop).
+    void countCropKey(OSDItem *item, const QImage &unkeyed);
     // What a pick on the layer of the current tab reads.
     PickSource pickSourceOf(const OSDItem *item) const;
     // Gives a new layer the device preview's state ("扣色启用").

@@ -14,6 +14,8 @@ LayerLook LayerLook::of(const OSDItem *item)
     look.position = item->pos();
     look.keyedPixels = item->keyedPixels();
     look.keyedTotal = item->keyedTotal();
+    look.cropKeyedPixels = item->cropKeyedPixels();
+    look.cropKeyedTotal = item->cropKeyedTotal();
     look.hasRecord = item->osdRecord() != nullptr;
     if (look.hasRecord)
         look.record = RecordSnapshot::of(item->osdRecord());
@@ -27,6 +29,7 @@ void LayerLook::applyTo(OSDItem *item) const
     item->setCutEnabled(cutEnabled);
     item->setPos(position);
     item->setKeyCount(keyedPixels, keyedTotal);
+    item->setCropKeyCount(cropKeyedPixels, cropKeyedTotal);
     if (hasRecord && item->osdRecord())
         record.applyTo(item->osdRecord());
 }
@@ -37,7 +40,8 @@ bool LayerLook::sameAs(const LayerLook &other) const
         && current.cacheKey() == other.current.cacheKey() && cut.cacheKey() == other.cut.cacheKey()
         && pixmap.cacheKey() == other.pixmap.cacheKey() && cutEnabled == other.cutEnabled
         && position == other.position && keyedPixels == other.keyedPixels
-        && keyedTotal == other.keyedTotal && hasRecord == other.hasRecord
+        && keyedTotal == other.keyedTotal && cropKeyedPixels == other.cropKeyedPixels
+        && cropKeyedTotal == other.cropKeyedTotal && hasRecord == other.hasRecord
         && (!hasRecord || record.sameAs(other.record));
 }
 

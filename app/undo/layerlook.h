@@ -22,6 +22,8 @@ struct LayerLook {
     // The last keying's count, which the panel shows for the layer.
     qint64 keyedPixels = -1;
     qint64 keyedTotal = 0;
+    qint64 cropKeyedPixels = -1;
+    qint64 cropKeyedTotal = 0;
     bool hasRecord = false;
     RecordSnapshot record;
 

@@ -9,6 +9,7 @@
 #include "datamode.h"
 #include "texteditor/exporttextimage.h"
 
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -34,6 +35,7 @@ private slots:
     void importClearsHistory();
     void keyFlagFollowsCheckBox();
     void keyedCountFollowsUndo();
+    void cropKeepsTheKey();
     void restoredTabTakesAFreeNumber();
 
 private:
@@ -85,7 +87,8 @@ void UndoHistoryTest::undoRedoRestores_data()
         [](User &u) { u.chooseFillColour(QColor(10, 200, 30)); });
     QTest::newRow("key reset") << Action([](User &u) { u.resetKey(); });
     QTest::newRow("key enable ticked") << Action([](User &u) { u.toggleKeyEnable(); });
-    QTest::newRow("crop accepted") << Action([](User &u) { u.crop(); });
+    // The layer is cropped and keyed already: a crop of another width.
+    QTest::newRow("crop accepted") << Action([](User &u) { u.crop(80); });
     QTest::newRow("crop switch") << Action(
         [](User &u) { u.chooseFromMenu(QStringLiteral("OSD截取开关")); });
     QTest::newRow("delete layer") << Action(
@@ -358,6 +361,63 @@ void UndoHistoryTest::keyedCountFollowsUndo()
     QCOMPARE(count(), none);
     user.redo();
     QCOMPARE(count(), picked);
+}
+
+// A keyed layer cropped: the crop shows keyed, its record carries the fill colour and the key
+// flag, and the count is that of the crop; undo gives back the whole layer's count.
+void UndoHistoryTest::cropKeepsTheKey()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    // Blue with a red band across the middle.
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor(40, 100, 180));
+    for (int y = 40; y < 60; ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(220, 30, 30));
+    }
+    const QString path = dir.filePath("band.png");
+    QVERIFY(picture.save(path));
+    user.loadPicture(path);
+    user.toggleKeyEnable();
+    const QImage unkeyed = user.layer()->loadedImage();
+    const QPoint pixel(150, 110);
+    const QRgb picked = unkeyed.pixel(pixel);
+    user.pickAt(pixel);
+    const QString whole = access.keyedCountText()->text();
+
+    user.crop();
+    OSDItem *item = user.layer();
+    const QRect rect = item->osdRecord()->CutImageSize();
+    QCOMPARE(rect, QRect(0, 0, 100, 100));
+    QImage expected = unkeyed.copy(rect);
+    int inCrop = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (expected.pixel(x, y) == picked) {
+                expected.setPixel(x, y, qRgb(0, 0, 0));
+                ++inCrop;
+            }
+        }
+    }
+    QVERIFY(inCrop > 0);
+    QCOMPARE(item->currentImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(item->osdRecord()->selectColor(), QColor(0, 0, 0));
+    QVERIFY(item->osdRecord()->IsSelectColor());
+    QCOMPARE(access.keyedCountText()->text(),
+             QStringLiteral("已扣除 %1 像素 (%2%)")
+                 .arg(QLocale(QLocale::English).toString(inCrop))
+                 .arg(QString::number(100.0 * inCrop / (100 * 100), 'f', 1)));
+    QVERIFY(access.keyedCountText()->text() != whole);
+    // The crop switch shows the whole layer again, and its count.
+    user.chooseFromMenu(QStringLiteral("OSD截取开关"));
+    QCOMPARE(access.keyedCountText()->text(), whole);
+    user.undo();
+    user.undo();
+    QCOMPARE(access.keyedCountText()->text(), whole);
+    QVERIFY(!user.layer()->isCutEnabled());
 }
 
 QTEST_MAIN(UndoHistoryTest)

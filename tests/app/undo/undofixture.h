@@ -245,8 +245,9 @@ public:
         QTest::mouseClick(access.resetButton(), Qt::LeftButton);
     }
 
-    // "截取" and OK in the crop dialog with its first selection.
-    void crop()
+    // "截取" and OK in the crop dialog with its first selection, or that selection with the
+    // width typed when one is given.
+    void crop(int width = 0)
     {
         layer()->slot_osdCutout();
         OSDImageCutDLL *dialog = nullptr;
@@ -255,6 +256,14 @@ public:
                 dialog = found;
         }
         QVERIFY(dialog);
+        if (width > 0) {
+            auto *field = dialog->findChild<QSpinBox *>(QStringLiteral("spinBox_contrast_W"));
+            QVERIFY(field);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(width));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
         QTest::mouseClick(dialog->findChild<QAbstractButton *>("pushButton_ok"), Qt::LeftButton);
     }
 
