@@ -7,6 +7,18 @@ LayerView::LayerView(QWidget *parent)
 {
 }
 
+bool LayerView::atOrigin() const
+{
+    return horizontalScrollBar()->value() == horizontalScrollBar()->minimum()
+        && verticalScrollBar()->value() == verticalScrollBar()->minimum();
+}
+
+void LayerView::scrollToOrigin()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
 void LayerView::hideEvent(QHideEvent *event)
 {
     hasScroll = true;
@@ -18,9 +30,21 @@ void LayerView::hideEvent(QHideEvent *event)
 void LayerView::showEvent(QShowEvent *event)
 {
     QGraphicsView::showEvent(event);
-    // Back where the user left it; a view shown for the first time starts as it is.
+    // Back where the user left it; a view shown for the first time starts at the origin.
     if (hasScroll) {
         horizontalScrollBar()->setValue(horizontalScroll);
         verticalScrollBar()->setValue(verticalScroll);
+    } else {
+        scrollToOrigin();
     }
+}
+
+void LayerView::resizeEvent(QResizeEvent *event)
+{
+    // A canvas at its origin (a view not laid out yet among them) stays there; the base view
+    // would keep its centre instead.
+    const bool keepOrigin = atOrigin();
+    QGraphicsView::resizeEvent(event);
+    if (keepOrigin)
+        scrollToOrigin();
 }

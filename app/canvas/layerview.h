@@ -2,9 +2,11 @@
 
 #include <QGraphicsView>
 
-// The canvas page of one layer tab: a graphics view that keeps its scroll position while it
-// is hidden. A plain view re-centres itself whenever it is shown again (a tab visit), on the
-// point under the last pointer or on a stale centre, which moves the canvas.
+// The canvas page of one layer tab: a graphics view that starts at the scene's origin and
+// keeps its scroll position while it is hidden. A plain view centres itself on the scene when
+// it is first laid out (so a page laid out after its layer was placed shows an empty area)
+// and re-centres whenever it is shown again (a tab visit) or resized, on the point under the
+// last pointer or on a stale centre, which moves the canvas.
 class LayerView : public QGraphicsView {
     Q_OBJECT
 
@@ -14,8 +16,12 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool atOrigin() const;
+    void scrollToOrigin();
+
     bool hasScroll = false;
     int horizontalScroll = 0;
     int verticalScroll = 0;

@@ -133,6 +133,22 @@ qint64 OSDItem::keyedTotal() const
     return m_keyedTotal;
 }
 
+void OSDItem::setCropKeyCount(qint64 keyed, qint64 total)
+{
+    m_cropKeyedPixels = keyed;
+    m_cropKeyedTotal = total;
+}
+
+qint64 OSDItem::cropKeyedPixels() const
+{
+    return m_cropKeyedPixels;
+}
+
+qint64 OSDItem::cropKeyedTotal() const
+{
+    return m_cropKeyedTotal;
+}
+
 QColor OSDItem::previewKey() const
 {
     if (!m_keyPreview || !m_isPicture || !m_osdRecord)

@@ -54,6 +54,11 @@ public:
     void setKeyCount(qint64 keyed, qint64 total);
     qint64 keyedPixels() const;
     qint64 keyedTotal() const;
+    // The same count inside the layer's crop rectangle (what the canvas and the device show
+    // while the crop switch is on); -1 and 0 without a crop.
+    void setCropKeyCount(qint64 keyed, qint64 total);
+    qint64 cropKeyedPixels() const;
+    qint64 cropKeyedTotal() const;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -108,4 +113,6 @@ private:
     KeyPreview m_preview;
     qint64 m_keyedPixels = -1;
     qint64 m_keyedTotal = 0;
+    qint64 m_cropKeyedPixels = -1;
+    qint64 m_cropKeyedTotal = 0;
 };

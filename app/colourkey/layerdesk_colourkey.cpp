@@ -6,8 +6,10 @@
 #include "colourkey/colourtipguard.h"
 #include "colourkey/doubleslider.h"
 #include "colourkey/pickrange.h"
+#include "colourkey/picksource.h"
 #include "exchange/layerrecords.h"
 #include "shell/truncatedcoordinate.h"
+#include "undo/keyenablecommand.h"
 #include "undo/layerchange.h"
 #include "undo/undohistory.h"
 
@@ -284,9 +286,8 @@ void LayerDesk::buildPropertyPanel()
     column->addWidget(panelLine(panel, 1));
     buildPositionRow(column);
 
-    // The device preview follows the check box at once; the record takes its state at the
-    // next keying, as before.
-    connect(keyEnableCheck, SIGNAL(toggled(bool)), this, SLOT(slot_setKeyPreview(bool)));
+    // The device preview and the keyed layers' records follow the check box at once.
+    connect(keyEnableCheck, SIGNAL(toggled(bool)), this, SLOT(slot_keyEnableToggled(bool)));
 
     column->addStretch();
     panel->setLayout(column);
@@ -342,6 +343,7 @@ void LayerDesk::slot_applyDataForDataModel()
             keyed = unkeyed;
         const qint64 replaced = keyImage(keyed);
         item->setKeyCount(replaced, qint64(keyed.width()) * keyed.height());
+        countCropKey(item, unkeyed);
         item->setLayerImage(keyed, item->isPicture());
         showLayerAsSaved(item);
         if (VideoControlOSD *record = item->osdRecord())
@@ -384,12 +386,16 @@ void LayerDesk::showKeyedCount()
     if (!keyedCountText)
         return;
     const QList<OSDItem *> items = layerItems(currentView());
-    if (items.isEmpty() || items.first()->keyedPixels() < 0) {
+    const OSDItem *item = items.value(0);
+    // The count of what the layer shows: its crop while the crop switch is on.
+    const bool crop
+        = item && item->isPicture() && item->isCutEnabled() && item->cropKeyedPixels() >= 0;
+    const qint64 keyed = !item ? -1 : crop ? item->cropKeyedPixels() : item->keyedPixels();
+    const qint64 total = !item ? 0 : crop ? item->cropKeyedTotal() : item->keyedTotal();
+    if (keyed < 0) {
         keyedCountText->setText(QStringLiteral("--"));
         return;
     }
-    const qint64 keyed = items.first()->keyedPixels();
-    const qint64 total = items.first()->keyedTotal();
     const double share = total > 0 ? 100.0 * double(keyed) / double(total) : 0.0;
     const QLocale grouping(QLocale::English, QLocale::UnitedStates);
     keyedCountText->setText(tr("已扣除 %1 像素 (%2%)")
@@ -397,9 +403,49 @@ void LayerDesk::showKeyedCount()
                                 .arg(QString::number(share, 'f', 1)));
 }
 
+PickSource LayerDesk::pickSourceOf(const OSDItem *item) const
+{
+    const QImage shown = item->currentImage();
+    const QImage unkeyed = unkeyedImages.value(layerTabs->currentIndex());
+    // Only the layer's own whole picture is read in its place.
+    if (unkeyed.size() != item->loadedImage().size())
+        return PickSource(shown, QImage(), QPoint());
+    QPoint cropOffset;
+    const VideoControlOSD *record = item->osdRecord();
+    if (item->isPicture() && item->isCutEnabled() && record && !record->CutImageSize().isNull())
+        cropOffset = record->CutImageSize().intersected(unkeyed.rect()).topLeft();
+    return PickSource(shown, unkeyed, cropOffset);
+}
+
+void LayerDesk::countCropKey(OSDItem *item, const QImage &unkeyed)
+{
+    const VideoControlOSD *record = item->osdRecord();
+    const QRect crop = record && item->isPicture() && !record->CutImageSize().isNull()
+        ? record->CutImageSize().intersected(unkeyed.rect())
+        : QRect();
+    if (crop.isEmpty()) {
+        item->setCropKeyCount(-1, 0);
+        return;
+    }
+    // The same key on the part inside the crop, counted apart (the keyed pixels are not kept).
+    QImage part = unkeyed.copy(crop);
+    item->setCropKeyCount(keyImage(part), qint64(crop.width()) * crop.height());
+}
+
 void LayerDesk::slot_setPickTolerance(int tolerance)
 {
+    const int previous = pickTolerance;
     pickTolerance = qBound(0, tolerance, int(PickRange::kMaxTolerance));
+    if (!pickedColour.isValid() || pickTolerance == previous)
+        return;
+    // A key that the last pick set follows the tolerance: the picked colour keyed again with
+    // the new ranges. Ranges moved on the sliders since are left alone.
+    const PickRange was = PickRange::around(pickedColour, previous);
+    if (was.low.rgb() != keyRangeMin.rgb() || was.high.rgb() != keyRangeMax.rgb())
+        return;
+    const LayerChange change(history.get(), LayerChange::Kind::Pick);
+    const PickRange range = PickRange::around(pickedColour, pickTolerance);
+    setKeyRanges(range.low, range.high);
 }
 
 void LayerDesk::showKeyPreview(OSDItem *item)
@@ -424,6 +470,26 @@ void LayerDesk::slot_setKeyPreview(bool on)
         for (OSDItem *item : layerItems(qobject_cast<QGraphicsView *>(layerTabs->widget(i))))
             item->setKeyPreview(on);
     }
+}
+
+void LayerDesk::slot_keyEnableToggled(bool on)
+{
+    // What the canvas previews is what an export carries: every layer keyed with a fill
+    // colour takes the box's state as its record's key flag, on every tab.
+    QList<OSDItem *> flipped;
+    for (int i = 0; i < layerTabs->count(); ++i) {
+        for (OSDItem *item : layerItems(qobject_cast<QGraphicsView *>(layerTabs->widget(i)))) {
+            VideoControlOSD *record = item->osdRecord();
+            if (record && record->selectColor().isValid() && record->IsSelectColor() != on) {
+                record->setIsSelectColor(on);
+                flipped << item;
+            }
+        }
+    }
+    slot_setKeyPreview(on);
+    auto *command = new KeyEnableCommand(history.get(), on, flipped);
+    command->setAlreadyApplied();
+    history->push(command);
 }
 
 void LayerDesk::slot_setColorR(int x, int y)
@@ -456,11 +522,9 @@ void LayerDesk::slot_setColorB(int x, int y)
 void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double PicY)
 {
     for (OSDItem *item : layerItems(currentView())) {
-        const QImage image = item->currentImage();
-        // Positions off the image (its edge, an empty layer) have no colour to show.
-        if (!(PicX > -1.0 && PicX < image.width() && PicY > -1.0 && PicY < image.height()))
+        QColor colour;
+        if (!pickSourceOf(item).colourAt(PicX, PicY, &colour))
             continue;
-        const QColor colour(image.pixel(int(PicX), int(PicY)));
         const QString text
             = QStringLiteral("(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
         const QString style
@@ -470,6 +534,7 @@ void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double Pic
             const LayerChange change(history.get(), LayerChange::Kind::Pick);
             currentColorSwatch->setStyleSheet(style);
             currentColorText->setText(text);
+            pickedColour = colour;
             const PickRange range = PickRange::around(colour, pickTolerance);
             setKeyRanges(range.low, range.high);
             colorPickArmed = false;
@@ -538,6 +603,7 @@ void LayerDesk::slot_Resetbutton()
     fillColor = black;
     keyRangeMin = black;
     keyRangeMax = QColor(255, 255, 255, 255);
+    pickedColour = QColor();
 
     restoreUnkeyedLayer();
     showKeyedCount();
@@ -559,6 +625,7 @@ void LayerDesk::restoreUnkeyedLayer()
         item->setLayerImage(entry.value(), item->isPicture());
         showLayerAsSaved(item);
         item->setKeyCount(-1, 0);
+        item->setCropKeyCount(-1, 0);
         if (VideoControlOSD *record = item->osdRecord())
             LayerRecords::applyKeyedImage(record, entry.value(), fillColor,
                                           keyEnableCheck->isChecked());

@@ -215,6 +215,16 @@ void LayerDesk::importProjectFiles(const QStringList &files)
         return;
     }
 
+    // The import replaces the composition: work changed since the last export or import is
+    // only thrown away when the user says so.
+    if (!mayDiscardComposition(
+            tr("当前内容自上次导出或导入后已修改,导入将替换全部图层,是否不导出直接导入?"))) {
+        freeModelRecords();
+        model->setOSDInfos(keptRecords);
+        model->setSourcedatList(keptSources);
+        return;
+    }
+
     const QList<VideoControlOSD *> loadedRecords = model->getOSDInfos();
     const QList<SourceData *> loadedSources = model->getSourcedatList();
     model->clearDataModel();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "colourkey/picksource.h"
 #include "undo/layerhost.h"
 
 #include <bitset>
@@ -101,6 +102,8 @@ private slots:
     void slot_layerAboutToChange();
     void slot_setPickTolerance(int tolerance);
     void slot_setKeyPreview(bool on);
+    // "扣色启用" changed by the user: the preview, the keyed records and a step of the history.
+    void slot_keyEnableToggled(bool on);
     void slot_setLayerX(int x);
     void slot_setLayerY(int y);
     // The current tab or its layer changed: the fields follow.
@@ -150,6 +153,10 @@ private:
     void showKeyRanges(const QColor &low, const QColor &high);
     // Shows the last keying's count of the current tab's layer, or "--".
     void showKeyedCount();
+    // Counts the key of the panel inside the layer's crop rectangle (none without a crop).
+    void countCropKey(OSDItem *item, const QImage &unkeyed);
+    // What a pick on the layer of the current tab reads.
+    PickSource pickSourceOf(const OSDItem *item) const;
     // Gives a new layer the device preview's state ("扣色启用").
     void showKeyPreview(OSDItem *item);
     // Lets the layers of the tab shown before the current one free their drawn previews.
@@ -175,6 +182,9 @@ private:
 
     // app/undo/layerdesk_undo.cpp: the steps the undo history asks of the window
     void setUpUndo();
+    // True when the composition may be thrown away: it is unchanged since the last export or
+    // import, or the user answers "是" to question (the close question's box).
+    bool mayDiscardComposition(const QString &question);
     void keepColorTip(QWidget *page);
     QWidget *currentPage() const override;
     int indexOfPage(const QWidget *page) const override;
@@ -251,6 +261,8 @@ private:
     std::unique_ptr<UndoHistory> history;
     bool compositionChanged = false;
     int pickTolerance = 0;
+    // The colour of the last pick, until a reset; invalid before.
+    QColor pickedColour;
     SpinBoxEx *toleranceSpin = nullptr;
     QLabel *keyedCountText = nullptr;
     SpinBoxEx *positionXSpin = nullptr;

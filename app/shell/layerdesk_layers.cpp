@@ -173,6 +173,10 @@ void LayerDesk::on_exportTextImage(QImage *img, QColor color, QFont font, QStrin
     source->setContent(editor ? editor->sentText() : text);
     source->setTextAlignment(editor ? int(editor->textAlignment()) : int(Qt::AlignLeft));
     item->setSourceData(source);
+    // A sent text replaces the tab's layer where it stands: editing a text ("载入", a change,
+    // a send) keeps it in its place.
+    if (const OSDItem *replaced = layerItems(currentView()).value(0))
+        item->setPos(replaced->pos());
     placeLayer(item);
 }
 
@@ -184,6 +188,7 @@ void LayerDesk::slot_getIsDisPlayImg(bool show)
         if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
             showLayerAsSaved(item);
     }
+    showKeyedCount();
 }
 
 void LayerDesk::slot_updateImgOfView(QImage, QRect rect)
@@ -193,6 +198,11 @@ void LayerDesk::slot_updateImgOfView(QImage, QRect rect)
         if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
             acceptCrop(item, rect);
     }
+    // The key goes through the crop: a keyed layer is keyed again with the panel's settings,
+    // so that its new record carries the fill colour and the flag, and the count is the crop's.
+    if (unkeyedImages.contains(layerTabs->currentIndex()))
+        slot_applyDataForDataModel();
+    showKeyedCount();
 }
 
 void LayerDesk::acceptCrop(OSDItem *item, const QRect &rect)

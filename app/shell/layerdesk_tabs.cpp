@@ -68,8 +68,9 @@ void LayerDesk::on_notifyAddTable(int)
     auto *scene = new QGraphicsScene(this);
     QGraphicsView *view = createLayerView(scene, false);
     layerTabs->addTab(view, QStringLiteral("OSD") + QString::number(number));
+    // The new canvas starts at its origin by itself (LayerView). A queued scroll of the current
+    // canvas would instead reach whichever tab the user has gone back to by then.
     layerTabs->setCurrentIndex(layerTabs->count() - 1);
-    QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));
 }
 
 void LayerDesk::on_removeTable(int index)

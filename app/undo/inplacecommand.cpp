@@ -46,16 +46,20 @@ void InPlaceCommand::restore(const LayerState &state)
             state.look.applyTo(item);
             break;
         case LayerState::Look::Keyed:
-        case LayerState::Look::Unkeyed:
-            // The window's own keying rebuilds the look from the unkeyed image.
-            host->setKeyPanel(state.keyedWith);
+        case LayerState::Look::Unkeyed: {
+            // The window's own keying rebuilds the look from the unkeyed image. The record's
+            // key flag is the check box's state of then, which may have changed since the
+            // keying.
+            KeyPanelState with = state.keyedWith;
+            with.keyEnabled = state.panel.keyEnabled;
+            host->setKeyPanel(with);
             if (state.lookKind == LayerState::Look::Keyed)
                 host->rekeyCurrentLayer();
             else
                 host->showCurrentUnkeyed();
-            history->noteKeyedLook(item, state.keyedWith,
-                                   state.lookKind == LayerState::Look::Keyed);
+            history->noteKeyedLook(item, with, state.lookKind == LayerState::Look::Keyed);
             break;
+        }
         }
     }
     host->setKeyPanel(state.panel);

@@ -13,13 +13,17 @@ struct KeyPanelState {
     QString pickedText;
     QString pickedSwatchStyle;
     QString fillSwatchStyle;
+    // The last picked colour (invalid before a pick and after a reset) and the pick tolerance.
+    QColor picked;
+    int tolerance = 0;
 
     bool operator==(const KeyPanelState &other) const
     {
         return rangeMin == other.rangeMin && rangeMax == other.rangeMax && fill == other.fill
             && keyEnabled == other.keyEnabled && pickedText == other.pickedText
             && pickedSwatchStyle == other.pickedSwatchStyle
-            && fillSwatchStyle == other.fillSwatchStyle;
+            && fillSwatchStyle == other.fillSwatchStyle && picked == other.picked
+            && tolerance == other.tolerance;
     }
     bool operator!=(const KeyPanelState &other) const { return !(*this == other); }
 };

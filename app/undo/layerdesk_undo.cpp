@@ -11,6 +11,7 @@
 #include "checkboxex.h"
 #include "custommegbox.h"
 #include "labelex.h"
+#include "spinboxex.h"
 #include "tablewidgetex.h"
 
 #include <QCloseEvent>
@@ -42,13 +43,16 @@ void LayerDesk::slot_layerAboutToChange()
         history->noteAboutToChange(item);
 }
 
+bool LayerDesk::mayDiscardComposition(const QString &question)
+{
+    // "否", the box's focused answer, keeps the work.
+    return !compositionChanged
+        || CustomMegBox::questionMessageBox(this, tr("提示"), question, tr("是"), tr("否")) != 0;
+}
+
 void LayerDesk::closeEvent(QCloseEvent *event)
 {
-    if (compositionChanged
-        && CustomMegBox::questionMessageBox(
-               this, tr("提示"), tr("当前内容自上次导出或导入后已修改,是否不导出直接关闭?"),
-               tr("是"), tr("否"))
-            == 0) {
+    if (!mayDiscardComposition(tr("当前内容自上次导出或导入后已修改,是否不导出直接关闭?"))) {
         event->ignore();
         return;
     }
@@ -93,6 +97,8 @@ KeyPanelState LayerDesk::keyPanel() const
     state.pickedText = currentColorText->text();
     state.pickedSwatchStyle = currentColorSwatch->styleSheet();
     state.fillSwatchStyle = fillSwatch->styleSheet();
+    state.picked = pickedColour;
+    state.tolerance = pickTolerance;
     return state;
 }
 
@@ -109,6 +115,12 @@ void LayerDesk::setKeyPanel(const KeyPanelState &state)
     currentColorText->setText(state.pickedText);
     currentColorSwatch->setStyleSheet(state.pickedSwatchStyle);
     fillSwatch->setStyleSheet(state.fillSwatchStyle);
+    pickedColour = state.picked;
+    pickTolerance = state.tolerance;
+    if (toleranceSpin->value() != state.tolerance) {
+        const QSignalBlocker blocker(toleranceSpin);
+        toleranceSpin->setValue(state.tolerance);
+    }
 }
 
 QMap<int, QImage> &LayerDesk::unkeyedImageTable()

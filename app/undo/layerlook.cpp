@@ -12,6 +12,10 @@ LayerLook LayerLook::of(const OSDItem *item)
     look.pixmap = item->pixmap();
     look.cutEnabled = item->isCutEnabled();
     look.position = item->pos();
+    look.keyedPixels = item->keyedPixels();
+    look.keyedTotal = item->keyedTotal();
+    look.cropKeyedPixels = item->cropKeyedPixels();
+    look.cropKeyedTotal = item->cropKeyedTotal();
     look.hasRecord = item->osdRecord() != nullptr;
     if (look.hasRecord)
         look.record = RecordSnapshot::of(item->osdRecord());
@@ -24,6 +28,8 @@ void LayerLook::applyTo(OSDItem *item) const
     item->setPixmap(pixmap);
     item->setCutEnabled(cutEnabled);
     item->setPos(position);
+    item->setKeyCount(keyedPixels, keyedTotal);
+    item->setCropKeyCount(cropKeyedPixels, cropKeyedTotal);
     if (hasRecord && item->osdRecord())
         record.applyTo(item->osdRecord());
 }
@@ -33,7 +39,9 @@ bool LayerLook::sameAs(const LayerLook &other) const
     return loaded.cacheKey() == other.loaded.cacheKey()
         && current.cacheKey() == other.current.cacheKey() && cut.cacheKey() == other.cut.cacheKey()
         && pixmap.cacheKey() == other.pixmap.cacheKey() && cutEnabled == other.cutEnabled
-        && position == other.position && hasRecord == other.hasRecord
+        && position == other.position && keyedPixels == other.keyedPixels
+        && keyedTotal == other.keyedTotal && cropKeyedPixels == other.cropKeyedPixels
+        && cropKeyedTotal == other.cropKeyedTotal && hasRecord == other.hasRecord
         && (!hasRecord || record.sameAs(other.record));
 }
 

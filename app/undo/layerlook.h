@@ -10,8 +10,8 @@ class ImageLedger;
 class OSDItem;
 
 // What a change in place can alter on a layer item: its three images, the canvas pixmap,
-// the crop switch, its position and its record's fields. Pixel data are shared with the
-// item, so a look costs memory only once the item has moved on to other pixels.
+// the crop switch, its position, its keyed-pixel count and its record's fields. Pixel data are
+// shared with the item, so a look costs memory only once the item has moved on to other pixels.
 struct LayerLook {
     QImage loaded;
     QImage current;
@@ -19,6 +19,11 @@ struct LayerLook {
     QPixmap pixmap;
     bool cutEnabled = false;
     QPointF position;
+    // The last keying's count, which the panel shows for the layer.
+    qint64 keyedPixels = -1;
+    qint64 keyedTotal = 0;
+    qint64 cropKeyedPixels = -1;
+    qint64 cropKeyedTotal = 0;
     bool hasRecord = false;
     RecordSnapshot record;
 

@@ -492,6 +492,10 @@
         <source>内存不足</source>
         <translation>Not enough memory</translation>
     </message>
+    <message>
+        <source>当前内容自上次导出或导入后已修改,导入将替换全部图层,是否不导出直接导入?</source>
+        <translation>The composition has changed since the last export or import. Importing replaces all layers. Import without exporting?</translation>
+    </message>
 </context>
 <context>
     <name>OSDImageCutDLL</name>

@@ -193,6 +193,7 @@ private slots:
     void pickWithTolerance();
     void toleranceKeysJpegFringe();
     void keyedCountFollowsLayer();
+    void repeatedPickReadsUnkeyedPicture();
 };
 
 void ColourKeyPanelTest::initTestCase()
@@ -773,6 +774,44 @@ void ColourKeyPanelTest::keyedCountFollowsLayer()
     QCOMPARE(count->text(), QStringLiteral("已扣除 1,234 像素 (24.7%)"));
     f.setRange(0, 0, 255);
     QCOMPARE(count->text(), QStringLiteral("已扣除 5,000 像素 (100.0%)"));
+}
+
+// A pick with tolerance 0, then "容差" raised and the same pixel clicked again: the raised
+// tolerance keys the picked colour's neighbours at once, and the second pick reads the picture,
+// not the fill colour that the first key left there.
+void ColourKeyPanelTest::repeatedPickReadsUnkeyedPicture()
+{
+    Fixture f;
+    f.show();
+    QImage image(10, 4, QImage::Format_RGB32);
+    image.fill(qRgb(100, 100, 100));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 5; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(106, 100, 100));
+    }
+    OSDItem *item = f.addLayer(0, image);
+    QLabel *count = f.access.keyedCountText();
+    f.pickAt(item, QPoint(1, 1));
+    QCOMPARE(count->text(), QStringLiteral("已扣除 20 像素 (50.0%)"));
+
+    f.typeTolerance(10);
+    QCOMPARE(f.access.keyRangeMin(), QColor(90, 90, 90));
+    QCOMPARE(f.access.keyRangeMax(), QColor(110, 110, 110));
+    QCOMPARE(count->text(), QStringLiteral("已扣除 40 像素 (100.0%)"));
+    QVERIFY(
+        layerShows(item, referenceKey(image, QColor(90, 90, 90), QColor(110, 110, 110), kBlack)));
+
+    f.pickAt(item, QPoint(1, 1));
+    QCOMPARE(f.access.currentColorText()->text(), QStringLiteral("(100,100,100)"));
+    QCOMPARE(f.access.keyRangeMin(), QColor(90, 90, 90));
+    QCOMPARE(count->text(), QStringLiteral("已扣除 40 像素 (100.0%)"));
+
+    // Ranges moved on a slider are the user's: the tolerance no longer changes them.
+    f.setRange(0, 95, 103);
+    QCOMPARE(count->text(), QStringLiteral("已扣除 20 像素 (50.0%)"));
+    f.typeTolerance(20);
+    QCOMPARE(f.access.keyRangeMin(), QColor(95, 90, 90));
+    QCOMPARE(count->text(), QStringLiteral("已扣除 20 像素 (50.0%)"));
 }
 
 QTEST_MAIN(ColourKeyPanelTest)

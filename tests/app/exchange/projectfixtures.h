@@ -83,6 +83,9 @@ public:
         timer.start();
     }
     QList<Box> seen;
+    // When set, a question box is answered "是" and noted in questions instead of seen.
+    bool answerQuestionsYes = false;
+    QStringList questions;
 
 private:
     void answer()
@@ -94,6 +97,12 @@ private:
         box.title = modal->windowTitle();
         if (auto *label = modal->findChild<QLabel *>(QStringLiteral("textLabel")))
             box.text = label->text();
+        auto *yes = modal->findChild<QAbstractButton *>(QStringLiteral("yesButton"));
+        if (answerQuestionsYes && yes) {
+            questions << box.text;
+            QTest::mouseClick(yes, Qt::LeftButton);
+            return;
+        }
         auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("okButton"));
         box.button = ok ? ok->text() : QString();
         seen << box;

@@ -19,6 +19,7 @@
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QSet>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -144,6 +145,7 @@ private slots:
     void emptyTabExportsNothing();
     void importedTabs_data();
     void importedTabs();
+    void everyImportedCanvasShowsItsLayer();
     void cancelledImportChangesNothing();
     void badFiles_data();
     void badFiles();
@@ -473,6 +475,38 @@ void ProjectExchangeTest::importedTabs()
     QVERIFY(desk.findChildren<QProgressDialog *>().isEmpty());
 }
 
+// Each tab of an imported project, visited with a click on its title, shows its canvas from the
+// origin with the layer in sight (the pages are laid out only when first shown).
+void ProjectExchangeTest::everyImportedCanvasShowsItsLayer()
+{
+    const QList<QSize> sizes = { QSize(40, 30), QSize(50, 20), QSize(30, 30) };
+    const QString project = dir.filePath(QStringLiteral("three.pic"));
+    QVERIFY(saveProject(project, sizes, 40));
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    MessageBoxes boxes;
+    importFiles(access, { project });
+    QTRY_COMPARE(access.tabs()->count(), sizes.size());
+    QVERIFY(boxes.seen.isEmpty());
+    QTabBar *bar = access.tabs()->tabBar();
+    for (int tab = 0; tab < sizes.size(); ++tab) {
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        QGraphicsView *view = access.view(tab);
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(view->horizontalScrollBar()->value(), 0);
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+        OSDItem *item = onlyItem(access, tab);
+        QVERIFY(item);
+        const QPoint centre = view->mapFromScene(item->sceneBoundingRect().center());
+        QVERIFY2(view->viewport()->rect().contains(centre),
+                 qPrintable(QStringLiteral("tab %1: the layer is at %2,%3 in the view")
+                                .arg(tab)
+                                .arg(centre.x())
+                                .arg(centre.y())));
+    }
+}
+
 void ProjectExchangeTest::cancelledImportChangesNothing()
 {
     const QString png = writePng(QStringLiteral("kept.png"), patternImage(QSize(3, 3), 9));
@@ -658,9 +692,12 @@ void ProjectExchangeTest::importLimits()
     OSDItem *kept = onlyItem(access, 0);
     QVERIFY(kept);
     MessageBoxes boxes;
+    // The picture is work not exported: an import that replaces it asks first.
+    boxes.answerQuestionsYes = true;
     importFiles(access, files);
 
     QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.questions.size(), imported == 0 ? 0 : 1);
     const QString text = boxes.seen.at(0).text;
     const QString named = QDir::toNativeSeparators(files.last()) + QLatin1Char('\n') + reason;
     QVERIFY2(text.contains(named), qPrintable(text));

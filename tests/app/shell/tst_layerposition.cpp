@@ -6,9 +6,14 @@
 #include "resources/resources.h"
 
 #include "spinboxex.h"
+#include "texteditor/exporttextimage.h"
 
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace ProjectFixtures;
@@ -24,6 +29,7 @@ private slots:
     void arrowKeysMoveLayer();
     void fieldsFollowTabs();
     void exportAndImportKeepPosition();
+    void editedTextKeepsPosition();
 
 private:
     QString picture(const QString &name, const QSize &size, int seed);
@@ -213,6 +219,53 @@ void LayerPositionTest::exportAndImportKeepPosition()
     QCOMPARE(access.tabs()->currentIndex(), 1);
     QCOMPARE(access.positionXSpin()->value(), 11);
     QCOMPARE(access.positionYSpin()->value(), 1);
+}
+
+// "载入" of a moved text layer, a change and a send: the new layer stands where the old one
+// stood, and its record is saved there.
+void LayerPositionTest::editedTextKeepsPosition()
+{
+    LayerDesk desk;
+    showDesk(desk);
+    LayerDeskTestAccess access(desk);
+    const auto sendButton = [&access]() -> QToolButton * {
+        ExportTextImage *editor = access.textEditor();
+        auto *send
+            = editor ? editor->findChild<QAction *>(QStringLiteral("actionExport")) : nullptr;
+        for (QToolBar *bar : editor ? editor->findChildren<QToolBar *>() : QList<QToolBar *>()) {
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(send)))
+                return button;
+        }
+        return nullptr;
+    };
+    const auto textEdit = [&access]() {
+        auto *tabs = access.textEditor()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        return qobject_cast<QPlainTextEdit *>(tabs->currentWidget());
+    };
+    QTest::mouseClick(access.textButton(), Qt::LeftButton);
+    QVERIFY(access.textEditor() && sendButton());
+    QTest::keyClicks(textEdit(), QStringLiteral("Hello"));
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    access.textEditor()->close();
+    OSDItem *sent = onlyItem(access, 0);
+    QVERIFY(sent);
+    typeInto(access.positionXSpin(), 140);
+    typeInto(access.positionYSpin(), 35);
+    QCOMPARE(sent->pos(), QPointF(140, 35));
+
+    QVERIFY(chooseMenuEntry(sent, QStringLiteral("载入")));
+    QVERIFY(sendButton());
+    textEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(textEdit(), QStringLiteral(" again"));
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    OSDItem *resent = onlyItem(access, 0);
+    QVERIFY(resent && resent != sent);
+    QCOMPARE(resent->pos(), QPointF(140, 35));
+    QCOMPARE(access.positionXSpin()->value(), 140);
+    QCOMPARE(access.positionYSpin()->value(), 35);
+    access.textEditor()->close();
+    access.collectLayerRecords();
+    QCOMPARE(resent->osdRecord()->location(), QPoint(140, 35));
 }
 
 QTEST_MAIN(LayerPositionTest)

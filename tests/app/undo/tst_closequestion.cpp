@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace UndoFixture;
 
 class CloseQuestionTest : public QObject {
@@ -23,6 +25,8 @@ private slots:
     void changedAsks_data();
     void changedAsks();
     void undoBackToExportIsUnchanged();
+    void importOverChangedAsks_data();
+    void importOverChangedAsks();
 
 private:
     struct Answer {
@@ -36,6 +40,9 @@ private:
     // and seen, and the driver has given up before the test goes on.
     void closeWithoutQuestion(LayerDesk &desk);
     void exportTo(LayerDeskTestAccess &access, const QString &path);
+    // "导入" and path chosen in its dialog; then runs once the dialog has been answered.
+    static void importFrom(LayerDeskTestAccess &access, const QString &path,
+                           std::function<void()> then = {});
 
     QTemporaryDir dir;
     QString picture;
@@ -90,6 +97,13 @@ void CloseQuestionTest::exportTo(LayerDeskTestAccess &access, const QString &pat
     });
     QTest::mouseClick(access.exportButton(), Qt::LeftButton);
     QTRY_VERIFY(QFile::exists(path));
+}
+
+void CloseQuestionTest::importFrom(LayerDeskTestAccess &access, const QString &path,
+                                   std::function<void()> then)
+{
+    ModalDriver::chooseFileInModal(path, then);
+    QTest::mouseClick(access.importButton(), Qt::LeftButton);
 }
 
 void CloseQuestionTest::unchangedClosesAtOnce()
@@ -147,6 +161,67 @@ void CloseQuestionTest::undoBackToExportIsUnchanged()
     QVERIFY(access.compositionChanged());
     user.redo();
     closeWithoutQuestion(desk);
+}
+
+void CloseQuestionTest::importOverChangedAsks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("no keeps the work") << QStringLiteral("noButton") << false;
+    QTest::newRow("yes imports") << QStringLiteral("yesButton") << true;
+}
+
+// Two keyed tabs never exported, then "导入" of a project: the import asks first, as the close
+// does; "否" keeps both tabs, their history and the changed state.
+void CloseQuestionTest::importOverChangedAsks()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, replaced);
+    const QString project = dir.filePath(QStringLiteral("other-%1.pic").arg(replaced));
+    {
+        LayerDesk other;
+        LayerDeskTestAccess access(other);
+        User user(access);
+        user.show();
+        user.loadPicture(writePicture(dir.filePath("b.png"), QSize(30, 20), 90));
+        exportTo(access, project);
+    }
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(picture);
+    user.pickAt(QPoint(3, 3));
+    emit access.tabs()->notifyAddTable(0);
+    user.loadPicture(picture);
+    user.pickAt(QPoint(5, 2));
+    const QList<OSDItem *> layers = { access.items(0).value(0), access.items(1).value(0) };
+    const int steps = access.history()->stack()->count();
+
+    Answer seen;
+    importFrom(access, project, [&seen, button]() { answer(button, &seen); });
+    QTRY_VERIFY(seen.asked);
+    QVERIFY(seen.noHadFocus);
+    QVERIFY2(seen.text.contains(QStringLiteral("是否不导出直接导入")), qPrintable(seen.text));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (replaced) {
+        QCOMPARE(access.tabs()->count(), 1);
+        QVERIFY(access.items(0).value(0) && !layers.contains(access.items(0).value(0)));
+        QVERIFY(!access.compositionChanged());
+        return;
+    }
+    QCOMPARE(access.tabs()->count(), 2);
+    QCOMPARE(access.items(0).value(0), layers.at(0));
+    QCOMPARE(access.items(1).value(0), layers.at(1));
+    QCOMPARE(access.history()->stack()->count(), steps);
+    QVERIFY(access.compositionChanged());
+    user.undo();
+    QCOMPARE(access.history()->stack()->index(), steps - 1);
+    // Still changed, so the close asks too.
+    Answer closing;
+    answer(QStringLiteral("noButton"), &closing);
+    QVERIFY(!desk.close());
+    QVERIFY(closing.asked);
 }
 
 QTEST_MAIN(CloseQuestionTest)

@@ -9,6 +9,7 @@
 #include "datamode.h"
 #include "texteditor/exporttextimage.h"
 
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -32,6 +33,9 @@ private slots:
     void exportAfterUndoSavesWhatIsShown();
     void keysInactiveInTextEditor();
     void importClearsHistory();
+    void keyFlagFollowsCheckBox();
+    void keyedCountFollowsUndo();
+    void cropKeepsTheKey();
     void restoredTabTakesAFreeNumber();
 
 private:
@@ -82,7 +86,9 @@ void UndoHistoryTest::undoRedoRestores_data()
     QTest::newRow("fill colour") << Action(
         [](User &u) { u.chooseFillColour(QColor(10, 200, 30)); });
     QTest::newRow("key reset") << Action([](User &u) { u.resetKey(); });
-    QTest::newRow("crop accepted") << Action([](User &u) { u.crop(); });
+    QTest::newRow("key enable ticked") << Action([](User &u) { u.toggleKeyEnable(); });
+    // The layer is cropped and keyed already: a crop of another width.
+    QTest::newRow("crop accepted") << Action([](User &u) { u.crop(80); });
     QTest::newRow("crop switch") << Action(
         [](User &u) { u.chooseFromMenu(QStringLiteral("OSD截取开关")); });
     QTest::newRow("delete layer") << Action(
@@ -261,12 +267,157 @@ void UndoHistoryTest::importClearsHistory()
     user.loadPicture(pictureA);
     user.pickAt(QPoint(1, 1));
     QVERIFY(access.compositionChanged());
+    // Asked first, as the composition changed; "是" imports.
+    ModalDriver::clickInModal(QStringLiteral("yesButton"));
     access.importProject({ project });
     QVERIFY(!access.history()->stack()->canUndo());
     QVERIFY(!access.compositionChanged());
     const Shot imported = shot(access);
     user.undo();
     compareShots(shot(access), imported);
+}
+
+// Keyed with "扣色启用" off, then ticked: every keyed layer's record carries the key at once,
+// and an export saves it; undo and redo of the box, and of a step after it, keep the records'
+// flag equal to the box.
+void UndoHistoryTest::keyFlagFollowsCheckBox()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(pictureA);
+    user.pickAt(QPoint(4, 4));
+    emit access.tabs()->notifyAddTable(0);
+    user.loadPicture(pictureB);
+    user.pickAt(QPoint(2, 6));
+    emit access.tabs()->notifyAddTable(0);
+    user.loadPicture(pictureC);
+    const QList<OSDItem *> keyed = { access.items(0).value(0), access.items(1).value(0) };
+    const OSDItem *unkeyed = access.items(2).value(0);
+    QVERIFY(keyed.at(0) && keyed.at(1) && unkeyed);
+    const auto flags = [&keyed]() {
+        QList<bool> list;
+        for (const OSDItem *item : keyed)
+            list << item->osdRecord()->IsSelectColor();
+        return list;
+    };
+    QCOMPARE(flags(), QList<bool>({ false, false }));
+
+    user.toggleKeyEnable();
+    QVERIFY(access.keyEnableCheck()->isChecked());
+    QCOMPARE(flags(), QList<bool>({ true, true }));
+    // A layer never keyed has no fill colour for the device to key.
+    QVERIFY(!unkeyed->osdRecord()->IsSelectColor());
+    access.collectLayerRecords();
+    QCOMPARE(DataMode::getInstance()->getOSDInfos().value(0), keyed.at(0)->osdRecord());
+    QVERIFY(DataMode::getInstance()->getOSDInfos().value(0)->IsSelectColor());
+
+    access.tabs()->setCurrentIndex(0);
+    user.chooseFillColour(QColor(10, 200, 30));
+    user.undo();
+    QVERIFY(access.keyEnableCheck()->isChecked());
+    QCOMPARE(flags(), QList<bool>({ true, true }));
+    user.undo();
+    QVERIFY(!access.keyEnableCheck()->isChecked());
+    QCOMPARE(flags(), QList<bool>({ false, false }));
+    user.redo();
+    QVERIFY(access.keyEnableCheck()->isChecked());
+    QCOMPARE(flags(), QList<bool>({ true, true }));
+    user.toggleKeyEnable();
+    QCOMPARE(flags(), QList<bool>({ false, false }));
+}
+
+// "已扣除 ... 像素" always tells the keying of the layer shown: undo and redo of a pick, a reset
+// and a load put back the count with the layer.
+void UndoHistoryTest::keyedCountFollowsUndo()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    const auto count = [&access]() { return access.keyedCountText()->text(); };
+    const QString none = QStringLiteral("--");
+    user.loadPicture(pictureA);
+    QCOMPARE(count(), none);
+    user.pickAt(QPoint(7, 3));
+    const QString picked = count();
+    QVERIFY(picked != none);
+    user.undo();
+    QCOMPARE(count(), none);
+    user.redo();
+    QCOMPARE(count(), picked);
+    user.resetKey();
+    QCOMPARE(count(), none);
+    user.undo();
+    QCOMPARE(count(), picked);
+    user.undo();
+    QCOMPARE(count(), none);
+    user.undo();
+    QVERIFY(!user.layer());
+    QCOMPARE(count(), none);
+    user.redo();
+    QVERIFY(user.layer());
+    QCOMPARE(count(), none);
+    user.redo();
+    QCOMPARE(count(), picked);
+}
+
+// A keyed layer cropped: the crop shows keyed, its record carries the fill colour and the key
+// flag, and the count is that of the crop; undo gives back the whole layer's count.
+void UndoHistoryTest::cropKeepsTheKey()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    // Blue with a red band across the middle.
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor(40, 100, 180));
+    for (int y = 40; y < 60; ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(220, 30, 30));
+    }
+    const QString path = dir.filePath("band.png");
+    QVERIFY(picture.save(path));
+    user.loadPicture(path);
+    user.toggleKeyEnable();
+    const QImage unkeyed = user.layer()->loadedImage();
+    const QPoint pixel(150, 110);
+    const QRgb picked = unkeyed.pixel(pixel);
+    user.pickAt(pixel);
+    const QString whole = access.keyedCountText()->text();
+
+    user.crop();
+    OSDItem *item = user.layer();
+    const QRect rect = item->osdRecord()->CutImageSize();
+    QCOMPARE(rect, QRect(0, 0, 100, 100));
+    QImage expected = unkeyed.copy(rect);
+    int inCrop = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (expected.pixel(x, y) == picked) {
+                expected.setPixel(x, y, qRgb(0, 0, 0));
+                ++inCrop;
+            }
+        }
+    }
+    QVERIFY(inCrop > 0);
+    QCOMPARE(item->currentImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(item->osdRecord()->selectColor(), QColor(0, 0, 0));
+    QVERIFY(item->osdRecord()->IsSelectColor());
+    QCOMPARE(access.keyedCountText()->text(),
+             QStringLiteral("已扣除 %1 像素 (%2%)")
+                 .arg(QLocale(QLocale::English).toString(inCrop))
+                 .arg(QString::number(100.0 * inCrop / (100 * 100), 'f', 1)));
+    QVERIFY(access.keyedCountText()->text() != whole);
+    // The crop switch shows the whole layer again, and its count.
+    user.chooseFromMenu(QStringLiteral("OSD截取开关"));
+    QCOMPARE(access.keyedCountText()->text(), whole);
+    user.undo();
+    user.undo();
+    QCOMPARE(access.keyedCountText()->text(), whole);
+    QVERIFY(!user.layer()->isCutEnabled());
 }
 
 QTEST_MAIN(UndoHistoryTest)

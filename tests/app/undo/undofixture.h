@@ -96,7 +96,8 @@ inline Shot shot(const LayerDeskTestAccess &access)
     s.panel << access.keyRangeMin().name() << access.keyRangeMax().name()
             << access.fillColor().name() << access.currentColorText()->text()
             << access.currentColorSwatch()->styleSheet() << access.fillSwatch()->styleSheet()
-            << QString::number(access.keyEnableCheck()->isChecked());
+            << QString::number(access.keyEnableCheck()->isChecked())
+            << access.keyedCountText()->text();
     for (int c = 0; c < 3; ++c) {
         s.panel << QString::number(access.slider(c)->minValue())
                 << QString::number(access.slider(c)->maxValue()) << access.minLabel(c)->text()
@@ -235,14 +236,18 @@ public:
         QTest::mouseClick(access.fillSwatch(), Qt::LeftButton);
     }
 
+    // A click on "扣色启用".
+    void toggleKeyEnable() { QTest::mouseClick(access.keyEnableCheck(), Qt::LeftButton); }
+
     void resetKey()
     {
         ModalDriver::clickInModal(QStringLiteral("okButton"));
         QTest::mouseClick(access.resetButton(), Qt::LeftButton);
     }
 
-    // "截取" and OK in the crop dialog with its first selection.
-    void crop()
+    // "截取" and OK in the crop dialog with its first selection, or that selection with the
+    // width typed when one is given.
+    void crop(int width = 0)
     {
         layer()->slot_osdCutout();
         OSDImageCutDLL *dialog = nullptr;
@@ -251,6 +256,14 @@ public:
                 dialog = found;
         }
         QVERIFY(dialog);
+        if (width > 0) {
+            auto *field = dialog->findChild<QSpinBox *>(QStringLiteral("spinBox_contrast_W"));
+            QVERIFY(field);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(width));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
         QTest::mouseClick(dialog->findChild<QAbstractButton *>("pushButton_ok"), Qt::LeftButton);
     }
 
