@@ -111,6 +111,7 @@ void tst_OSDImageCutDLL::open(const QSize &size)
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
 }
 
 SpinBoxEx *tst_OSDImageCutDLL::field(const QString &name) const
@@ -145,13 +146,18 @@ void tst_OSDImageCutDLL::checkOkRefused()
     QVERIFY2(hint()->text().contains(QStringLiteral("红框")), qPrintable(hint()->text()));
 }
 
-// Pastes a value into a field in one go and confirms it with Return.
+// Pastes a value into a field in one go and leaves the field with Tab, which confirms it.
 static void enter(SpinBoxEx *spin, int value)
 {
+    // The window is active again once a list's popup has closed.
+    spin->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(spin->window()));
+    QTest::mouseClick(spin, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), spin);
     QGuiApplication::clipboard()->setText(QString::number(value));
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(spin, Qt::Key_Return);
+    QTest::keyClick(spin, Qt::Key_Tab);
 }
 
 // A key as the user presses it: to the widget that has the keyboard focus.
