@@ -35,6 +35,7 @@ class QSpacerItem;
 class QVBoxLayout;
 class SourceData;
 class SpinBoxEx;
+class TypedSpinBox;
 class TableWidgetEx;
 class UndoHistory;
 class VideoControlOSD;
@@ -98,6 +99,8 @@ private slots:
     void slot_setKeyPreview(bool on);
     void slot_setLayerX(int x);
     void slot_setLayerY(int y);
+    // Return or Enter in a field of the panel: the keyboard goes back to the canvas.
+    void slot_returnToCanvas();
     // The current tab or its layer changed: the fields follow.
     void slot_currentLayerChanged();
 
@@ -159,6 +162,9 @@ private:
     // range on the axis it moves along; false when the view holds no layer.
     bool nudgeLayer(QGraphicsView *view, const QPoint &offset);
     void showLayerPosition();
+    // A value of the X or Y field: the current layer moved to position as a step of the
+    // history.
+    void moveLayerFromField(const TypedSpinBox *field, const QPointF &position);
 
     // app/exchange/layerdesk_exchange.cpp
     void collectLayerRecords();
@@ -246,10 +252,10 @@ private:
     std::unique_ptr<UndoHistory> history;
     bool compositionChanged = false;
     int pickTolerance = 0;
-    SpinBoxEx *toleranceSpin = nullptr;
+    TypedSpinBox *toleranceSpin = nullptr;
     QLabel *keyedCountText = nullptr;
-    SpinBoxEx *positionXSpin = nullptr;
-    SpinBoxEx *positionYSpin = nullptr;
+    TypedSpinBox *positionXSpin = nullptr;
+    TypedSpinBox *positionYSpin = nullptr;
     CanvasKeyNudge *canvasKeys = nullptr;
     QPointer<QGraphicsView> shownView;
 };
