@@ -2,6 +2,7 @@
 
 #include "colourkey/doubleslidergeometry.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,9 @@
 using namespace DoubleSliderGeometry;
 
 namespace {
+
+// The frame around the handle that has the keyboard.
+const QColor kFocusFrameColour(240, 240, 240);
 
 // Values are integers; the tolerance only keeps the comparison of the original design.
 bool differs(int a, int b)
@@ -98,8 +102,32 @@ void DoubleSlider::setMinValueNosignal(int val)
 
 void DoubleSlider::mousePressEvent(QMouseEvent *event)
 {
-    activeHandle = pressedHandle(event->pos(), minHandleRect, maxHandleRect, m_minValue, m_maxValue,
-                                 minimum, maximum);
+    const QPoint pos = event->pos();
+    const bool onHandle = minHandleRect.contains(pos) || maxHandleRect.contains(pos);
+    splitting = false;
+    if (onHandle) {
+        activeHandle = pressedHandle(pos, minHandleRect, maxHandleRect, m_minValue, m_maxValue,
+                                     minimum, maximum);
+        // Two handles on one value inside the range: the drag decides which one follows.
+        splitting = m_minValue == m_maxValue && m_minValue != minimum && m_minValue != maximum;
+        splitValue = m_minValue;
+    } else {
+        const int v
+            = clampValue(pixelToValue(pos.x(), minimum, maximum, rect().width()), minimum, maximum);
+        const Handle nearer = nearerHandle(v, m_minValue, m_maxValue);
+        if (nearer == NoHandle) {
+            // On the value of two coinciding handles: as a press on them.
+            activeHandle = pressedHandle(pos, minHandleRect, maxHandleRect, m_minValue, m_maxValue,
+                                         minimum, maximum);
+            if (activeHandle == NoHandle)
+                activeHandle = LowerHandle;
+            splitting = true;
+            splitValue = m_minValue;
+        } else {
+            activeHandle = nearer;
+            moveHandle(nearer, v);
+        }
+    }
     update();
 }
 
@@ -107,12 +135,31 @@ void DoubleSlider::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton) {
         const int v = pixelToValue(event->pos().x(), minimum, maximum, rect().width());
-        if (activeHandle == LowerHandle)
-            setMinValue(clampValue(v, minimum, m_maxValue));
-        else if (activeHandle == UpperHandle)
-            setMaxValue(clampValue(v, m_minValue, maximum));
+        if (splitting) {
+            const Handle toward = splitHandle(splitValue, v);
+            if (toward != NoHandle) {
+                activeHandle = toward;
+                splitting = false;
+            }
+        }
+        if (!splitting)
+            moveHandle(activeHandle, v);
     }
     update();
+}
+
+void DoubleSlider::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    splitting = false;
+}
+
+void DoubleSlider::moveHandle(int handle, int value)
+{
+    if (handle == LowerHandle)
+        setMinValue(clampValue(value, minimum, m_maxValue));
+    else if (handle == UpperHandle)
+        setMaxValue(clampValue(value, m_minValue, maximum));
 }
 
 void DoubleSlider::keyPressEvent(QKeyEvent *event)
@@ -135,9 +182,45 @@ void DoubleSlider::keyPressEvent(QKeyEvent *event)
 
 void DoubleSlider::leaveEvent(QEvent *event)
 {
+    // The keys follow the focus, not the pointer: the active handle stays.
     QWidget::leaveEvent(event);
-    activeHandle = NoHandle;
+}
+
+void DoubleSlider::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason)
+        activeHandle = LowerHandle;
+    else if (event->reason() == Qt::BacktabFocusReason)
+        activeHandle = UpperHandle;
+    else if (activeHandle == NoHandle)
+        activeHandle = LowerHandle;
     update();
+}
+
+void DoubleSlider::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    // A window losing the keyboard keeps the handle for when it comes back.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        activeHandle = NoHandle;
+    update();
+}
+
+bool DoubleSlider::focusNextPrevChild(bool next)
+{
+    // Tab goes from the lower to the upper handle before it leaves the slider.
+    if (hasFocus() && next && activeHandle == LowerHandle) {
+        activeHandle = UpperHandle;
+        update();
+        return true;
+    }
+    if (hasFocus() && !next && activeHandle == UpperHandle) {
+        activeHandle = LowerHandle;
+        update();
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void DoubleSlider::paintEvent(QPaintEvent *event)
@@ -158,12 +241,17 @@ void DoubleSlider::paintEvent(QPaintEvent *event)
                 activeHandle == LowerHandle ? sliderColor : QColor(Qt::darkGray));
     fillRounded(painter, upper.left(), upper.top(), upper.right(), upper.bottom(),
                 activeHandle == UpperHandle ? sliderColor : QColor(Qt::darkGray));
+    if (hasFocus() && (activeHandle == LowerHandle || activeHandle == UpperHandle)) {
+        const QRect frame = focusFrameRect(activeHandle == LowerHandle ? lower : upper);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(kFocusFrameColour, 1));
+        // drawRect's outline covers one pixel more than the rectangle on each axis.
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
 }
 
 void DoubleSlider::stepActiveHandle(int delta)
 {
-    if (activeHandle == LowerHandle)
-        setMinValue(clampValue(m_minValue + delta, minimum, m_maxValue));
-    else if (activeHandle == UpperHandle)
-        setMaxValue(clampValue(m_maxValue + delta, m_minValue, maximum));
+    moveHandle(activeHandle, activeHandle == LowerHandle ? m_minValue + delta : m_maxValue + delta);
 }

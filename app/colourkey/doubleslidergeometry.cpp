@@ -63,4 +63,28 @@ int clampValue(int value, int low, int high)
     return qMax(low, qMin(value, high));
 }
 
+Handle nearerHandle(int value, int minValue, int maxValue)
+{
+    if (minValue == maxValue)
+        return value < minValue ? LowerHandle : value > maxValue ? UpperHandle : NoHandle;
+    if (value <= minValue)
+        return LowerHandle;
+    if (value >= maxValue)
+        return UpperHandle;
+    // 64-bit: the ends may lie anywhere in the int range.
+    const qint64 below = qint64(value) - minValue;
+    const qint64 above = qint64(maxValue) - value;
+    return above < below ? UpperHandle : LowerHandle;
+}
+
+Handle splitHandle(int pressValue, int value)
+{
+    return value > pressValue ? UpperHandle : value < pressValue ? LowerHandle : NoHandle;
+}
+
+QRect focusFrameRect(const QRect &handle)
+{
+    return handle.adjusted(-1, -1, 1, 1);
+}
+
 } // namespace DoubleSliderGeometry

@@ -42,4 +42,16 @@ Handle pressedHandle(const QPoint &pos, const QRect &minHandleRect, const QRect 
 // Clamps value into [low, high]; low wins when the bounds are crossed.
 int clampValue(int value, int low, int high);
 
+// Handle that a press on the groove beside both handles moves to value: the nearer one (the
+// lower one at equal distance); with both handles on one value, the side of the press
+// decides, and a press on that value moves none.
+Handle nearerHandle(int value, int minValue, int maxValue);
+
+// Handle that a drag of two coinciding handles, pressed at pressValue, moves once the pointer
+// reaches value: the upper one to the right, the lower one to the left, none on the value.
+Handle splitHandle(int pressValue, int value);
+
+// The focus frame drawn around the handle that has the keyboard: one pixel outside it.
+QRect focusFrameRect(const QRect &handle);
+
 } // namespace DoubleSliderGeometry

@@ -2,6 +2,7 @@
 #include "shell/layerdesk.h"
 
 #include "canvas/osditem.h"
+#include "chrome/typedspinbox.h"
 #include "colourkey/colourkeyer.h"
 #include "colourkey/colourtipguard.h"
 #include "colourkey/doubleslider.h"
@@ -267,11 +268,12 @@ void LayerDesk::buildPropertyPanel()
     toleranceRow->setSpacing(6);
     toleranceRow->setContentsMargins(8, 0, 8, 0);
     toleranceRow->addWidget(fixedLabel(panel, tr("容差"), QSize(70, 22), kCaptionStyle));
-    toleranceSpin = new SpinBoxEx(panel);
+    toleranceSpin = new TypedSpinBox(panel);
     toleranceSpin->setRange(0, PickRange::kMaxTolerance);
     toleranceSpin->setValue(pickTolerance);
     toleranceSpin->setFixedSize(60, 22);
     connect(toleranceSpin, SIGNAL(valueChanged(int)), this, SLOT(slot_setPickTolerance(int)));
+    connect(toleranceSpin, SIGNAL(returnPressed(bool)), this, SLOT(slot_returnToCanvas()));
     toleranceRow->addWidget(toleranceSpin);
     toleranceRow->addStretch();
     pickBlock->addLayout(toleranceRow);

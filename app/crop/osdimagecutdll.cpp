@@ -6,6 +6,8 @@
 #include "toolbuttonex.h"
 #include "ui_osdimagecutdll.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 
@@ -189,6 +191,7 @@ void OSDImageCutDLL::setSourcePixmap(const QSize &osdSize, const QPixmap &pixmap
         markField(spin, false);
     widthBelowMinimum = false;
     heightBelowMinimum = false;
+    okRefused = false;
     updateMinimumHint();
     busy = false;
 }
@@ -298,6 +301,13 @@ void OSDImageCutDLL::updateMinimumHint()
         parts << tr("宽度不能小于%1像素").arg(minWidth);
     if (heightBelowMinimum)
         parts << tr("高度不能小于%1像素").arg(minHeight);
+    if (okRefused) {
+        okRefused = false;
+        for (SpinBoxEx *spin : { spinX, spinY, spinW, spinH })
+            okRefused = okRefused || spin->borderErrorMsg();
+    }
+    if (okRefused)
+        parts << tr("红框中的数值无效,改正后再确定");
     minimumHint->setText(parts.join(QLatin1Char('\n')));
     minimumHint->setVisible(!parts.isEmpty());
 }
@@ -369,8 +379,49 @@ void OSDImageCutDLL::on_CutWindowsChangedEvent(QRect rect)
     }
 }
 
+bool OSDImageCutDLL::fieldsAccepted()
+{
+    // A value still being typed counts as typed: OK never crops past what the fields show.
+    for (SpinBoxEx *spin : { spinX, spinY, spinW, spinH })
+        spin->interpretText();
+    for (SpinBoxEx *spin : { spinX, spinY, spinW, spinH }) {
+        if (spin->borderErrorMsg())
+            return false;
+    }
+    return true;
+}
+
+void OSDImageCutDLL::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        on_pushButton_cancel_clicked();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        // A focused button answers for itself, as in any dialog.
+        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget());
+            button && isAncestorOf(button)) {
+            button->click();
+            return;
+        }
+        on_pushButton_ok_clicked();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
 void OSDImageCutDLL::on_pushButton_ok_clicked()
 {
+    if (!fieldsAccepted()) {
+        qCDebug(lcCrop) << "OK refused: a field is in its error state";
+        okRefused = true;
+        updateMinimumHint();
+        return;
+    }
     sourceImage = sourcePixmap.toImage();
     if (!selection.isInside(sourceImage.size())) {
         qCWarning(lcCrop) << "selection" << selection.rect() << "is not inside the picture"

@@ -16,6 +16,7 @@ class OSDImageCutDLL;
 }
 
 class CropOptions;
+class QKeyEvent;
 class QLabel;
 class SpinBoxEx;
 class ToolButtonEx;
@@ -27,6 +28,8 @@ class pictureedit;
 // closing report nothing. The window hides on close and is reused. Beside the fields, an
 // aspect lock and a zoom choice; with the picture focused, arrow keys move the selection
 // (Shift: 10 pixels) and Alt+arrows move its right or bottom edge, within the fields' rules.
+// A field judges its value when it is complete (Return, Enter, focus out); Return or Enter
+// elsewhere is OK, Esc is Cancel. OK refuses, with a hint, while a field is refused.
 class OSDImageCutDLL : public QFrame {
     Q_OBJECT
 
@@ -37,6 +40,9 @@ public:
     // Prepares the dialog for one picture: a fresh frame on the top-left 100 x 100 pixels
     // (or the whole picture along a shorter side); osdSize bounds the selection.
     void setSourcePixmap(const QSize &osdSize, const QPixmap &pixmap);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 signals:
     // The cropped picture and the chosen rectangle in the picture's pixel coordinates.
@@ -63,6 +69,8 @@ private:
     // Takes a selection made by keys or the lock: fields (without their handlers) and frame.
     void takeSelection(const CropSelection &next);
     void updateMinimumHint();
+    // Commits what the fields show; true when none of them is refused.
+    bool fieldsAccepted();
 
     std::unique_ptr<Ui::OSDImageCutDLL> ui;
     pictureedit *editor = nullptr;
@@ -92,4 +100,6 @@ private:
     QLabel *minimumHint = nullptr;
     bool widthBelowMinimum = false;
     bool heightBelowMinimum = false;
+    // OK was refused for a field in its error state; said in the hint until none is.
+    bool okRefused = false;
 };

@@ -36,6 +36,7 @@ class QSpacerItem;
 class QVBoxLayout;
 class SourceData;
 class SpinBoxEx;
+class TypedSpinBox;
 class TableWidgetEx;
 class UndoHistory;
 class VideoControlOSD;
@@ -106,6 +107,8 @@ private slots:
     void slot_keyEnableToggled(bool on);
     void slot_setLayerX(int x);
     void slot_setLayerY(int y);
+    // Return or Enter in a field of the panel: the keyboard goes back to the canvas.
+    void slot_returnToCanvas();
     // The current tab or its layer changed: the fields follow.
     void slot_currentLayerChanged();
 
@@ -171,6 +174,9 @@ private:
     // range on the axis it moves along; false when the view holds no layer.
     bool nudgeLayer(QGraphicsView *view, const QPoint &offset);
     void showLayerPosition();
+    // A value of the X or Y field: the current layer moved to position as a step of the
+    // history.
+    void moveLayerFromField(const TypedSpinBox *field, const QPointF &position);
 
     // app/exchange/layerdesk_exchange.cpp
     void collectLayerRecords();
@@ -263,10 +269,10 @@ private:
     int pickTolerance = 0;
     // The colour of the last pick, until a reset; invalid before.
     QColor pickedColour;
-    SpinBoxEx *toleranceSpin = nullptr;
+    TypedSpinBox *toleranceSpin = nullptr;
     QLabel *keyedCountText = nullptr;
-    SpinBoxEx *positionXSpin = nullptr;
-    SpinBoxEx *positionYSpin = nullptr;
+    TypedSpinBox *positionXSpin = nullptr;
+    TypedSpinBox *positionYSpin = nullptr;
     CanvasKeyNudge *canvasKeys = nullptr;
     QPointer<QGraphicsView> shownView;
 };

@@ -1,11 +1,13 @@
 // Placing a layer: the X and Y fields of the property panel and the arrow keys of the
+// canvas.
 #include "shell/layerdesk.h"
-#include "undo/layerchange.h"
 
 #include "canvas/canvaskeynudge.h"
 #include "canvas/osditem.h"
+#include "chrome/typedspinbox.h"
 #include "shell/truncatedcoordinate.h"
 #include "undo/layerchange.h"
+#include "undo/undohistory.h"
 
 #include "spinboxex.h"
 #include "tablewidgetex.h"
@@ -26,13 +28,12 @@ const int kMaxLayerY = 2999;
 const QString kCaptionStyle
     = QStringLiteral("text-align:center;font:SimSun Arial;color:rgb(210,210,210);");
 
-SpinBoxEx *positionSpin(QWidget *parent, int maximum)
+// A typed number moves the layer once, when it is confirmed.
+TypedSpinBox *positionSpin(QWidget *parent, int maximum)
 {
-    auto *spin = new SpinBoxEx(parent);
+    auto *spin = new TypedSpinBox(parent);
     spin->setRange(0, maximum);
     spin->setFixedSize(70, 22);
-    // A typed number moves the layer once, when it is confirmed.
-    spin->setKeyboardTracking(false);
     return spin;
 }
 
@@ -60,6 +61,8 @@ void LayerDesk::buildPositionRow(QVBoxLayout *column)
     column->addLayout(row);
     connect(positionXSpin, SIGNAL(valueChanged(int)), this, SLOT(slot_setLayerX(int)));
     connect(positionYSpin, SIGNAL(valueChanged(int)), this, SLOT(slot_setLayerY(int)));
+    connect(positionXSpin, SIGNAL(returnPressed(bool)), this, SLOT(slot_returnToCanvas()));
+    connect(positionYSpin, SIGNAL(returnPressed(bool)), this, SLOT(slot_returnToCanvas()));
     connect(layerTabs, SIGNAL(currentChanged(int)), this, SLOT(slot_currentLayerChanged()));
     showLayerPosition();
 }
@@ -120,22 +123,42 @@ void LayerDesk::showLayerPosition()
     positionYSpin->setEnabled(!items.isEmpty());
 }
 
-void LayerDesk::slot_setLayerX(int x)
+void LayerDesk::moveLayerFromField(const TypedSpinBox *field, const QPointF &position)
 {
     const QList<OSDItem *> items = layerItems(currentView());
     if (items.isEmpty())
         return;
-    const LayerChange change(history.get(), LayerChange::Kind::Position);
-    setLayerPosition(items.first(), QPointF(x, items.first()->pos().y()));
+    // A typed value is a step of its own, merged neither with the value typed before nor with
+    // the nudges after it; a run of the field's arrow keys is one step, as on the canvas.
+    const bool typed = !field->isStepping();
+    if (typed)
+        history->newGesture();
+    {
+        const LayerChange change(history.get(), LayerChange::Kind::Position);
+        setLayerPosition(items.first(), position);
+    }
+    if (typed)
+        history->newGesture();
+}
+
+void LayerDesk::slot_setLayerX(int x)
+{
+    const QList<OSDItem *> items = layerItems(currentView());
+    if (!items.isEmpty())
+        moveLayerFromField(positionXSpin, QPointF(x, items.first()->pos().y()));
 }
 
 void LayerDesk::slot_setLayerY(int y)
 {
     const QList<OSDItem *> items = layerItems(currentView());
-    if (items.isEmpty())
-        return;
-    const LayerChange change(history.get(), LayerChange::Kind::Position);
-    setLayerPosition(items.first(), QPointF(items.first()->pos().x(), y));
+    if (!items.isEmpty())
+        moveLayerFromField(positionYSpin, QPointF(items.first()->pos().x(), y));
+}
+
+void LayerDesk::slot_returnToCanvas()
+{
+    if (QGraphicsView *view = currentView())
+        view->setFocus(Qt::OtherFocusReason);
 }
 
 void LayerDesk::slot_currentLayerChanged()

@@ -138,6 +138,7 @@ void ExportTextImage::loadTextSource(const QColor &color, const QFont &font, con
         return;
     editor->clear();
     editor->insertPlainText(text);
+    unchangedText = editor->toPlainText();
     currentColor = color;
     comboSize->setEditText(QString::number(font.pointSize()));
     on_comboSizeEditTextChanged(QString::number(font.pointSize()));
@@ -495,6 +496,7 @@ QImage *ExportTextImage::expImage()
     font.setUnderline(actionTextUnderline->isChecked());
 
     lastSentText = text;
+    unchangedText = text;
     TextRender::Result rendered = TextRender::renderTextImage(
         text, font, currentColor, QSize(maxImageWidth, maxImageHeight), textAlignment());
     emit exportTextImage(&rendered.image, currentColor, font, rendered.text);
@@ -562,6 +564,30 @@ bool ExportTextImage::eventFilter(QObject *watched, QEvent *event)
             textSize(fontSizeText);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void ExportTextImage::keyPressEvent(QKeyEvent *event)
+{
+    // The text area and the lists leave Esc unhandled; a list's open popup takes it first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        cancelEditing();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void ExportTextImage::cancelEditing()
+{
+    const QPlainTextEdit *editor = currentEditor();
+    const bool changed = editor && editor->toPlainText() != unchangedText;
+    // "否", the focused answer, keeps the window and its text.
+    if (changed
+        && CustomMegBox::questionMessageBox(this, tr("提示"), tr("文字已修改,是否不发送直接关闭?"),
+                                            tr("是"), tr("否"))
+            == 0)
+        return;
+    close();
 }
 
 void ExportTextImage::closeEvent(QCloseEvent *event)

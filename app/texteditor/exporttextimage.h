@@ -10,6 +10,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QFocusEvent;
+class QKeyEvent;
 class QFont;
 class QFontComboBox;
 class QMenu;
@@ -22,7 +23,8 @@ class QToolBar;
 // The window in which the text of a text layer is written, formatted and sent.
 //
 // Sending renders the text into an image of exactly two colours (the text colour and its
-// inverse) and emits exportTextImage; the window stays open for further sends.
+// inverse) and emits exportTextImage; the window stays open for further sends. Esc closes
+// it, after asking when the text changed since it was opened, loaded or last sent.
 class ExportTextImage : public QMainWindow {
     Q_OBJECT
 
@@ -53,6 +55,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void currentChanged(int index);
@@ -85,6 +88,8 @@ private:
     void applyColourRule(const QColor &chosen);
     void createAlignmentActions();
     void showRenderingFormat();
+    // Esc: closes the window, first asking whether to drop a changed text.
+    void cancelEditing();
 
     QTabWidget *tabWidget = nullptr;
     QStringList documentNames;
@@ -107,6 +112,8 @@ private:
     QAction *actionAlignCenter = nullptr;
     QAction *actionAlignRight = nullptr;
     QString lastSentText;
+    // The text as opened, loaded or last sent: Esc asks before dropping any other.
+    QString unchangedText;
     QString fontFamilyName;
     QString fontSizeText;
     int maxImageWidth = -1;

@@ -4,6 +4,7 @@
 #include "shell/layerdesk.h"
 
 #include "canvas/osditem.h"
+#include "chrome/typedspinbox.h"
 #include "colourkey/doubleslider.h"
 #include "undo/imageledger.h"
 #include "undo/undohistory.h"

@@ -6,6 +6,7 @@
 
 #include "canvas/osditem.h"
 #include "chrome/customtoolbutton.h"
+#include "chrome/typedspinbox.h"
 #include "tablewidgetex.h"
 #include "texteditor/exporttextimage.h"
 

@@ -21,9 +21,10 @@
 namespace ModalDriver {
 
 // Runs action on the next modal widget that appears (polling every 20 ms, up to
-// timeoutMs). Call before the code that opens the dialog.
-inline void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000,
-                      QWidget *notThis = nullptr)
+// timeoutMs). Call before the code that opens the dialog. The returned timer is the wait:
+// deleting it cancels a wait that is no longer wanted (it is gone once the wait ended).
+inline QPointer<QTimer> whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000,
+                                  QWidget *notThis = nullptr)
 {
     // Owned by the application, so that a wait still pending when the test ends goes with it.
     auto *timer = new QTimer(QCoreApplication::instance());
@@ -45,6 +46,7 @@ inline void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 500
         }
     });
     timer->start();
+    return timer;
 }
 
 // Clicks the button with the given object name inside the next modal widget.

@@ -337,6 +337,18 @@
         <source>右对齐</source>
         <translation>Align right</translation>
     </message>
+    <message>
+        <source>文字已修改,是否不发送直接关闭?</source>
+        <translation>The text has changed. Close without sending it?</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
 </context>
 <context>
     <name>LayerDesk</name>
@@ -542,6 +554,10 @@
     <message>
         <source>高度不能小于%1像素</source>
         <translation>Height: at least %1 pixels</translation>
+    </message>
+    <message>
+        <source>红框中的数值无效,改正后再确定</source>
+        <translation>The values framed in red are not valid: correct them, then press OK</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "resources/resources.h"
 
 #include "colourkey/doubleslider.h"
+#include "colourkey/doubleslidergeometry.h"
 #include "exchange/layerrecords.h"
 
 #include "checkboxex.h"
@@ -18,6 +19,7 @@
 #include <QColorDialog>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 #include <QToolButton>
@@ -186,6 +188,8 @@ private slots:
     void readOut();
     void hoverShowsAndHidesTip();
     void pickKeysExactlyThatColour();
+    void pickedRangeDraggedOpen_data();
+    void pickedRangeDraggedOpen();
     void pickReadsTheClickedPixel();
     void readOutsShowWholeText_data();
     void readOutsShowWholeText();
@@ -551,6 +555,62 @@ void ColourKeyPanelTest::pickKeysExactlyThatColour()
     emit item->signal_imgLocateOnIterm(10, 10, 3, 0);
     QCOMPARE(f.access.colorTipText()->text(), QStringLiteral("(30,40,49)"));
     QCOMPARE(f.access.currentColorText()->text(), QStringLiteral("(30,40,50)"));
+    QVERIFY(layerShows(item, expected));
+}
+
+void ColourKeyPanelTest::pickedRangeDraggedOpen_data()
+{
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+
+    QTest::newRow("right") << 31 << 30 << 31;
+    QTest::newRow("left") << 29 << 29 << 30;
+}
+
+// After a pick both handles of a slider sit on the picked value; a drag pulls one of them out
+// in its direction, and the layer is keyed with the wider range.
+void ColourKeyPanelTest::pickedRangeDraggedOpen()
+{
+    QFETCH(int, to);
+    QFETCH(int, low);
+    QFETCH(int, high);
+
+    Fixture f;
+    f.show();
+    QImage image(3, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(29, 40, 50));
+    image.setPixel(1, 0, qRgb(30, 40, 50));
+    image.setPixel(2, 0, qRgb(31, 40, 50));
+    OSDItem *item = f.addLayer(0, image);
+    emit item->signal_mouseClicked();
+    emit item->signal_imgLocateOnIterm(10, 10, 1.5, 0.5);
+    DoubleSlider *red = f.access.slider(0);
+    QCOMPARE(red->minValue(), 30);
+    QCOMPARE(red->maxValue(), 30);
+
+    red->repaint();
+    const int w = red->width();
+    const QPoint from(DoubleSliderGeometry::lowerHandleX(30, 0, 255, w) + 2, 11);
+    // The first column (from the press's side) whose value is the one wanted.
+    int x = DoubleSliderGeometry::valueToPixel(30, 0, 255, w);
+    while (DoubleSliderGeometry::pixelToValue(x, 0, 255, w) != to && x > 0 && x < w)
+        x += to > 30 ? 1 : -1;
+    const QPoint at(x, 11);
+    QTest::mousePress(red, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, at, red->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(red, &move);
+    QTest::mouseRelease(red, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(red->minValue(), low);
+    QCOMPARE(red->maxValue(), high);
+    QCOMPARE(f.access.minLabel(0)->text(), QString::number(low));
+    QCOMPARE(f.access.maxLabel(0)->text(), QString::number(high));
+    QImage expected = image;
+    for (int x = 0; x < 3; ++x) {
+        if (qRed(image.pixel(x, 0)) >= low && qRed(image.pixel(x, 0)) <= high)
+            expected.setPixel(x, 0, kBlack.rgb());
+    }
     QVERIFY(layerShows(item, expected));
 }
 

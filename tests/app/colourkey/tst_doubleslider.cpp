@@ -2,6 +2,7 @@
 #include "colourkey/doubleslidergeometry.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -117,6 +118,15 @@ private slots:
     void arrowKeys_data();
     void arrowKeys();
     void painting();
+    void nearerHandle_data();
+    void nearerHandle();
+    void splitHandle_data();
+    void splitHandle();
+    void grooveClick_data();
+    void grooveClick();
+    void coincidingSplit_data();
+    void coincidingSplit();
+    void keysFollowFocus();
 };
 
 void TestDoubleSlider::handlePositions_data()
@@ -198,12 +208,12 @@ void TestDoubleSlider::drag_data()
     QTest::newRow("upper below lower") << 50 << 100 << 102 << 10 << left << 50 << 50;
     QTest::newRow("lower left of widget") << 50 << 100 << 52 << -40 << left << 0 << 100;
     QTest::newRow("upper right of widget") << 50 << 100 << 102 << 400 << left << 50 << 255;
-    QTest::newRow("no handle") << 50 << 100 << 150 << 20 << left << 50 << 100;
     QTest::newRow("button not held") << 50 << 100 << 52 << 70 << Qt::MouseButtons() << 50 << 100;
     QTest::newRow("right button held")
         << 50 << 100 << 52 << 70 << Qt::MouseButtons(Qt::RightButton) << 50 << 100;
-    QTest::newRow("both at 0") << 0 << 0 << 200 << 90 << left << 0 << 90;
-    QTest::newRow("both at 255") << 255 << 255 << 20 << 90 << left << 90 << 255;
+    // Handles stuck together at one end: the one that can move follows.
+    QTest::newRow("both at 0") << 0 << 0 << 8 << 90 << left << 0 << 90;
+    QTest::newRow("both at 255") << 255 << 255 << 250 << 90 << left << 90 << 255;
 }
 
 void TestDoubleSlider::drag()
@@ -339,8 +349,10 @@ void TestDoubleSlider::arrowKeys_data()
     QTest::newRow("upper right") << 102 << false << int(Qt::Key_Right) << 50 << 101;
     QTest::newRow("upper down") << 102 << false << int(Qt::Key_Down) << 50 << 99;
     QTest::newRow("other key") << 52 << false << int(Qt::Key_PageUp) << 50 << 100;
-    QTest::newRow("press off the handles") << 150 << false << int(Qt::Key_Right) << 50 << 100;
-    QTest::newRow("after leaving") << 52 << true << int(Qt::Key_Right) << 50 << 100;
+    // A press on the groove brings the nearer handle there, and the keys move it on.
+    QTest::newRow("press on the groove") << 150 << false << int(Qt::Key_Right) << 50 << 151;
+    // The keys follow the handle chosen, not the pointer.
+    QTest::newRow("after the pointer left") << 52 << true << int(Qt::Key_Right) << 51 << 100;
 }
 
 void TestDoubleSlider::arrowKeys()
@@ -386,6 +398,191 @@ void TestDoubleSlider::painting()
     QCOMPARE(active.pixelColor(50, 10), QColor(Qt::gray));
     QCOMPARE(active.pixelColor(105, 11), QColor(Qt::darkGray));
     QCOMPARE(active.pixelColor(SliderWidth - 5, 11), colour);
+}
+
+void TestDoubleSlider::nearerHandle_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("minValue");
+    QTest::addColumn<int>("maxValue");
+    QTest::addColumn<int>("handle");
+
+    QTest::newRow("below both") << 10 << 50 << 100 << int(LowerHandle);
+    QTest::newRow("on the lower") << 50 << 50 << 100 << int(LowerHandle);
+    QTest::newRow("nearer the lower") << 74 << 50 << 100 << int(LowerHandle);
+    QTest::newRow("half way") << 75 << 50 << 100 << int(LowerHandle);
+    QTest::newRow("nearer the upper") << 76 << 50 << 100 << int(UpperHandle);
+    QTest::newRow("on the upper") << 100 << 50 << 100 << int(UpperHandle);
+    QTest::newRow("above both") << 200 << 50 << 100 << int(UpperHandle);
+    QTest::newRow("coinciding, left") << 99 << 100 << 100 << int(LowerHandle);
+    QTest::newRow("coinciding, right") << 101 << 100 << 100 << int(UpperHandle);
+    QTest::newRow("coinciding, on them") << 100 << 100 << 100 << int(NoHandle);
+    // 2^31 below, 2^31 - 1 above: computed without overflow.
+    QTest::newRow("extreme ends") << 0 << -2147483647 - 1 << 2147483647 << int(UpperHandle);
+}
+
+void TestDoubleSlider::nearerHandle()
+{
+    QFETCH(int, value);
+    QFETCH(int, minValue);
+    QFETCH(int, maxValue);
+    QFETCH(int, handle);
+    QCOMPARE(int(DoubleSliderGeometry::nearerHandle(value, minValue, maxValue)), handle);
+}
+
+void TestDoubleSlider::splitHandle_data()
+{
+    QTest::addColumn<int>("pressValue");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("handle");
+
+    QTest::newRow("right") << 100 << 101 << int(UpperHandle);
+    QTest::newRow("left") << 100 << 99 << int(LowerHandle);
+    QTest::newRow("still on the value") << 100 << 100 << int(NoHandle);
+}
+
+void TestDoubleSlider::splitHandle()
+{
+    QFETCH(int, pressValue);
+    QFETCH(int, value);
+    QFETCH(int, handle);
+    QCOMPARE(int(DoubleSliderGeometry::splitHandle(pressValue, value)), handle);
+}
+
+void TestDoubleSlider::grooveClick_data()
+{
+    QTest::addColumn<int>("minValue");
+    QTest::addColumn<int>("maxValue");
+    QTest::addColumn<int>("pressX");
+    QTest::addColumn<int>("moveX"); // -1: no drag after the press
+    QTest::addColumn<QStringList>("expectedLog");
+
+    QTest::newRow("right of both")
+        << 50 << 100 << 150 << -1 << QStringList { "max 150", "range 50 150" };
+    QTest::newRow("left of both") << 50 << 100 << 20 << -1
+                                  << QStringList { "min 20", "range 20 100" };
+    QTest::newRow("between, nearer the lower")
+        << 50 << 100 << 62 << -1 << QStringList { "min 62", "range 62 100" };
+    QTest::newRow("between, nearer the upper")
+        << 50 << 100 << 90 << -1 << QStringList { "max 90", "range 50 90" };
+    // The handle brought there follows the drag that goes on from the press.
+    QTest::newRow("then dragged") << 50 << 100 << 150 << 200
+                                  << QStringList { "max 150", "range 50 150", "max 200",
+                                                   "range 50 200" };
+    QTest::newRow("then dragged below the lower")
+        << 50 << 100 << 150 << 20
+        << QStringList { "max 150", "range 50 150", "max 50", "range 50 50" };
+    QTest::newRow("both at 0") << 0 << 0 << 200 << -1 << QStringList { "max 200", "range 0 200" };
+    QTest::newRow("both at 255") << 255 << 255 << 20 << -1
+                                 << QStringList { "min 20", "range 20 255" };
+}
+
+// A press on the groove, away from the handles, moves the nearer handle there.
+void TestDoubleSlider::grooveClick()
+{
+    QFETCH(int, minValue);
+    QFETCH(int, maxValue);
+    QFETCH(int, pressX);
+    QFETCH(int, moveX);
+    QFETCH(QStringList, expectedLog);
+
+    DoubleSlider slider(nullptr, Qt::red);
+    prepare(slider, minValue, maxValue);
+    QStringList log;
+    recordSignals(&slider, &log);
+    sendMouse(&slider, QEvent::MouseButtonPress, pressX, Qt::LeftButton);
+    if (moveX >= 0)
+        sendMouse(&slider, QEvent::MouseMove, moveX, Qt::LeftButton);
+    QCOMPARE(log, expectedLog);
+}
+
+void TestDoubleSlider::coincidingSplit_data()
+{
+    QTest::addColumn<QList<int>>("moves");
+    QTest::addColumn<int>("expectedMin");
+    QTest::addColumn<int>("expectedMax");
+
+    // Both handles at 100, drawn over each other at 100..109; pressed at 100.
+    QTest::newRow("dragged right") << QList<int> { 130 } << 100 << 130;
+    QTest::newRow("dragged left") << QList<int> { 70 } << 70 << 100;
+    QTest::newRow("on the value first") << QList<int> { 100, 130 } << 100 << 130;
+    QTest::newRow("right, then back past the lower") << QList<int> { 130, 60 } << 100 << 100;
+}
+
+// After a pick both handles sit on one value: the drag's direction pulls out one of them.
+void TestDoubleSlider::coincidingSplit()
+{
+    QFETCH(QList<int>, moves);
+    QFETCH(int, expectedMin);
+    QFETCH(int, expectedMax);
+
+    DoubleSlider slider(nullptr, Qt::red);
+    prepare(slider, 100, 100);
+    sendMouse(&slider, QEvent::MouseButtonPress, 100, Qt::LeftButton);
+    for (int x : moves)
+        sendMouse(&slider, QEvent::MouseMove, x, Qt::LeftButton);
+    QCOMPARE(slider.minValue(), expectedMin);
+    QCOMPARE(slider.maxValue(), expectedMax);
+}
+
+// Tab reaches each handle in turn, the arrow keys move the one with the focus frame, wherever
+// the pointer is.
+void TestDoubleSlider::keysFollowFocus()
+{
+    QWidget panel;
+    auto *before = new QLineEdit(&panel);
+    auto *first = new DoubleSlider(&panel, Qt::red);
+    auto *second = new DoubleSlider(&panel, Qt::green);
+    before->setGeometry(0, 0, 100, 22);
+    first->setGeometry(0, 30, SliderWidth, 24);
+    second->setGeometry(0, 60, SliderWidth, 24);
+    for (DoubleSlider *slider : { first, second }) {
+        slider->setMinValueNosignal(50);
+        slider->setMaxValueNosignal(100);
+    }
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    before->setFocus();
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    // The frame's colour on the frame's left column, beside the handle's middle row.
+    const auto framed = [](DoubleSlider *slider, int handleX) {
+        return slider->grab().toImage().pixelColor(handleX - 1, 11) == QColor(240, 240, 240);
+    };
+
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QVERIFY(framed(first, 50));
+    QVERIFY(!framed(first, 100));
+    // The pointer leaving does not take the keys away.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(first, &leave);
+    press(Qt::Key_Right);
+    QCOMPARE(first->minValue(), 51);
+
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QVERIFY(framed(first, 100));
+    QVERIFY(!framed(first, 51));
+    press(Qt::Key_Right);
+    QCOMPARE(first->maxValue(), 101);
+    QCOMPARE(first->minValue(), 51);
+
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), second);
+    QVERIFY(!framed(first, 101));
+    press(Qt::Key_Left);
+    QCOMPARE(second->minValue(), 49);
+
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), first);
+    press(Qt::Key_Left);
+    QCOMPARE(first->maxValue(), 100);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Left);
+    QCOMPARE(first->minValue(), 50);
+    QCOMPARE(second->minValue(), 49);
 }
 
 QTEST_MAIN(TestDoubleSlider)

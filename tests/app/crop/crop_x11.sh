@@ -2,7 +2,8 @@
 # crop_x11.sh PROGRAM WORKDIR: the crop dialog in a real X window under Xvfb, driven with
 # xdotool as a user does. A picture is cropped with the keyboard under a 16:9 lock and OK;
 # the canvas must then show exactly that crop. A 4000 x 3000 picture must be shown whole in
-# the dialog, without scrolling. Positions are those of the program's fixed window sizes on
+# the dialog, without scrolling; Esc closes the dialog. 500 typed digit by digit into the
+# width and two Returns (the value, then the crop) give a crop 500 pixels wide. Positions are those of the program's fixed window sizes on
 # a 1280 x 800 screen without a window manager, in Chinese whatever the locale.
 set -euo pipefail
 program="$1"
@@ -110,3 +111,52 @@ top_left="$(pixel "$work/big-dialog.png" 100 100)"
 [ "$top_right" = "0,0,77" ] || fail "no blue half at the top right: $top_right"
 [ "$top_left" = "77,0,0" ] || fail "no red half at the top left: $top_left"
 echo "4000 x 3000 picture shown whole in the crop dialog"
+
+# Waits (up to 10 s) until no visible window of the program has the name.
+wait_closed() {
+  for _ in $(seq 1 100); do
+    xdotool search --all --onlyvisible --pid "$pid" --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the window '$1' stayed open"
+}
+
+# Waits (up to 10 s) until the pixel of the main window's picture at ($1, $2) is $3.
+wait_canvas_pixel() {
+  local seen=""
+  for _ in $(seq 1 50); do
+    grab "$main" "$work/canvas-wait.png"
+    seen="$(pixel "$work/canvas-wait.png" "$1" "$2")"
+    [ "$seen" = "$3" ] && return 0
+    sleep 0.2
+  done
+  fail "canvas pixel ($1, $2) is $seen, not $3"
+}
+
+# Esc closes the crop dialog (still open on the big picture) without a crop.
+xdotool key Escape
+wait_closed "选择OSD显示区域"
+echo "Esc closes the crop dialog"
+
+# 500 typed digit by digit into the width: Return confirms the value (the dialog stays), the
+# second Return confirms the crop, 500 x 100 from the top left.
+load_picture "$small"
+open_crop
+click $((DX + 165)) $((DY + 613))
+xdotool key ctrl+a
+xdotool type --delay 60 500
+xdotool key Return
+sleep 0.3
+xdotool search --onlyvisible --pid "$pid" --name "选择OSD显示区域" >/dev/null \
+  || fail "Return after a typed value closed the crop dialog"
+xdotool key Return
+wait_closed "选择OSD显示区域"
+xdotool mousemove $((mainX + 700)) $((mainY + 550))
+# The crop's right column shows the picture, the next one the canvas background.
+wait_canvas_pixel 499 155 "$(pixel "$small" 499 50)"
+grab "$main" "$work/canvas-500.png"
+[ "$(pixel "$work/canvas-500.png" 501 155)" = "38,38,38" ] \
+  || fail "the crop typed as 500 is wider than 500"
+[ "$(pixel "$work/canvas-500.png" 250 210)" = "38,38,38" ] \
+  || fail "the crop typed as 500 wide is not 100 high"
+echo "500 typed into the crop width crops 500 pixels wide"

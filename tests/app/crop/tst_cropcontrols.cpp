@@ -50,12 +50,18 @@ void chooseEntry(QComboBox *combo, const QString &text)
     QTest::keyClick(view, Qt::Key_Return);
 }
 
-// Pastes a value into a field in one go, so the field sees only the final value.
+// Pastes a value into a field in one go and leaves the field with Tab, which confirms it.
 void enter(SpinBoxEx *spin, int value)
 {
+    // The window is active again once a list's popup has closed.
+    spin->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(spin->window()));
+    QTest::mouseClick(spin, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), spin);
     QGuiApplication::clipboard()->setText(QString::number(value));
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(spin, Qt::Key_Tab);
 }
 
 } // namespace
@@ -251,7 +257,8 @@ void tst_CropControls::lockAndGestures()
         QCOMPARE(fields(), expected);
     QCOMPARE(frame()->selectionRect(), expected);
     pressOk();
-    QCOMPARE(layer->rects, QList<QRect>({ expected }));
+    // OK crops nothing while a field is refused.
+    QCOMPARE(layer->rects, refused ? QList<QRect>() : QList<QRect>({ expected }));
 }
 
 // The eight squares of the grabbed dialog lie in the frame's corner and edge zones.

@@ -52,6 +52,12 @@ private slots:
     void fieldEntry();
     void widthFieldCapped();
     void typedErrorClears();
+    void typedDigitByDigit_data();
+    void typedDigitByDigit();
+    void keys_data();
+    void keys();
+    void okRefusedWhileRefused_data();
+    void okRefusedWhileRefused();
     void frameDrag_data();
     void frameDrag();
     void cancelThenReopenStartsAfresh();
@@ -62,6 +68,11 @@ private:
     CutDialog *frame() const { return dialog->findChild<CutDialog *>(); }
     void pressOk();
     void checkCrop(const QRect &selection);
+    void checkOkRefused();
+    QLabel *hint() const
+    {
+        return dialog->findChild<QLabel *>(QStringLiteral("label_minimumHint"));
+    }
 
     std::unique_ptr<OSDImageCutDLL> dialog;
     std::unique_ptr<CropReceiver> layer;
@@ -100,6 +111,7 @@ void tst_OSDImageCutDLL::open(const QSize &size)
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
 }
 
 SpinBoxEx *tst_OSDImageCutDLL::field(const QString &name) const
@@ -125,12 +137,35 @@ void tst_OSDImageCutDLL::checkCrop(const QRect &selection)
     QCOMPARE(result, picture.copy(selection));
 }
 
-// Pastes a value into a field in one go, so the field sees only the final value.
+// OK was pressed with a field refused: nothing cropped, the window open, the hint says why.
+void tst_OSDImageCutDLL::checkOkRefused()
+{
+    QVERIFY(dialog->isVisible());
+    QVERIFY(layer->results.isEmpty());
+    QVERIFY(hint()->isVisible());
+    QVERIFY2(hint()->text().contains(QStringLiteral("红框")), qPrintable(hint()->text()));
+}
+
+// Pastes a value into a field in one go and leaves the field with Tab, which confirms it.
 static void enter(SpinBoxEx *spin, int value)
 {
+    // The window is active again once a list's popup has closed.
+    spin->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(spin->window()));
+    QTest::mouseClick(spin, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), spin);
     QGuiApplication::clipboard()->setText(QString::number(value));
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(spin, Qt::Key_Tab);
+}
+
+// A key as the user presses it: to the widget that has the keyboard focus.
+static void press(Qt::Key key)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, key);
 }
 
 void tst_OSDImageCutDLL::windowAndResources()
@@ -176,8 +211,8 @@ void tst_OSDImageCutDLL::fieldEntry_data()
     QTest::newRow("height 63") << wide << "H" << 63 << true << first;
     QTest::newRow("x 250 with width 100") << wide << "X" << 250 << true << first;
     QTest::newRow("y 120 with height 100") << wide << "Y" << 120 << true << first;
-    QTest::newRow("x 40 moves the left edge only")
-        << wide << "X" << 40 << false << QRect(QPoint(40, 0), QPoint(99, 99));
+    QTest::newRow("x 30 moves the left edge only")
+        << wide << "X" << 30 << false << QRect(QPoint(30, 0), QPoint(99, 99));
     // A start beyond the opposite edge would invert the selection and crop nothing.
     QTest::newRow("x 150 past the right edge") << wide << "X" << 150 << true << first;
     QTest::newRow("y 150 past the bottom edge") << QSize(300, 300) << "Y" << 150 << true << first;
@@ -208,7 +243,10 @@ void tst_OSDImageCutDLL::fieldEntry()
         QCOMPARE(frame()->geometry(), selection);
     }
     pressOk();
-    checkCrop(selection);
+    if (refused)
+        checkOkRefused();
+    else
+        checkCrop(selection);
 }
 
 void tst_OSDImageCutDLL::widthFieldCapped()
@@ -217,21 +255,21 @@ void tst_OSDImageCutDLL::widthFieldCapped()
     SpinBoxEx *width = field("W");
     QCOMPARE(width->maximum(), 300);
     QCOMPARE(field("H")->maximum(), 200);
+    // A number beyond the maximum stands while typed and becomes the maximum when confirmed.
     enter(width, 301);
-    QCOMPARE(width->value(), 100);
-    enter(width, 300);
     QCOMPARE(width->value(), 300);
     QVERIFY(!width->borderErrorMsg());
     QCOMPARE(frame()->geometry(), QRect(0, 0, 300, 100));
 }
 
-// Typed key by key: 63 is refused with the error border, 64 clears it.
+// Typed key by key and confirmed: 63 is refused with the error border, 64 clears it.
 void tst_OSDImageCutDLL::typedErrorClears()
 {
     open(QSize(300, 200));
     SpinBoxEx *width = field("W");
     QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(width, QStringLiteral("63"));
+    QTest::keyClick(width, Qt::Key_Return);
     QCOMPARE(width->value(), 63);
     QVERIFY(width->borderErrorMsg());
     QCOMPARE(width->fontColor(), kRefusedColour);
@@ -243,8 +281,10 @@ void tst_OSDImageCutDLL::typedErrorClears()
     QVERIFY(hint->isVisible());
     QVERIFY2(hint->text().contains(QStringLiteral("64")), qPrintable(hint->text()));
 
+    QTest::keyClick(width, Qt::Key_End);
     QTest::keyClick(width, Qt::Key_Backspace);
     QTest::keyClick(width, Qt::Key_4);
+    QTest::keyClick(width, Qt::Key_Return);
     QCOMPARE(width->value(), 64);
     QVERIFY(!width->borderErrorMsg());
     QCOMPARE(width->fontColor(), kAcceptedColour);
@@ -252,6 +292,172 @@ void tst_OSDImageCutDLL::typedErrorClears()
     QCOMPARE(frame()->geometry(), QRect(0, 0, 64, 100));
     pressOk();
     checkCrop(QRect(0, 0, 64, 100));
+}
+
+void tst_OSDImageCutDLL::typedDigitByDigit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("confirm"); // the key that completes the value
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QRect>("selection");
+
+    const QSize wide(800, 400);
+    const int enter = Qt::Key_Return;
+    QTest::newRow("width 500") << wide << "W"
+                               << "500" << enter << 500 << QRect(0, 0, 500, 100);
+    QTest::newRow("height 300, keypad Enter")
+        << wide << "H"
+        << "300" << int(Qt::Key_Enter) << 300 << QRect(0, 0, 100, 300);
+    QTest::newRow("width 250, focus out")
+        << wide << "W"
+        << "250" << int(Qt::Key_Tab) << 250 << QRect(0, 0, 250, 100);
+    QTest::newRow("x 30") << wide << "X"
+                          << "30" << enter << 30 << QRect(QPoint(30, 0), QPoint(99, 99));
+    // Beyond the picture for a moment while typed; confirmed, the nearest end.
+    QTest::newRow("width 500 of 300") << QSize(300, 200) << "W"
+                                      << "500" << enter << 300 << QRect(0, 0, 300, 100);
+}
+
+// Digits typed one by one stand as typed and are judged only when the value is complete.
+void tst_OSDImageCutDLL::typedDigitByDigit()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(int, confirm);
+    QFETCH(int, value);
+    QFETCH(QRect, selection);
+
+    open(size);
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    SpinBoxEx *spin = field(name);
+    QTest::mouseClick(spin, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), spin);
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QString shown;
+    for (const QChar digit : typed) {
+        QTest::keyClicks(spin, QString(digit));
+        shown += digit;
+        QCOMPARE(spin->text(), shown);
+        QVERIFY(!spin->borderErrorMsg());
+        QVERIFY(!hint()->isVisible());
+        QCOMPARE(frame()->geometry(), QRect(0, 0, qMin(size.width(), 100), 100));
+    }
+    QTest::keyClick(spin, Qt::Key(confirm));
+    QCOMPARE(spin->value(), value);
+    QVERIFY(!spin->borderErrorMsg());
+    QCOMPARE(frame()->geometry(), selection);
+    // Confirming the typed value leaves the window open for a look at the frame.
+    QVERIFY(dialog->isVisible());
+    pressOk();
+    checkCrop(selection);
+}
+
+void tst_OSDImageCutDLL::keys_data()
+{
+    QTest::addColumn<QString>("focus"); // a field, or empty for the picture
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QRect>("crop"); // null: closed without a crop
+
+    const QRect first(0, 0, 100, 100);
+    QTest::newRow("Esc on the picture")
+        << QString() << QString() << QList<int> { Qt::Key_Escape } << QRect();
+    QTest::newRow("Return on the picture")
+        << QString() << QString() << QList<int> { Qt::Key_Return } << first;
+    QTest::newRow("keypad Enter on the picture")
+        << QString() << QString() << QList<int> { Qt::Key_Enter } << first;
+    QTest::newRow("Esc in a field") << "X" << QString() << QList<int> { Qt::Key_Escape } << QRect();
+    QTest::newRow("Return in an untouched field")
+        << "W" << QString() << QList<int> { Qt::Key_Return } << first;
+    // The first Return confirms the typed value, the second the crop.
+    QTest::newRow("typed width, Return twice")
+        << "W"
+        << "150" << QList<int> { Qt::Key_Return, Qt::Key_Return } << QRect(0, 0, 150, 100);
+    QTest::newRow("typed width, Esc")
+        << "W"
+        << "150" << QList<int> { Qt::Key_Return, Qt::Key_Escape } << QRect();
+}
+
+// Esc cancels and Return or Enter confirms, wherever the focus is in the window.
+void tst_OSDImageCutDLL::keys()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QRect, crop);
+
+    open(QSize(300, 200));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    if (!focus.isEmpty()) {
+        QTest::mouseClick(field(focus), Qt::LeftButton);
+        QTest::keyClick(field(focus), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field(focus), typed);
+    }
+    QVERIFY(QApplication::focusWidget());
+    for (int i = 0; i < keys.size(); ++i) {
+        QVERIFY2(dialog->isVisible(), "closed before its last key");
+        press(Qt::Key(keys.at(i)));
+    }
+    if (crop.isNull()) {
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(layer->results.isEmpty());
+    } else {
+        checkCrop(crop);
+    }
+}
+
+void tst_OSDImageCutDLL::okRefusedWhileRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("byKey");
+
+    QTest::newRow("width 30 confirmed, OK clicked") << "W"
+                                                    << "30" << true << false;
+    QTest::newRow("width 30 confirmed, Return") << "W"
+                                                << "30" << true << true;
+    // Still being typed when OK is clicked (the button takes no focus): judged first.
+    QTest::newRow("width 30 typed, OK clicked") << "W"
+                                                << "30" << false << false;
+    QTest::newRow("x 250 typed, OK clicked") << "X"
+                                             << "250" << false << false;
+}
+
+// OK with a refused (red) field crops nothing and says why; once mended, OK crops.
+void tst_OSDImageCutDLL::okRefusedWhileRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(bool, confirmed);
+    QFETCH(bool, byKey);
+
+    open(QSize(300, 200));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    SpinBoxEx *spin = field(name);
+    QTest::mouseClick(spin, Qt::LeftButton);
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, typed);
+    if (confirmed) {
+        QTest::keyClick(spin, Qt::Key_Return);
+        QVERIFY(spin->borderErrorMsg());
+    }
+    if (byKey)
+        press(Qt::Key_Return);
+    else
+        pressOk();
+    QVERIFY(spin->borderErrorMsg());
+    checkOkRefused();
+
+    enter(spin, name == QLatin1String("W") ? 120 : 10);
+    QVERIFY(!spin->borderErrorMsg());
+    QVERIFY(!hint()->isVisible());
+    pressOk();
+    checkCrop(name == QLatin1String("W") ? QRect(0, 0, 120, 100)
+                                         : QRect(QPoint(10, 0), QPoint(99, 99)));
 }
 
 void tst_OSDImageCutDLL::frameDrag_data()
@@ -303,7 +509,10 @@ void tst_OSDImageCutDLL::frameDrag()
     QCOMPARE(field("W")->borderErrorMsg(), frameAfter.width() < 64);
     QCOMPARE(field("H")->borderErrorMsg(), frameAfter.height() < 64);
     pressOk();
-    checkCrop(selection);
+    if (frameAfter.width() < 64 || frameAfter.height() < 64)
+        checkOkRefused();
+    else
+        checkCrop(selection);
 }
 
 void tst_OSDImageCutDLL::cancelThenReopenStartsAfresh()

@@ -193,14 +193,13 @@ void LayerDeskTest::escapeAndEnterKeepWindow()
     }
 
     bool dialogOpened = false;
-    ModalDriver::whenModal(
-        [&dialogOpened](QWidget *modal) {
-            dialogOpened = true;
-            modal->close();
-        },
-        300);
+    const QPointer<QTimer> wait = ModalDriver::whenModal([&dialogOpened](QWidget *modal) {
+        dialogOpened = true;
+        modal->close();
+    });
+    // A command's dialog is modal: it would have been opened and closed inside the key press.
     QTest::keyClick(desk.windowHandle(), Qt::Key(key));
-    QTest::qWait(400);
+    delete wait.data();
     QVERIFY(!dialogOpened);
     QVERIFY(desk.isVisible());
     QCOMPARE(desk.result(), 0);

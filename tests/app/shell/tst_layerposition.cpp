@@ -25,6 +25,8 @@ private slots:
     void initTestCase();
     void cleanup();
     void fieldsMoveLayer();
+    void typedDigitByDigit_data();
+    void typedDigitByDigit();
     void arrowKeysMoveLayer_data();
     void arrowKeysMoveLayer();
     void fieldsFollowTabs();
@@ -106,6 +108,51 @@ void LayerPositionTest::fieldsMoveLayer()
     y->setValue(2999);
     QTest::keyClick(y, Qt::Key_Up);
     QCOMPARE(item->pos(), QPointF(120, 2999));
+}
+
+void LayerPositionTest::typedDigitByDigit_data()
+{
+    QTest::addColumn<bool>("alongX");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("confirm");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("x 600") << true << "600" << int(Qt::Key_Return) << 600;
+    QTest::newRow("x 4999, keypad Enter") << true << "4999" << int(Qt::Key_Enter) << 4999;
+    // Beyond the scene while typed; confirmed, the scene's last column or row.
+    QTest::newRow("x 6000") << true << "6000" << int(Qt::Key_Return) << 4999;
+    QTest::newRow("y 3500, focus out") << false << "3500" << int(Qt::Key_Tab) << 2999;
+}
+
+// Every digit stands as typed; the layer moves once, when the value is complete.
+void LayerPositionTest::typedDigitByDigit()
+{
+    QFETCH(bool, alongX);
+    QFETCH(QString, typed);
+    QFETCH(int, confirm);
+    QFETCH(int, position);
+
+    LayerDesk desk;
+    showDesk(desk);
+    desk.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&desk));
+    LayerDeskTestAccess access(desk);
+    QVERIFY(access.loadPicture(picture(QStringLiteral("a.png"), QSize(20, 10), 1)));
+    OSDItem *item = onlyItem(access, 0);
+    SpinBoxEx *spin = alongX ? access.positionXSpin() : access.positionYSpin();
+    QTest::mouseClick(spin, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), spin);
+    spin->selectAll();
+    QString shown;
+    for (const QChar digit : typed) {
+        QTest::keyClicks(spin, QString(digit));
+        shown += digit;
+        QCOMPARE(spin->text(), shown);
+        QCOMPARE(item->pos(), QPointF(0, 0));
+    }
+    QTest::keyClick(spin, Qt::Key(confirm));
+    QCOMPARE(spin->value(), position);
+    QCOMPARE(item->pos(), alongX ? QPointF(position, 0) : QPointF(0, position));
 }
 
 void LayerPositionTest::arrowKeysMoveLayer_data()

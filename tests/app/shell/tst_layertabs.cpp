@@ -115,14 +115,13 @@ void LayerTabsTest::onlyTabIsNotRemoved()
     LayerDesk desk;
     LayerDeskTestAccess access(desk);
     bool asked = false;
-    ModalDriver::whenModal(
-        [&asked](QWidget *modal) {
-            asked = true;
-            modal->close();
-        },
-        300);
+    const QPointer<QTimer> wait = ModalDriver::whenModal([&asked](QWidget *modal) {
+        asked = true;
+        modal->close();
+    });
+    // A question is modal: it would have been shown and closed inside the emission.
     emit access.tabs()->signals_removeTable(0);
-    QTest::qWait(400);
+    delete wait.data();
     QVERIFY(!asked);
     QCOMPARE(titles(access), QStringList({ "OSD1" }));
 }

@@ -3,7 +3,8 @@
 # window manager (openbox) to close the editor, driven with xdotool as a user does. English
 # words typed into the editor and sent centred must wrap into several lines, each centred
 # in the layer's image, and come back pixel for pixel after export and import; "载入" and
-# sending again must give the same layer once more.
+# sending again must give the same layer once more. Esc closes the editor, asking first
+# while its text changed.
 set -euo pipefail
 program="$1"
 work="$2"
@@ -119,3 +120,29 @@ grab_canvas "$work/reloaded.png"
 differing="$(compare -metric AE "$work/sent.png" "$work/reloaded.png" null: 2>&1 || true)"
 [ "$differing" = "0" ] || fail "the layer sent again after 载入 differs in $differing pixels"
 echo "载入 and sending again gave the same layer"
+# Waits (up to 10 s) until no visible window of the program has the name.
+wait_closed() {
+  for _ in $(seq 1 100); do
+    xdotool search --all --onlyvisible --pid "$pid" --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the window '$1' stayed open"
+}
+# Esc on a changed text asks first; Return answers the focused "否" and keeps the editor.
+# With the text back as it was opened, Esc closes the editor at once.
+click $((mainX + 247)) $((mainY + 35))
+editor="$(window_named "文本设置")"
+position_of "$editor"
+click $((X + 300)) $((Y + 200))
+xdotool type --delay 10 "draft"
+xdotool key Escape
+window_named "提示" >/dev/null
+xdotool key Return
+wait_closed "提示"
+xdotool search --onlyvisible --pid "$pid" --name "文本设置" >/dev/null \
+  || fail "the focused answer of the question closed the editor"
+xdotool windowactivate --sync "$editor" 2>/dev/null || true
+click $((X + 300)) $((Y + 200))
+xdotool key ctrl+a Delete Escape
+wait_closed "文本设置"
+echo "Esc asks about a changed text and closes the editor"

@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "modaldriver.h"
+
 #include <memory>
 
 // Keeps a copy of every send; the image pointer is valid only during the emission.
@@ -121,6 +123,8 @@ private slots:
     void alignmentButtons_data();
     void alignmentButtons();
     void closeEmitsAndHides();
+    void escCancels_data();
+    void escCancels();
     void iconsPresent();
 
 private:
@@ -508,6 +512,84 @@ void TestExportTextImage::closeEmitsAndHides()
     QVERIFY(window->close());
     QCOMPARE(closed.count(), 1);
     QVERIFY(!window->isVisible());
+}
+
+void TestExportTextImage::escCancels_data()
+{
+    QTest::addColumn<QString>("loaded"); // text loaded from a layer first
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("sent"); // sent before Esc
+    QTest::addColumn<QString>("answer"); // the question's button, empty: no question
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("untouched") << QString() << QString() << false << QString() << true;
+    QTest::newRow("loaded, unchanged") << "layer" << QString() << false << QString() << true;
+    QTest::newRow("typed, sent") << QString() << "abc" << true << QString() << true;
+    QTest::newRow("typed, no keeps it") << QString() << "abc" << false << "noButton" << false;
+    QTest::newRow("typed, yes drops it") << QString() << "abc" << false << "yesButton" << true;
+    QTest::newRow("loaded, changed, no") << "layer"
+                                         << "abc" << false << "noButton" << false;
+}
+
+// Esc closes the editor; a text changed since it was opened, loaded or sent is asked about
+// first, "否" (focused) keeping the window with its text.
+void TestExportTextImage::escCancels()
+{
+    QFETCH(QString, loaded);
+    QFETCH(QString, typed);
+    QFETCH(bool, sent);
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    if (!loaded.isEmpty())
+        window->loadTextSource(QColor(2, 2, 2), QFont(), loaded);
+    QTest::mouseClick(editor()->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), editor());
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor(), typed);
+    if (sent) {
+        // The send button of the tool bar, clicked.
+        QAction *sendAction = window->findChild<QAction *>("actionExport");
+        QWidget *button = nullptr;
+        for (QToolBar *bar : window->findChildren<QToolBar *>())
+            button = button ? button : bar->widgetForAction(sendAction);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(receiver->count, 1);
+        editor()->setFocus();
+    }
+    const QString before = editor()->toPlainText();
+
+    bool asked = false;
+    bool noHadFocus = false;
+    QString question;
+    QPointer<QTimer> wait = ModalDriver::whenModal(
+        [&](QWidget *modal) {
+            asked = true;
+            auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("noButton"));
+            noHadFocus
+                = QTest::qWaitFor([no]() { return no && QApplication::focusWidget() == no; });
+            for (QLabel *label : modal->findChildren<QLabel *>())
+                question += label->text();
+            if (auto *choice = modal->findChild<QAbstractButton *>(answer))
+                QTest::mouseClick(choice, Qt::LeftButton);
+            else
+                modal->close();
+        },
+        20000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // A question would have been answered inside the key press: the wait is over either way.
+    delete wait.data();
+
+    QCOMPARE(asked, !answer.isEmpty());
+    if (asked) {
+        QVERIFY(noHadFocus);
+        QVERIFY2(question.contains(QStringLiteral("文字已修改")), qPrintable(question));
+    }
+    QCOMPARE(window->isVisible(), !closes);
+    QCOMPARE(editor()->toPlainText(), before);
 }
 
 void TestExportTextImage::iconsPresent()

@@ -34,10 +34,11 @@ private:
         bool noHadFocus = false;
         QString text;
     };
-    // Answers the next question box within timeoutMs with the button of that name.
-    static void answer(const QString &button, Answer *seen, int timeoutMs = 2000);
+    // Answers the next question box with the button of that name, once the box has given
+    // its focused button the keyboard. The returned wait is cancelled by deleting it.
+    static QPointer<QTimer> answer(const QString &button, Answer *seen);
     // Closes the window where no question is expected: a question would be answered "否"
-    // and seen, and the driver has given up before the test goes on.
+    // and seen inside the close, after which the wait is cancelled.
     void closeWithoutQuestion(LayerDesk &desk);
     void exportTo(LayerDeskTestAccess &access, const QString &path);
     // "导入" and path chosen in its dialog; then runs once the dialog has been answered.
@@ -60,13 +61,18 @@ void CloseQuestionTest::cleanup()
     DataMode::getInstance()->clearDataModel();
 }
 
-void CloseQuestionTest::answer(const QString &button, Answer *seen, int timeoutMs)
+QPointer<QTimer> CloseQuestionTest::answer(const QString &button, Answer *seen)
 {
-    ModalDriver::whenModal(
+    // Long enough for a loaded, sanitized run; a wait that is not needed is cancelled.
+    const int timeoutMs = 60000;
+    return ModalDriver::whenModal(
         [button, seen](QWidget *modal) {
             seen->asked = true;
             auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("noButton"));
-            seen->noHadFocus = no && QApplication::focusWidget() == no;
+            // The box is visible before the window system has activated it and the focus
+            // reached its button: wait for that state.
+            seen->noHadFocus = no
+                && QTest::qWaitFor([no]() { return QApplication::focusWidget() == no; }, 20000);
             for (QLabel *label : modal->findChildren<QLabel *>())
                 seen->text += label->text();
             if (auto *choice = modal->findChild<QAbstractButton *>(button))
@@ -80,9 +86,10 @@ void CloseQuestionTest::answer(const QString &button, Answer *seen, int timeoutM
 void CloseQuestionTest::closeWithoutQuestion(LayerDesk &desk)
 {
     Answer seen;
-    answer(QStringLiteral("noButton"), &seen, 300);
+    QPointer<QTimer> wait = answer(QStringLiteral("noButton"), &seen);
+    // A question is modal: it would be shown, and answered, before close() returns.
     QVERIFY(desk.close());
-    QTest::qWait(400);
+    delete wait.data();
     QVERIFY(!seen.asked);
     QVERIFY(!desk.isVisible());
 }
@@ -133,8 +140,9 @@ void CloseQuestionTest::changedAsks()
     user.show();
     user.loadPicture(picture);
     Answer seen;
-    answer(button, &seen);
+    const QPointer<QTimer> wait = answer(button, &seen);
     QCOMPARE(desk.close(), closes);
+    delete wait.data();
     QVERIFY(seen.asked);
     QVERIFY(seen.noHadFocus);
     QVERIFY(seen.text.contains(QStringLiteral("是否不导出直接关闭")));

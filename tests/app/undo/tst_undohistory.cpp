@@ -32,6 +32,9 @@ private slots:
     void dragAndKeyRunsAreOneStepEach();
     void exportAfterUndoSavesWhatIsShown();
     void keysInactiveInTextEditor();
+    void typedValuesAreStepsOfTheirOwn();
+    void undoFromPanelFields_data();
+    void undoFromPanelFields();
     void importClearsHistory();
     void keyFlagFollowsCheckBox();
     void keyedCountFollowsUndo();
@@ -246,6 +249,94 @@ void UndoHistoryTest::keysInactiveInTextEditor()
     QVERIFY(QTest::qWaitForWindowActive(&desk));
     user.undo();
     QVERIFY(!user.layer());
+}
+
+// Each value typed into X or Y is one step, apart from the one before and from the nudges
+// after it; Return hands the keyboard back to the canvas.
+void UndoHistoryTest::typedValuesAreStepsOfTheirOwn()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(pictureA);
+    QUndoStack *stack = access.history()->stack();
+    const int start = stack->count();
+
+    user.typeX(37);
+    QCOMPARE(QApplication::focusWidget(), access.currentView());
+    // The arrow keys now go to the canvas: a run of nudges, one step.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(user.layer()->pos(), QPointF(39, 0));
+    user.typeX(50);
+    user.typeX(60);
+    QCOMPARE(stack->count(), start + 4);
+
+    const QList<qreal> back { 50, 39, 37, 0 };
+    for (qreal x : back) {
+        user.undo();
+        QCOMPARE(user.layer()->pos().x(), x);
+        QCOMPARE(access.positionXSpin()->value(), int(x));
+    }
+}
+
+void UndoHistoryTest::undoFromPanelFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed"); // typed into the field, not confirmed, before the keys
+    QTest::addColumn<bool>("historyUndone");
+
+    QTest::newRow("X") << "X" << QString() << true;
+    QTest::newRow("Y") << "Y" << QString() << true;
+    QTest::newRow("tolerance") << "tolerance" << QString() << true;
+    // While a value is being typed, the keys undo the typing, not the history.
+    QTest::newRow("X while typing") << "X"
+                                    << "5" << false;
+    QTest::newRow("tolerance while typing") << "tolerance"
+                                            << "9" << false;
+}
+
+// Ctrl+Z and Ctrl+Y work with the focus in a field of the panel.
+void UndoHistoryTest::undoFromPanelFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, historyUndone);
+
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    user.loadPicture(pictureA);
+    user.typeX(37);
+    QUndoStack *stack = access.history()->stack();
+    const int index = stack->index();
+
+    SpinBoxEx *spin = field == QLatin1String("X") ? access.positionXSpin()
+        : field == QLatin1String("Y")             ? access.positionYSpin()
+                                                  : access.toleranceSpin();
+    const QString shown = spin->text();
+    user.activate();
+    QTest::mouseClick(spin, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), spin);
+    if (!typed.isEmpty()) {
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(spin->text(), typed);
+    }
+    QTest::keyClick(spin, Qt::Key_Z, Qt::ControlModifier);
+    if (historyUndone) {
+        QCOMPARE(stack->index(), index - 1);
+        QCOMPARE(user.layer()->pos(), QPointF(0, 0));
+        QTest::keyClick(spin, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(stack->index(), index);
+        QCOMPARE(user.layer()->pos(), QPointF(37, 0));
+    } else {
+        QCOMPARE(stack->index(), index);
+        QCOMPARE(spin->text(), shown);
+        QCOMPARE(user.layer()->pos(), QPointF(37, 0));
+    }
 }
 
 void UndoHistoryTest::importClearsHistory()

@@ -297,6 +297,7 @@ public:
     // A number typed into the layer's X field.
     void typeX(int value)
     {
+        activate();
         SpinBoxEx *spin = access.positionXSpin();
         QTest::mouseClick(spin, Qt::LeftButton);
         spin->selectAll();
@@ -309,15 +310,20 @@ public:
     void redo() { pressOnCanvas(Qt::Key_Y, Qt::ControlModifier); }
     void redoShiftZ() { pressOnCanvas(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
-    void pressOnCanvas(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    // Back in the window, as a user clicks it after a dialog. The offscreen platform
+    // activates every window it shows, the colour read-out's too (which X does not).
+    void activate()
     {
-        // Back in the window, as a user clicks it after a dialog. The offscreen platform
-        // activates every window it shows, the colour read-out's too (which X does not).
         if (QApplication::activeWindow() != &access.desk()) {
             access.desk().activateWindow();
             QApplication::setActiveWindow(&access.desk());
             QTRY_COMPARE(QApplication::activeWindow(), &access.desk());
         }
+    }
+
+    void pressOnCanvas(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        activate();
         QGraphicsView *view = access.currentView();
         view->setFocus();
         QTest::keyClick(view, key, modifiers);

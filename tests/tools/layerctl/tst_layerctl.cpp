@@ -150,13 +150,14 @@ void typeInto(SpinBoxEx *spin, int value)
     QTest::keyClick(spin, Qt::Key_Return);
 }
 
-// Pastes a number into a crop field, as a user does where every digit typed alone would be
-// below the field's minimum.
+// Pastes a number into a crop field and confirms it with Return, as a user does where every
+// digit typed alone would be below the field's minimum.
 void pasteInto(SpinBoxEx *spin, int value)
 {
     QGuiApplication::clipboard()->setText(QString::number(value));
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(spin, Qt::Key_Return);
 }
 
 void pickEntry(QComboBox *combo, int index)
