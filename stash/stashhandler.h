@@ -7,6 +7,7 @@
 #include "softspacetypever.h"
 #include "stashhandle_export.h"
 #include "stashlayout.h"
+#include "stashreadlimits.h"
 
 #include <QByteArray>
 #include <QList>
@@ -103,7 +104,7 @@ public:
     bool CompressData(QByteArray source, QByteArray *target);
     // Decompresses `*source`, expecting `targetLength` bytes, with the given property
     // bytes. False, with `*target` unchanged, for a missing library, a failed call, or
-    // a `targetLength` above StashLayout::maxDataLength.
+    // a `targetLength` above the section bound of readLimits().
     bool DecompressData(QByteArray *source, QByteArray *target, unsigned int targetLength,
                         const unsigned char *properties, unsigned int propertiesSize);
     // The same for a section's stream: true only when all of `*source` is one stream that
@@ -237,6 +238,12 @@ public:
     // 0 (the default) sends each part in one request.
     void setRequestSizeLimit(int bytes) { requestLimit = bytes > 0 ? qMax(256, bytes) : 0; }
     int requestSizeLimit() const { return requestLimit; }
+    // What a read accepts, checked against the section table before any section is read,
+    // and what a build stores (so that it can be read back with the same limits). A table
+    // beyond them fails the read at step 3, as a table that cannot be read does. Defaults:
+    // 256 MiB a section, 1 GiB in all (StashReadLimits). Bounds below 1 count as 1.
+    void setReadLimits(const StashReadLimits &limits);
+    StashReadLimits readLimits() const;
 
 signals:
     // The step results of one write sequence, emitted once per sequence.

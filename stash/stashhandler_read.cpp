@@ -7,6 +7,7 @@
 #include "packagerequestreaddata.h"
 #include "sectiontablecheck.h"
 #include "stashlog.h"
+#include "stashpartcheck.h"
 #include "stashrequest.h"
 #include "stashtransfer.h"
 #include "tgprotocolparser.h"
@@ -56,6 +57,17 @@ bool answered(PackageBase *package, const QString &tag, const QByteArray &reply)
 
 } // namespace
 
+void StashHandler::setReadLimits(const StashReadLimits &limits)
+{
+    transfer->readLimits.sectionLength = qMax<qint64>(1, limits.sectionLength);
+    transfer->readLimits.totalLength = qMax<qint64>(1, limits.totalLength);
+}
+
+StashReadLimits StashHandler::readLimits() const
+{
+    return transfer->readLimits;
+}
+
 void StashHandler::readsoftspace()
 {
     if (isSequenceRunning()) {
@@ -96,7 +108,7 @@ void StashHandler::ReadUncompressData(DevKeyInfo &key)
 void StashHandler::ReadCompressedFileInfoData(DevKeyInfo &key)
 {
     const quint32 length = StashRequest::fieldValue(fileInfoLength);
-    if (length > StashLayout::maxDataLength
+    if (length > StashLayout::maxTableTextLength
         || !sendReadRequest(key, readFileInfoTag, StashLayout::fileInfoAddress, length ? length : 1,
                             &StashHandler::slot_compressFileInfoDataReadComplete))
         failReadLater(fileInfoStep);
@@ -110,7 +122,10 @@ void StashHandler::ReadCompressedFileData(DevKeyInfo &key)
         for (const SectionFormat *each : qAsConst(sections))
             addToTotal(each->getDestLength());
     }
-    if (!record || length > qint64(StashLayout::maxDataLength)
+    // A stream is at most a little longer than its data (LZMA's worst case is below 1/64).
+    const qint64 longestStream
+        = transfer->readLimits.sectionLength + transfer->readLimits.sectionLength / 64 + 4096;
+    if (!record || length > longestStream
         || !sendReadRequest(key, readFileTag, qint64(record->getAddr()) - StashLayout::spaceBase,
                             length, &StashHandler::slot_compressFileDataReadComplete))
         failReadLater(sectionStep + sectionIndex);
@@ -210,7 +225,7 @@ void StashHandler::slot_uncompressDataReadComplete(void *sender, PackageBase *pa
     } else if (sum16(d) != StashRequest::fieldValue(uncompressCheck)) {
         failRead(uncompressStep, false);
     } else if (quint32(d.size()) != StashRequest::fieldValue(uncompressLength)
-               || d.size() < uncompressMinimum
+               || !StashPartCheck::uncompressLengthProblem(d.size()).isEmpty()
                || StashRequest::fieldValue(d.left(StashLayout::propsSizeWidth))
                    > quint32(StashLayout::lzmaPropsSize)) {
         failRead(uncompressStep, true);
@@ -232,7 +247,8 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
     if (transferGoesOn(packegeReadData)) {
         // sent again after a failure
     } else if (!answered(packegeReadData, readFileInfoTag, d) || !key
-               || quint32(d.size()) != StashRequest::fieldValue(fileInfoLength)) {
+               || quint32(d.size()) != StashRequest::fieldValue(fileInfoLength)
+               || !StashPartCheck::fileInfoLengthProblem(d.size()).isEmpty()) {
         failRead(fileInfoStep, true);
     } else if (sum16(d) != StashRequest::fieldValue(fileInfoCheck)) {
         failRead(fileInfoStep, false);
@@ -244,10 +260,15 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
         QByteArray text;
         DecompressData(&d, &text, StashRequest::fieldValue(fileInfoTextLength), bytesOf(propsBytes),
                        static_cast<unsigned int>(count));
+        // A record with a field missing or mistyped would read with the field's default.
+        QString problem = SectionTableCheck::textProblem(text);
         DeserializeFileInfoData(&text, sections);
-        // Records that cannot describe one image, or that decompress beyond the bound,
-        // are refused before any section is read.
-        const QString problem = SectionTableCheck::problem(sections);
+        // Records that cannot describe one image, or that decompress beyond what this
+        // reader accepts, are refused before any section is read.
+        if (problem.isEmpty())
+            problem = SectionTableCheck::problem(sections);
+        if (problem.isEmpty())
+            problem = SectionTableCheck::beyondLimits(sections, transfer->readLimits);
         if (!problem.isEmpty())
             qCDebug(lcStash) << "section table refused:" << problem;
         if (sections.isEmpty() || !problem.isEmpty()) {
@@ -290,10 +311,14 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
         const QByteArray *earlierData
             = earlier ? mapFileData.value(earlier->getFileType(), nullptr) : nullptr;
         bool decompressed = false;
+        // Checked already: the earlier record's data passed its own strong check.
+        bool checked = false;
         if (earlierStream && earlierData && *earlierStream == d) {
             d = *earlierStream;
             *decoded = *earlierData;
             decompressed = true;
+            checked = record->getDataCrc32().isEmpty()
+                || record->getDataCrc32() == earlier->getDataCrc32();
         } else {
             // A section that does not decompress to its length, or whose stream does not
             // end at its stored length, is a failed read, not an empty section.
@@ -306,10 +331,10 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
         // The strong check, when the table has one; records of one type share one entry,
         // so they must all hold the same data.
         const QByteArray *sameType = mapFileData.value(type, nullptr);
-        if (decompressed && !record->getDataCrc32().isEmpty()
+        if (decompressed && !checked && !record->getDataCrc32().isEmpty()
             && record->getDataCrc32() != DataCheck::text(*decoded))
             decompressed = false;
-        if (decompressed && sameType && *sameType != *decoded)
+        if (decompressed && sameType && !sameType->isSharedWith(*decoded) && *sameType != *decoded)
             decompressed = false;
         delete mapFileDataCompress.value(type, nullptr);
         mapFileDataCompress.insert(type, new QByteArray(d));

@@ -3,6 +3,7 @@
 // The request of a running sequence, kept by StashHandler: what it moves, how far it got,
 // its retries, the sequence's progress and, for a write, the ranges written so far.
 #include "stashhandler.h"
+#include "stashreadlimits.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,4 +38,8 @@ struct StashHandler::Transfer {
     QList<Written> written;
     int verifyIndex = 0;
     bool verified = false;
+
+    // --- Handler settings kept here so that StashHandler's own layout stays as it is; they
+    // belong with the handler's other post-1.0 state behind its private pointer. ---
+    StashReadLimits readLimits; // setReadLimits()
 };

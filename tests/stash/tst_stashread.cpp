@@ -192,6 +192,11 @@ void TestStashRead::craftedImages_data()
         << -1 << none << QByteArray::fromHex("0600") + props << 2 << 512 << 7 << "E,E,F" << 2;
     QTest::newRow("uncompressed section of 3 bytes")
         << -1 << none << QByteArray::fromHex("05005d") << 2 << 512 << 3 << "E,E,F" << 2;
+    // Longer than its room, it overlaps the table (here by the table's first byte, which a
+    // stream always has as 0): refused although its checksum holds.
+    QTest::newRow("uncompressed section of 513 bytes")
+        << -1 << none << QByteArray::fromHex("05005d00000001") + QByteArray(506, '\0') << 2 << 512
+        << 513 << "E,E,F" << 2;
 }
 
 void TestStashRead::craftedImages()
@@ -231,7 +236,12 @@ void TestStashRead::craftedTables_data()
     QTest::addColumn<int>("sectionRequests");
     QTest::newRow("one type, different data") << "conflict" << 3 << 0;
     QTest::newRow("one type, the same data twice") << "copies" << 0 << 2;
-    QTest::newRow("decompressed total beyond the bound") << "bound" << 3 << 0;
+    QTest::newRow("a section beyond the bound") << "bound" << 3 << 0;
+    QTest::newRow("one stream under 17 names of 64 MiB") << "names" << 3 << 0;
+    QTest::newRow("beyond the host's bound") << "host bound" << 3 << 0;
+    QTest::newRow("within a raised bound") << "raised bound" << 0 << 1;
+    QTest::newRow("record without FileType") << "no FileType" << 3 << 0;
+    QTest::newRow("Version a number") << "Version 5" << 3 << 0;
     QTest::newRow("table without the strong check") << "no check" << 0 << 1;
     QTest::newRow("strong check differs") << "swapped" << 4 << 1;
     QTest::newRow("stream longer than its data") << "trailing" << 4 << 1;
@@ -257,7 +267,19 @@ void TestStashRead::craftedTables()
     } else if (fixture == "copies") {
         records << crafted("A", "2", next, data);
     } else if (fixture == "bound") {
-        records[0].srcLength = 64 * 1024 * 1024 + 1;
+        records[0].srcLength = 256 * 1024 * 1024 + 1;
+    } else if (fixture == "names") {
+        records.clear();
+        for (int i = 0; i < 17; ++i) {
+            records << crafted(QStringLiteral("T%1").arg(i), "1", 8192, data);
+            records.last().srcLength = 64 * 1024 * 1024;
+        }
+    } else if (fixture == "host bound") {
+        rig.handler.setReadLimits(StashReadLimits::upTo(data.size() - 1));
+    } else if (fixture == "raised bound") {
+        rig.handler.setReadLimits(StashReadLimits::upTo(data.size()));
+    } else if (fixture.startsWith("no ") || fixture.startsWith("Version")) {
+        // edited in the text below
     } else if (fixture == "no check") {
         records[0].crc = "-";
     } else if (fixture == "swapped") {
@@ -268,7 +290,13 @@ void TestStashRead::craftedTables()
         records = { crafted("X", "1", 8192, data), crafted("Y", "1", 8192, data),
                     crafted("Z", "1", 8192, data) };
     }
-    const QByteArray image = craftImage(rig.handler, records);
+    const QByteArray image = craftImage(rig.handler, records, [&](const QByteArray &text) {
+        if (fixture == "no FileType")
+            return withField(text, 0, "FileType", QJsonValue(QJsonValue::Undefined));
+        if (fixture == "Version 5")
+            return withField(text, 0, "Version", QJsonValue(5));
+        return text;
+    });
     QVERIFY(!image.isEmpty());
     QVERIFY(rig.device.poke(0, image));
 

@@ -85,6 +85,7 @@ void DeviceSession::applyTransfer()
     m_handler->setRequestRetries(m_transfer.retries);
     m_handler->setVerifyAfterWrite(m_transfer.verify);
     m_handler->setRequestSizeLimit(m_transfer.requestLimit);
+    m_handler->setReadLimits(m_transfer.limits);
 }
 
 StashHandler *DeviceSession::restartHandler()
@@ -295,6 +296,8 @@ Failure DeviceSession::readFailure(int step) const
     if (file.open(QIODevice::ReadOnly)) {
         const InspectReport report
             = ImageInspector(m_handler.get(), capacity()).inspect(file.readAll());
+        if (const InspectCheck *large = report.beyondLimits())
+            return { ExitCode::TooLarge, QStringLiteral("%1: %2").arg(large->part, large->detail) };
         if (const InspectCheck *damaged = report.firstFailure())
             return { ExitCode::DamagedImage,
                      QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail) };

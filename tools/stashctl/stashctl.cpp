@@ -31,6 +31,7 @@ const char *const exitCodesText = R"(Exit codes:
   8  the LZMA library is missing, or compression failed
   9  the data do not fit the device
   10 the device is in use: another stashctl held its lock longer than --wait
+  11 the image is larger than this reader accepts; --max-size raises the bound
 )";
 
 } // namespace
@@ -172,6 +173,28 @@ bool StashCtl::waitOption(const QCommandLineParser &parser, int &wait, int &code
                     QStringLiteral("--wait needs a number of milliseconds, 0 or more"));
         return false;
     }
+    return true;
+}
+
+bool StashCtl::limitOption(const QCommandLineParser &parser, int &code)
+{
+    m_limits = StashReadLimits();
+    const QString value = parser.value(QStringLiteral("max-size")).trimmed();
+    if (value.isEmpty())
+        return true;
+    // A number of bytes, or of KiB, MiB or GiB with the suffix K, M or G.
+    const QString units = QStringLiteral("KMG");
+    const int unit = units.indexOf(value.right(1).toUpper());
+    bool ok = false;
+    const qint64 number = (unit >= 0 ? value.chopped(1) : value).toLongLong(&ok);
+    const qint64 factor = qint64(1) << (10 * (unit + 1));
+    if (!ok || number <= 0 || number > (qint64(1) << 40) / factor) {
+        code = fail(ExitCode::Usage,
+                    QStringLiteral("--max-size needs a number of bytes above 0 (K, M or G may "
+                                   "follow), at most 1T"));
+        return false;
+    }
+    m_limits = StashReadLimits::upTo(number * factor);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "exitcode.h"
 #include "progressdisplay.h"
+#include "stashreadlimits.h"
 #include "transfersettings.h"
 
 #include <QList>
@@ -43,6 +44,8 @@ private:
     void attach(DeviceSession &session, const TransferSettings &settings);
     // Reads --wait, the longest wait for the device file's lock; false with a usage error.
     bool waitOption(const QCommandLineParser &parser, int &wait, int &code);
+    // Reads --max-size into m_limits; false with a usage error reported.
+    bool limitOption(const QCommandLineParser &parser, int &code);
 
     // Recovery (stashctl_recover.cpp). The bytes of a device file, bounded by the largest
     // device; false with `failure` set.
@@ -69,6 +72,8 @@ private:
     int fail(const Failure &failure);
     int fail(ExitCode code, const QString &reason) { return fail(Failure { code, reason }); }
 
+    // What a read accepts and a write may store: the defaults, or --max-size.
+    StashReadLimits m_limits;
     QTextStream m_out;
     QTextStream m_err;
     ProgressDisplay m_display;

@@ -78,6 +78,15 @@ void addDeviceOptions(QCommandLineParser &parser)
                        QStringLiteral("k") });
 }
 
+void addLimitOption(QCommandLineParser &parser)
+{
+    parser.addOption({ QStringLiteral("max-size"),
+                       QStringLiteral("Accept images whose sections decompress to at most <bytes> "
+                                      "(K, M or G may follow), each and in all (default 256M a "
+                                      "section, 1G in all); fail with code 11 beyond."),
+                       QStringLiteral("bytes") });
+}
+
 void addWaitOption(QCommandLineParser &parser)
 {
     parser.addOption({ QStringLiteral("wait"),
@@ -142,6 +151,7 @@ int StashCtl::runWrite(const QStringList &arguments)
     parser.addOption({ QStringLiteral("no-verify"),
                        QStringLiteral("Do not read the written image back to compare it.") });
     addWaitOption(parser);
+    addLimitOption(parser);
     const QCommandLineOption force(
         QStringLiteral("force"),
         QStringLiteral("Also write over a damaged image, keeping the sections that still check "
@@ -154,8 +164,9 @@ int StashCtl::runWrite(const QStringList &arguments)
     TransferSettings settings;
     if (!parse(parser, QStringLiteral("write"), arguments, 4, code, 3)
         || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code)
-        || !transferOptions(parser, settings, code))
+        || !transferOptions(parser, settings, code) || !limitOption(parser, code))
         return code;
+    settings.limits = m_limits;
     const QStringList args = parser.positionalArguments();
     const QString device = args.at(0);
 
@@ -171,12 +182,12 @@ int StashCtl::runWrite(const QStringList &arguments)
             return fail(ExitCode::MissingInput, QStringLiteral("%1 does not exist").arg(path));
         if (!input.isFile())
             return fail(ExitCode::MissingInput, QStringLiteral("%1 is not a file").arg(path));
-        if (input.size() > qint64(StashLayout::maxDataLength))
+        if (input.size() > m_limits.sectionLength)
             return fail(ExitCode::NoRoom,
                         QStringLiteral("%1 holds %2 bytes; a section holds at most %3")
                             .arg(path)
                             .arg(input.size())
-                            .arg(StashLayout::maxDataLength));
+                            .arg(m_limits.sectionLength));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return fail(ExitCode::MissingInput,
@@ -246,7 +257,7 @@ int StashCtl::runWrite(const QStringList &arguments)
         named.insert(name);
     }
     const qint64 total = totalAfterStoring(handler->sectionList(), list);
-    if (total > qint64(StashLayout::maxImageDataLength))
+    if (total > m_limits.totalLength)
         return fail(ExitCode::NoRoom,
                     QStringLiteral("with the %1 the sections would decompress to %2 bytes in all; "
                                    "an image holds at most %3; nothing written")
@@ -254,7 +265,7 @@ int StashCtl::runWrite(const QStringList &arguments)
                                                             list.first().typeVer.version)
                                               : sectionCount(list.size()))
                         .arg(total)
-                        .arg(StashLayout::maxImageDataLength));
+                        .arg(m_limits.totalLength));
     qint64 bytes = 0;
     for (const SoftSpaceSection &section : qAsConst(list))
         bytes += section.data.size();
@@ -315,6 +326,7 @@ int StashCtl::runRead(const QStringList &arguments)
                                  QStringLiteral("The folder for the section files."));
     addDeviceOptions(parser);
     addWaitOption(parser);
+    addLimitOption(parser);
     const QCommandLineOption salvage(
         QStringLiteral("salvage"),
         QStringLiteral("From a damaged image, still write the sections that check out whole."));
@@ -326,8 +338,9 @@ int StashCtl::runRead(const QStringList &arguments)
     TransferSettings settings;
     if (!parse(parser, QStringLiteral("read"), arguments, 2, code)
         || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code)
-        || !transferOptions(parser, settings, code))
+        || !transferOptions(parser, settings, code) || !limitOption(parser, code))
         return code;
+    settings.limits = m_limits;
     const QString device = parser.positionalArguments().at(0);
     const QString dir = parser.positionalArguments().at(1);
     if (!QFileInfo(device).isFile())
@@ -371,10 +384,11 @@ int StashCtl::runInspect(const QStringList &arguments)
         QStringLiteral("json"), QStringLiteral("Print the same as one JSON object, for scripts."));
     parser.addOption(json);
     addWaitOption(parser);
+    addLimitOption(parser);
     int code = 0;
     int wait = 0;
     if (!parse(parser, QStringLiteral("inspect"), arguments, 1, code)
-        || !waitOption(parser, wait, code))
+        || !waitOption(parser, wait, code) || !limitOption(parser, code))
         return code;
     const QString device = parser.positionalArguments().at(0);
     Failure failure;
@@ -386,6 +400,7 @@ int StashCtl::runInspect(const QStringList &arguments)
         return fail(failure);
 
     StashHandler handler;
+    handler.setReadLimits(m_limits);
     const InspectReport report
         = ImageInspector(&handler, SimulatedDevice::DefaultCapacity).inspect(image);
     if (parser.isSet(json)) {
@@ -401,6 +416,8 @@ int StashCtl::runInspect(const QStringList &arguments)
         m_err << "stashctl: warning: " << warning << '\n';
         m_err.flush();
     }
+    if (const InspectCheck *large = report.beyondLimits())
+        return fail(ExitCode::TooLarge, QStringLiteral("%1: %2").arg(large->part, large->detail));
     if (const InspectCheck *damaged = report.firstFailure())
         return fail(ExitCode::DamagedImage,
                     QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail));

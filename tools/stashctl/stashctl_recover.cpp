@@ -64,7 +64,14 @@ bool StashCtl::recoverImage(DeviceSession &session, const QString &device, const
     if (!readImage(device, image, failure))
         return false;
     StashHandler scratch;
+    scratch.setReadLimits(m_limits);
     const InspectReport report = ImageInspector(&scratch).salvage(image);
+    // A size bound never drops a section: beyond it, nothing is written.
+    if (const InspectCheck *large = report.beyondLimits()) {
+        failure = { ExitCode::TooLarge, QStringLiteral("%1: %2; nothing written")
+                                            .arg(large->part, large->detail) };
+        return false;
+    }
     StashHandler *handler = session.restartHandler();
     if (!report.tableFound.isEmpty())
         say(QStringLiteral("the header describes no sound section table; using %1")
@@ -103,7 +110,12 @@ int StashCtl::salvageRead(const QString &device, const QString &dir, const Failu
     if (!readImage(device, image, failure))
         return fail(failure);
     StashHandler scratch;
+    scratch.setReadLimits(m_limits);
     const InspectReport report = ImageInspector(&scratch).salvage(image);
+    // A size bound never drops a section: beyond it, nothing is salvaged.
+    if (const InspectCheck *large = report.beyondLimits())
+        return fail(ExitCode::TooLarge, QStringLiteral("%1: %2; nothing salvaged")
+                                            .arg(large->part, large->detail));
     if (!report.tableFound.isEmpty())
         say(QStringLiteral("the header describes no sound section table; using %1")
                 .arg(report.tableFound));
