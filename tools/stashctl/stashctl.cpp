@@ -1,6 +1,7 @@
 #include "stashctl.h"
 
 #include "devicesession.h"
+#include "sectionformat.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -219,6 +220,27 @@ QString StashCtl::generalHelp() const
 void StashCtl::say(const QString &line)
 {
     m_display.line(line);
+}
+
+void StashCtl::warn(const QString &line)
+{
+    m_display.finish();
+    m_out.flush();
+    m_err << "stashctl: warning: " << line << '\n';
+    m_err.flush();
+}
+
+void StashCtl::warnUnvouched(const QList<SectionFormat *> &records,
+                             const QStringList &replacedTypes)
+{
+    for (const SectionFormat *record : records) {
+        if (!record->getDataCrc32().isEmpty() || replacedTypes.contains(record->getFileType()))
+            continue;
+        warn(QStringLiteral("section \"%1\" version \"%2\" is carried over without DataCrc32: "
+                            "its data were checked by the 16-bit sum only, so this write cannot "
+                            "vouch for them")
+                 .arg(record->getFileType(), record->getVersion()));
+    }
 }
 
 int StashCtl::fail(const Failure &failure)

@@ -13,6 +13,7 @@
 #include <functional>
 
 class DeviceSession;
+class SectionFormat;
 class QCommandLineParser;
 struct ReadSection;
 
@@ -64,6 +65,11 @@ private:
     QString generalHelp() const;
 
     void say(const QString &line);
+    // "stashctl: warning: LINE" on the error stream.
+    void warn(const QString &line);
+    // Warns about each record of `records` whose type `list` does not replace and that has
+    // no strong check: its data were checked by the 16-bit sum only.
+    void warnUnvouched(const QList<SectionFormat *> &records, const QStringList &replacedTypes);
     // say() as a progress callback.
     std::function<void(const QString &)> sayer()
     {

@@ -233,6 +233,10 @@ int StashCtl::runWrite(const QStringList &arguments)
         if (read) {
             say(QStringLiteral("device %1 holds %2")
                     .arg(device, sectionCount(session.handler()->sectionList().size())));
+            QStringList replacedTypes;
+            for (const SoftSpaceSection &section : qAsConst(list))
+                replacedTypes << section.typeVer.type;
+            warnUnvouched(session.handler()->sectionList(), replacedTypes);
         } else if (parser.isSet(force) && failure.code == ExitCode::DamagedImage) {
             const Failure damage = failure;
             if (!recoverImage(session, device, damage, failure))

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QMap>
 
 namespace {
@@ -96,6 +97,10 @@ bool StashCtl::recoverImage(DeviceSession &session, const QString &device, const
             say(QStringLiteral("kept %1: %2 bytes")
                     .arg(sectionName(section.type, section.version))
                     .arg(section.data.size()));
+            if (report.records.at(i).toObject().value(QStringLiteral("DataCrc32")).toString().isEmpty())
+                warn(QStringLiteral("%1 is kept without DataCrc32: its data were checked by the "
+                                    "16-bit sum only, so this write cannot vouch for them")
+                         .arg(sectionName(section.type, section.version)));
         } else {
             say(QStringLiteral("dropped %1: %2").arg(checks.value(i).part, checks.value(i).detail));
         }
