@@ -13,6 +13,7 @@
 #include "tgprotocolparser.h"
 
 #include <QMetaObject>
+#include <QSet>
 
 #include <limits>
 #include <memory>
@@ -66,6 +67,23 @@ void StashHandler::setReadLimits(const StashReadLimits &limits)
 StashReadLimits StashHandler::readLimits() const
 {
     return transfer->readLimits;
+}
+
+void StashHandler::setKeepReadSections(bool keep)
+{
+    transfer->keepReadSections = keep;
+}
+
+bool StashHandler::keepReadSections() const
+{
+    return transfer->keepReadSections;
+}
+
+void StashHandler::forgetReadSections()
+{
+    transfer->lastRead = {};
+    transfer->readTypeCrc.clear();
+    transfer->typesListedTwice.clear();
 }
 
 void StashHandler::readsoftspace()
@@ -151,6 +169,7 @@ void StashHandler::failRead(int step, bool emptySignal)
     qCDebug(lcStash) << "read failed at step" << step;
     runningSequence = Sequence::Idle;
     endTransfer();
+    forgetReadSections();
     if (emptySignal)
         emit signal_retureReadResult(QList<QByteArray *>());
     emit signal_readFinished(false, step);
@@ -168,6 +187,7 @@ void StashHandler::finishReadSuccess()
 {
     runningSequence = Sequence::Idle;
     endTransfer();
+    forgetReadSections();
     emit signal_retureReadResult(mapFileData.values());
     emit signal_readFinished(true, 0);
 }
@@ -276,6 +296,13 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
         } else {
             DeleteDataInMapFileData();
             DeleteDataInMapFileDataCompress();
+            forgetReadSections();
+            QSet<QString> seen;
+            for (const SectionFormat *record : qAsConst(sections)) {
+                if (seen.contains(record->getFileType()))
+                    transfer->typesListedTwice.insert(record->getFileType());
+                seen.insert(record->getFileType());
+            }
             sectionIndex = 0;
             ReadCompressedFileData(*key);
             emit signal_retureReadResult(QList<QByteArray *>());
@@ -302,23 +329,38 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
         failRead(step, true);
     } else {
         const QString type = record->getFileType();
+        Transfer &t = *transfer;
+        const bool keep = t.keepReadSections;
         // A section is decompressed once however many records list it: a later record at
-        // the address and length of an earlier one, with the same bytes, shares its data.
+        // the address and length of an earlier one, with the same bytes, shares its data
+        // (kept per type, or, when sections are not kept, the last stream read).
         auto decoded = std::make_unique<QByteArray>();
         const SectionFormat *earlier = earlierAtPlace(sectionIndex);
-        const QByteArray *earlierStream
-            = earlier ? mapFileDataCompress.value(earlier->getFileType(), nullptr) : nullptr;
-        const QByteArray *earlierData
-            = earlier ? mapFileData.value(earlier->getFileType(), nullptr) : nullptr;
+        const QByteArray *earlierStream = nullptr;
+        const QByteArray *earlierData = nullptr;
+        QString earlierCrc;
+        if (keep && earlier) {
+            earlierStream = mapFileDataCompress.value(earlier->getFileType(), nullptr);
+            earlierData = mapFileData.value(earlier->getFileType(), nullptr);
+            earlierCrc = earlier->getDataCrc32();
+        } else if (!keep && t.lastRead.addr == record->getAddr()
+                   && t.lastRead.length == record->getDestLength()) {
+            earlierStream = &t.lastRead.stream;
+            earlierData = &t.lastRead.data;
+            earlierCrc = t.lastRead.crc;
+        } else if (!keep) {
+            t.lastRead = {}; // freed before the next section is decompressed
+        }
         bool decompressed = false;
         // Checked already: the earlier record's data passed its own strong check.
         bool checked = false;
+        QString crc; // of the decompressed data, once computed
         if (earlierStream && earlierData && *earlierStream == d) {
             d = *earlierStream;
             *decoded = *earlierData;
             decompressed = true;
-            checked = record->getDataCrc32().isEmpty()
-                || record->getDataCrc32() == earlier->getDataCrc32();
+            crc = earlierCrc;
+            checked = record->getDataCrc32().isEmpty() || record->getDataCrc32() == earlierCrc;
         } else {
             // A section that does not decompress to its length, or whose stream does not
             // end at its stored length, is a failed read, not an empty section.
@@ -330,19 +372,38 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
         }
         // The strong check, when the table has one; records of one type share one entry,
         // so they must all hold the same data.
+        if (decompressed && !checked && !record->getDataCrc32().isEmpty()) {
+            crc = DataCheck::text(*decoded);
+            decompressed = record->getDataCrc32() == crc;
+        }
         const QByteArray *sameType = mapFileData.value(type, nullptr);
-        if (decompressed && !checked && !record->getDataCrc32().isEmpty()
-            && record->getDataCrc32() != DataCheck::text(*decoded))
-            decompressed = false;
         if (decompressed && sameType && !sameType->isSharedWith(*decoded) && *sameType != *decoded)
             decompressed = false;
+        const bool firstOfType = !mapFileDataCompress.contains(type);
+        if (decompressed && !keep && t.readTypeCrc.contains(type)) {
+            if (crc.isEmpty())
+                crc = DataCheck::text(*decoded);
+            decompressed = t.readTypeCrc.value(type) == crc;
+        }
         delete mapFileDataCompress.value(type, nullptr);
         mapFileDataCompress.insert(type, new QByteArray(d));
         if (!decompressed) {
             failRead(step, true);
         } else {
-            delete mapFileData.value(type, nullptr);
-            mapFileData.insert(type, decoded.release());
+            if (firstOfType)
+                emit signal_sectionRead(type, *decoded);
+            if (keep) {
+                delete mapFileData.value(type, nullptr);
+                mapFileData.insert(type, decoded.release());
+            } else {
+                // Later records of the type are compared by their data's CRC-32.
+                if (firstOfType && t.typesListedTwice.contains(type)) {
+                    if (crc.isEmpty())
+                        crc = DataCheck::text(*decoded);
+                    t.readTypeCrc.insert(type, crc);
+                }
+                t.lastRead = { record->getAddr(), record->getDestLength(), d, *decoded, crc };
+            }
             ++sectionIndex;
             if (sectionIndex < sections.size())
                 ReadCompressedFileData(*key);

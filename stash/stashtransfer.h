@@ -6,6 +6,8 @@
 #include "stashreadlimits.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 
@@ -42,4 +44,18 @@ struct StashHandler::Transfer {
     // --- Handler settings kept here so that StashHandler's own layout stays as it is; they
     // belong with the handler's other post-1.0 state behind its private pointer. ---
     StashReadLimits readLimits; // setReadLimits()
+    bool keepReadSections = true; // setKeepReadSections()
+    // A read that keeps no sections: the last stream read and its data (shared by the next
+    // record at its address and length), the CRC-32 of each type's data where the type has
+    // several records, and those types.
+    struct LastRead {
+        qint64 addr = -1;
+        qint64 length = -1;
+        QByteArray stream;
+        QByteArray data;
+        QString crc;
+    };
+    LastRead lastRead;
+    QHash<QString, QString> readTypeCrc;
+    QSet<QString> typesListedTwice;
 };

@@ -71,6 +71,8 @@ private slots:
     void craftedImages();
     void craftedTables_data();
     void craftedTables();
+    void sectionsNotKept_data();
+    void sectionsNotKept();
     void timeOut();
     void withoutProxy();
     void decodeWithoutDevice_data();
@@ -316,6 +318,64 @@ void TestStashRead::craftedTables()
         QByteArray third;
         QVERIFY(rig.handler.GetSpecFileInfo("Z", "1", third));
         QCOMPARE(first.constData(), third.constData());
+    }
+}
+
+// A read that keeps no sections reports each type once, as soon as its first record checks
+// out, with the data a keeping read returns, and holds none of them afterwards; shared
+// streams and later records of a type are checked as a keeping read checks them.
+void TestStashRead::sectionsNotKept_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("types"); // reported, in order
+    QTest::newRow("two types") << "two" << 0 << QStringList { "B", "A" };
+    QTest::newRow("one type twice") << "copies" << 0 << QStringList { "A" };
+    QTest::newRow("one stream under three names") << "shared" << 0 << QStringList { "X", "Y", "Z" };
+    QTest::newRow("strong check differs at the second") << "swapped" << 5 << QStringList { "B" };
+}
+
+void TestStashRead::sectionsNotKept()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, step);
+    QFETCH(QStringList, types);
+    const QByteArray data = textBytes(4000, 2);
+    QByteArray swapped = data;
+    swapped[100] = data.at(101);
+    swapped[101] = data.at(100);
+    for (const bool keep : { true, false }) {
+        DeviceRig rig;
+        rig.handler.setKeepReadSections(keep);
+        QByteArray stream;
+        QVERIFY(rig.handler.CompressData(data, &stream));
+        QList<CraftedRecord> records;
+        if (fixture == "two" || fixture == "swapped") {
+            records = { crafted("B", "1", 8192, dataA), crafted("A", "1", 8192 + 4096, data) };
+            if (fixture == "swapped")
+                records[1].crc = DataCheck::text(swapped);
+        } else if (fixture == "copies") {
+            records = { crafted("A", "1", 8192, data), crafted("A", "2", 8192 + stream.size(), data) };
+        } else {
+            records = { crafted("X", "1", 8192, data), crafted("Y", "1", 8192, data),
+                        crafted("Z", "1", 8192, data) };
+        }
+        QVERIFY(rig.device.poke(0, craftImage(rig.handler, records)));
+        const ReadOutcome outcome = runRead(rig.handler);
+        QCOMPARE(outcome.failedStep, step);
+        QStringList reportedTypes;
+        for (const auto &section : outcome.reported) {
+            reportedTypes << section.first;
+            QCOMPARE(section.second, section.first == "B" ? dataA : data);
+        }
+        QCOMPARE(reportedTypes, types);
+        if (step != 0)
+            continue;
+        QCOMPARE(outcome.sections.size(), keep ? types.size() : 0);
+        QByteArray out;
+        QVERIFY(rig.handler.GetSpecFileInfo(types.first(), "1", out));
+        // Not kept, a section reads back as its packed record only.
+        QCOMPARE(out == (types.first() == "B" ? dataA : data), keep);
     }
 }
 

@@ -393,7 +393,11 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
         section.versions << record->getVersion();
         statedLength[section.type] = record->getSrcLength();
     }
-    if (byType.size() != result.size()) {
+    const bool kept = m_handler->keepReadSections();
+    if (!kept) {
+        // Each type went out through signal_sectionRead, checked, as it was read.
+        sections = byType.values();
+    } else if (byType.size() != result.size()) {
         failure = { ExitCode::DamagedImage,
                     QStringLiteral("damaged image: %1 section types recorded, %2 read")
                         .arg(byType.size())
@@ -401,7 +405,7 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
         return false;
     }
     int index = 0;
-    for (auto it = byType.begin(); it != byType.end(); ++it, ++index) {
+    for (auto it = byType.begin(); kept && it != byType.end(); ++it, ++index) {
         it->data = result.at(index);
         if (!it->data || it->data->size() != statedLength.value(it.key())) {
             failure = { ExitCode::DamagedImage,

@@ -6,6 +6,8 @@
 #include "imageinspector.h"
 #include "inspectprinter.h"
 #include "sectionformat.h"
+#include "sectionfilename.h"
+#include "sectionfilewriter.h"
 #include "sectiontablecheck.h"
 #include "simulateddevice.h"
 #include "softspacesection.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -118,6 +121,20 @@ qint64 totalAfterStoring(const QList<SectionFormat *> &records, const QList<Soft
     for (const QString &type : qAsConst(addedTypes))
         total += lengths.value(type);
     return total;
+}
+
+// The file of each type in `dir`, named as writeSectionFiles names them (ascending order of type).
+QMap<QString, QString> sectionFilePaths(const QString &dir, const QList<SectionFormat *> &records)
+{
+    QMap<QString, QString> paths;
+    for (const SectionFormat *record : records)
+        paths.insert(record->getFileType(), QString());
+    SectionFileName names;
+    for (auto it = paths.begin(); it != paths.end(); ++it) {
+        bool shortened = false;
+        it.value() = QDir(dir).filePath(names.forType(it.key(), &shortened));
+    }
+    return paths;
 }
 
 // "1 section", "2 sections".
@@ -365,6 +382,31 @@ int StashCtl::runRead(const QStringList &arguments)
     attach(session, settings);
     if (!session.handler()->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
+    // Each section is put aside in DIR as soon as it checks out and freed, so that the read
+    // holds one section at a time, not the whole image; the files take their names only
+    // when the whole image has checked out.
+    QTemporaryDir staging(QDir(dir).filePath(QStringLiteral(".stashctl-read-XXXXXX")));
+    if (!staging.isValid())
+        return fail(ExitCode::OutputFailed,
+                    QStringLiteral("cannot write into folder %1: %2").arg(dir, staging.errorString()));
+    QMap<QString, QString> staged;
+    Failure stagingFailure;
+    session.handler()->setKeepReadSections(false);
+    QObject::connect(
+        session.handler(), &StashHandler::signal_sectionRead,
+        [&](const QString &type, const QByteArray &data) {
+            const QString file = staging.filePath(QString::number(staged.size()));
+            bool replacedLink = false;
+            if (stagingFailure.code != ExitCode::Ok)
+                return;
+            if (SectionFileWriter::write(file, data, replacedLink, stagingFailure)) {
+                staged.insert(type, file);
+                return;
+            }
+            // Named by the file it was to become.
+            const QString target = sectionFilePaths(dir, session.handler()->sectionList()).value(type);
+            stagingFailure.reason.replace(file, target);
+        });
     QList<ReadSection> sections;
     const bool read = session.readSpace(sections, failure);
     m_display.finish();
@@ -373,6 +415,10 @@ int StashCtl::runRead(const QStringList &arguments)
             return salvageRead(device, dir, failure);
         return fail(failure);
     }
+    if (stagingFailure.code != ExitCode::Ok)
+        return fail(stagingFailure);
+    for (ReadSection &section : sections)
+        section.stagedFile = staged.value(section.type);
     if (!writeSectionFiles(dir, sections, failure))
         return fail(failure);
     say(QStringLiteral("done: %1 read").arg(sectionCount(sections.size())));

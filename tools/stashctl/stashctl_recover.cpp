@@ -16,6 +16,10 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 QString sectionName(const QString &type, const QString &version)
@@ -158,8 +162,25 @@ bool StashCtl::writeSectionFiles(const QString &dir, const QList<ReadSection> &s
         bool shortened = false;
         const QString target = QDir(dir).filePath(names.forType(section.type, &shortened));
         bool replacedLink = false;
-        if (!SectionFileWriter::write(target, *section.data, replacedLink, failure))
-            return false;
+        qint64 size = 0;
+        if (!section.data) {
+            // Put aside in the same folder while the read ran: renamed into place, which
+            // replaces a symbolic link of that name itself and never writes through it.
+            replacedLink = QFileInfo(target).isSymLink();
+            if (std::rename(QFile::encodeName(section.stagedFile).constData(),
+                            QFile::encodeName(target).constData())
+                != 0) {
+                failure = { ExitCode::OutputFailed, QStringLiteral("cannot write %1: %2")
+                                                        .arg(target, QString::fromLocal8Bit(
+                                                                         std::strerror(errno))) };
+                return false;
+            }
+            size = QFileInfo(target).size();
+        } else {
+            if (!SectionFileWriter::write(target, *section.data, replacedLink, failure))
+                return false;
+            size = section.data->size();
+        }
         if (shortened)
             say(QStringLiteral("the name of section \"%1\" is too long for a file: shortened to "
                                "%2")
@@ -170,7 +191,7 @@ bool StashCtl::writeSectionFiles(const QString &dir, const QList<ReadSection> &s
                     .arg(target));
         say(QStringLiteral("wrote %1: %2 bytes (section \"%3\" version \"%4\")")
                 .arg(target)
-                .arg(section.data->size())
+                .arg(size)
                 .arg(section.type, section.versions.join(QStringLiteral("\", \""))));
     }
     return true;
