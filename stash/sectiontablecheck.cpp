@@ -43,8 +43,9 @@ struct Field {
     bool text;
 };
 constexpr Field requiredFields[] = {
-    { "FileType", true },   { "Addr", false },      { "SrcLength", false }, { "DestLength", false },
-    { "CheckSum", false },  { "Version", true },    { "DecompressProps", true },
+    { "FileType", true },        { "Addr", false },     { "SrcLength", false },
+    { "DestLength", false },     { "CheckSum", false }, { "Version", true },
+    { "DecompressProps", true },
 };
 
 QString kindOf(const QJsonValue &value)
@@ -83,15 +84,15 @@ QString fieldProblem(const QJsonObject &properties)
         if (value.isUndefined())
             return QStringLiteral("has no \"%1\"").arg(name);
         const bool checkSum = name == QLatin1String("CheckSum");
-        const bool fits = field.text ? value.isString()
-                                     : isInteger(value, checkSum ? 0 : double(INT_MIN),
-                                                 checkSum ? 65535 : double(INT_MAX));
+        const bool fits = field.text
+            ? value.isString()
+            : isInteger(value, checkSum ? 0 : double(INT_MIN), checkSum ? 65535 : double(INT_MAX));
         if (!fits)
             return QStringLiteral("has \"%1\" as %2, not %3")
                 .arg(name, kindOf(value),
-                     field.text ? QStringLiteral("a text")
-                                : checkSum ? QStringLiteral("a number from 0 to 65535")
-                                           : QStringLiteral("a whole number"));
+                     field.text     ? QStringLiteral("a text")
+                         : checkSum ? QStringLiteral("a number from 0 to 65535")
+                                    : QStringLiteral("a whole number"));
     }
     const QJsonValue crc = properties.value(QLatin1String("DataCrc32"));
     if (!crc.isUndefined() && !crc.isString())
@@ -109,8 +110,7 @@ bool walk(const QJsonObject &entry, int &index, QString &problem)
         if (child.value(QLatin1String("class")).toString() != QLatin1String("SectionFormat"))
             continue;
         if (child.value(QLatin1String("name")).toString() == QLatin1String("SectionFormat")) {
-            const QString found
-                = fieldProblem(child.value(QLatin1String("properties")).toObject());
+            const QString found = fieldProblem(child.value(QLatin1String("properties")).toObject());
             if (!found.isEmpty()) {
                 problem = QStringLiteral("record #%1 %2").arg(index).arg(found);
                 return false;

@@ -64,9 +64,11 @@ ReadOutcome runReadWith(StashHandler &handler, Start start, int timeoutMs = 5000
             for (const QByteArray *array : list)
                 outcome.sections << (array ? *array : QByteArray("<null>"));
         });
-    const QMetaObject::Connection sections = QObject::connect(
-        &handler, &StashHandler::signal_sectionRead,
-        [&](const QString &type, const QByteArray &data) { outcome.reported << qMakePair(type, data); });
+    const QMetaObject::Connection sections
+        = QObject::connect(&handler, &StashHandler::signal_sectionRead,
+                           [&](const QString &type, const QByteArray &data) {
+                               outcome.reported << qMakePair(type, data);
+                           });
     const QMetaObject::Connection finished = QObject::connect(
         &handler, &StashHandler::signal_readFinished, [&](bool ok, int failedStep) {
             outcome.signalOrder << QStringLiteral("F");

@@ -591,8 +591,9 @@ void TestSectionTable::recordFieldsWhole_data()
     QTest::newRow("DecompressProps null")
         << "DecompressProps" << QJsonValue(QJsonValue::Null)
         << "record #1 has \"DecompressProps\" as null, not a text";
-    QTest::newRow("DataCrc32 a number") << "DataCrc32" << QJsonValue(5)
-                                        << "record #1 has \"DataCrc32\" as the number 5, not a text";
+    QTest::newRow("DataCrc32 a number")
+        << "DataCrc32" << QJsonValue(5)
+        << "record #1 has \"DataCrc32\" as the number 5, not a text";
     QTest::newRow("no DataCrc32") << "DataCrc32" << removed << "";
 }
 

@@ -355,7 +355,8 @@ void TestStashRead::sectionsNotKept()
             if (fixture == "swapped")
                 records[1].crc = DataCheck::text(swapped);
         } else if (fixture == "copies") {
-            records = { crafted("A", "1", 8192, data), crafted("A", "2", 8192 + stream.size(), data) };
+            records
+                = { crafted("A", "1", 8192, data), crafted("A", "2", 8192 + stream.size(), data) };
         } else {
             records = { crafted("X", "1", 8192, data), crafted("Y", "1", 8192, data),
                         crafted("Z", "1", 8192, data) };

@@ -5,9 +5,9 @@
 #include "devicesession.h"
 #include "imageinspector.h"
 #include "inspectprinter.h"
-#include "sectionformat.h"
 #include "sectionfilename.h"
 #include "sectionfilewriter.h"
+#include "sectionformat.h"
 #include "sectiontablecheck.h"
 #include "simulateddevice.h"
 #include "softspacesection.h"
@@ -387,26 +387,27 @@ int StashCtl::runRead(const QStringList &arguments)
     // when the whole image has checked out.
     QTemporaryDir staging(QDir(dir).filePath(QStringLiteral(".stashctl-read-XXXXXX")));
     if (!staging.isValid())
-        return fail(ExitCode::OutputFailed,
-                    QStringLiteral("cannot write into folder %1: %2").arg(dir, staging.errorString()));
+        return fail(
+            ExitCode::OutputFailed,
+            QStringLiteral("cannot write into folder %1: %2").arg(dir, staging.errorString()));
     QMap<QString, QString> staged;
     Failure stagingFailure;
     session.handler()->setKeepReadSections(false);
-    QObject::connect(
-        session.handler(), &StashHandler::signal_sectionRead,
-        [&](const QString &type, const QByteArray &data) {
-            const QString file = staging.filePath(QString::number(staged.size()));
-            bool replacedLink = false;
-            if (stagingFailure.code != ExitCode::Ok)
-                return;
-            if (SectionFileWriter::write(file, data, replacedLink, stagingFailure)) {
-                staged.insert(type, file);
-                return;
-            }
-            // Named by the file it was to become.
-            const QString target = sectionFilePaths(dir, session.handler()->sectionList()).value(type);
-            stagingFailure.reason.replace(file, target);
-        });
+    QObject::connect(session.handler(), &StashHandler::signal_sectionRead,
+                     [&](const QString &type, const QByteArray &data) {
+                         const QString file = staging.filePath(QString::number(staged.size()));
+                         bool replacedLink = false;
+                         if (stagingFailure.code != ExitCode::Ok)
+                             return;
+                         if (SectionFileWriter::write(file, data, replacedLink, stagingFailure)) {
+                             staged.insert(type, file);
+                             return;
+                         }
+                         // Named by the file it was to become.
+                         const QString target
+                             = sectionFilePaths(dir, session.handler()->sectionList()).value(type);
+                         stagingFailure.reason.replace(file, target);
+                     });
     QList<ReadSection> sections;
     const bool read = session.readSpace(sections, failure);
     m_display.finish();

@@ -73,8 +73,8 @@ bool StashCtl::recoverImage(DeviceSession &session, const QString &device, const
     const InspectReport report = ImageInspector(&scratch).salvage(image);
     // A size bound never drops a section: beyond it, nothing is written.
     if (const InspectCheck *large = report.beyondLimits()) {
-        failure = { ExitCode::TooLarge, QStringLiteral("%1: %2; nothing written")
-                                            .arg(large->part, large->detail) };
+        failure = { ExitCode::TooLarge,
+                    QStringLiteral("%1: %2; nothing written").arg(large->part, large->detail) };
         return false;
     }
     StashHandler *handler = session.restartHandler();
@@ -101,7 +101,11 @@ bool StashCtl::recoverImage(DeviceSession &session, const QString &device, const
             say(QStringLiteral("kept %1: %2 bytes")
                     .arg(sectionName(section.type, section.version))
                     .arg(section.data.size()));
-            if (report.records.at(i).toObject().value(QStringLiteral("DataCrc32")).toString().isEmpty())
+            if (report.records.at(i)
+                    .toObject()
+                    .value(QStringLiteral("DataCrc32"))
+                    .toString()
+                    .isEmpty())
                 warn(QStringLiteral("%1 is kept without DataCrc32: its data were checked by the "
                                     "16-bit sum only, so this write cannot vouch for them")
                          .arg(sectionName(section.type, section.version)));
@@ -123,8 +127,8 @@ int StashCtl::salvageRead(const QString &device, const QString &dir, const Failu
     const InspectReport report = ImageInspector(&scratch).salvage(image);
     // A size bound never drops a section: beyond it, nothing is salvaged.
     if (const InspectCheck *large = report.beyondLimits())
-        return fail(ExitCode::TooLarge, QStringLiteral("%1: %2; nothing salvaged")
-                                            .arg(large->part, large->detail));
+        return fail(ExitCode::TooLarge,
+                    QStringLiteral("%1: %2; nothing salvaged").arg(large->part, large->detail));
     if (!report.tableFound.isEmpty())
         say(QStringLiteral("the header describes no sound section table; using %1")
                 .arg(report.tableFound));
@@ -170,9 +174,9 @@ bool StashCtl::writeSectionFiles(const QString &dir, const QList<ReadSection> &s
             if (std::rename(QFile::encodeName(section.stagedFile).constData(),
                             QFile::encodeName(target).constData())
                 != 0) {
-                failure = { ExitCode::OutputFailed, QStringLiteral("cannot write %1: %2")
-                                                        .arg(target, QString::fromLocal8Bit(
-                                                                         std::strerror(errno))) };
+                failure = { ExitCode::OutputFailed,
+                            QStringLiteral("cannot write %1: %2")
+                                .arg(target, QString::fromLocal8Bit(std::strerror(errno))) };
                 return false;
             }
             size = QFileInfo(target).size();

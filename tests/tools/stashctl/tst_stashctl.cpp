@@ -309,16 +309,15 @@ void TestStashctl::damagedImage()
     else if (where == "table")
         image[1024 + 3] = char(image.at(1024 + 3) ^ 0x80);
     else if (where == "long uncompressed")
-        patchHeader(image, 8,
-                    StashTestData::littleEndianBytes(513, 2)
-                        + StashTestData::littleEndianBytes(StashTestData::sum16(image.mid(512, 513)),
-                                                           2));
+        patchHeader(
+            image, 8,
+            StashTestData::littleEndianBytes(513, 2)
+                + StashTestData::littleEndianBytes(StashTestData::sum16(image.mid(512, 513)), 2));
     else if (where == "long table")
-        patchHeader(image, 12,
-                    StashTestData::littleEndianBytes(7169, 4)
-                        + image.mid(16, 4)
-                        + StashTestData::littleEndianBytes(
-                            StashTestData::sum16(image.mid(1024, 7169)), 2));
+        patchHeader(
+            image, 12,
+            StashTestData::littleEndianBytes(7169, 4) + image.mid(16, 4)
+                + StashTestData::littleEndianBytes(StashTestData::sum16(image.mid(1024, 7169)), 2));
     else
         image.truncate(offsetB + 4);
     writeFile("bad.bin", image);
@@ -511,10 +510,9 @@ void TestStashctl::hostileImages_data()
     QTest::newRow("record without FileType") << "no FileType"
                                              << "section table"
                                              << "record #0 has no \"FileType\"";
-    QTest::newRow("Version a number")
-        << "Version 5"
-        << "section table"
-        << "record #0 has \"Version\" as the number 5, not a text";
+    QTest::newRow("Version a number") << "Version 5"
+                                      << "section table"
+                                      << "record #0 has \"Version\" as the number 5, not a text";
     QTest::newRow("two bytes swapped") << "swapped"
                                        << "section \"A\" version \"1\""
                                        << "CRC-32";
@@ -596,7 +594,8 @@ void TestStashctl::sizeBounds_data()
     QTest::newRow("lowered in kibibytes")
         << "small" << QStringList { "--max-size", "4k" } << small << "4096";
     // The write adds 100 bytes.
-    QTest::newRow("just enough") << "small" << QStringList { "--max-size", "5100" } << "" << "";
+    QTest::newRow("just enough") << "small" << QStringList { "--max-size", "5100" } << ""
+                                 << "";
 }
 
 void TestStashctl::sizeBounds()
@@ -673,8 +672,7 @@ void TestStashctl::uncheckedRecords()
     const QJsonArray after = inspectJson("dev.bin").value("records").toArray();
     QCOMPARE(after.size(), 2);
     QCOMPARE(after.at(0).toObject().value("DataCrc32").toString(), QString());
-    QCOMPARE(after.at(1).toObject().value("DataCrc32").toString(),
-             DataCheck::text(sample(6, 100)));
+    QCOMPARE(after.at(1).toObject().value("DataCrc32").toString(), DataCheck::text(sample(6, 100)));
     // Replaced, the section is vouched for again: no warning.
     writeFile("a.bin", sample(7, 300));
     const Run replace = stashctl({ "write", "dev.bin", "A", "1", "a.bin" });

@@ -141,7 +141,8 @@ void TestStashctlImages::recoveryKeepsEverySection()
     QVERIFY(device.seek(300));
     QVERIFY(device.putChar('\x01'));
     device.close();
-    const QList<Section> sections { { "A", 2, 30 * mib }, { "B", 3, 30 * mib },
+    const QList<Section> sections { { "A", 2, 30 * mib },
+                                    { "B", 3, 30 * mib },
                                     { "C", 4, 30 * mib } };
 
     const Run salvage = stashctl({ "read", "--salvage", "dev.bin", "out" });
