@@ -350,6 +350,9 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
                                       ? QStringLiteral("reading ") + stepName(emptyReports + 1)
                                       : QStringLiteral("reading sections"));
                   });
+    // A section handed out (and, by the caller, written) starts the time-out again.
+    const QMetaObject::Connection handedOut = connect(
+        m_handler.get(), &StashHandler::signal_sectionRead, this, [this]() { keepAlive(); });
     const QMetaObject::Connection finished = connect(
         m_handler.get(), &StashHandler::signal_readFinished, this, [&](bool success, int step) {
             ok = success;
@@ -362,6 +365,7 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
     const bool answered = waitFor(done);
     disconnect(progress);
     disconnect(meter);
+    disconnect(handedOut);
     disconnect(finished);
 
     if (!answered) {
