@@ -240,8 +240,10 @@ public:
     int requestSizeLimit() const { return requestLimit; }
     // What a read accepts, checked against the section table before any section is read,
     // and what a build stores (so that it can be read back with the same limits). A table
-    // beyond them fails the read at step 3, as a table that cannot be read does. Defaults:
-    // 256 MiB a section, 1 GiB in all (StashReadLimits). Bounds below 1 count as 1.
+    // beyond them fails the read at step 3, as a table that cannot be read does; the table
+    // read stays in sectionList(), so SectionTableCheck::beyondLimits(sectionList(),
+    // readLimits()) tells the two apart. Defaults: 256 MiB a section, 1 GiB in all
+    // (StashReadLimits). Bounds below 1 count as 1.
     void setReadLimits(const StashReadLimits &limits);
     StashReadLimits readLimits() const;
     // Whether a read keeps every section's decompressed data for the result list (the

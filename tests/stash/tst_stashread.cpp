@@ -1,6 +1,7 @@
 // Reading the software space back through the simulated device: the signals a host sees,
 // the checks of every step, crafted headers, time-outs, decoding without the device, and
 // the threads on which completions arrive.
+#include "sectiontablecheck.h"
 #include "stashcraftedimage.h"
 #include "stashdevicerig.h"
 
@@ -306,6 +307,11 @@ void TestStashRead::craftedTables()
     QCOMPARE(outcome.failedStep, step);
     QCOMPARE(outcome.ok, step == 0);
     QCOMPARE(rig.device.requestLog().size(), 3 + sectionRequests);
+    // A table beyond the bounds is told apart from damage by the table it left.
+    const bool beyond = fixture == "bound" || fixture == "names" || fixture == "host bound";
+    QCOMPARE(SectionTableCheck::beyondLimits(rig.handler.sectionList(), rig.handler.readLimits())
+                 .isEmpty(),
+             !beyond);
     if (step != 0)
         return;
     QCOMPARE(outcome.sections.size(), fixture == "shared" ? 3 : 1);
