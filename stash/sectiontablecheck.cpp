@@ -102,39 +102,39 @@ QString fieldProblem(const QJsonObject &properties)
 
 // Walks the object tree as a read recreates it: depth first, children in order; only
 // objects of class SectionFormat are recreated (with what lies below them), and those
-// named "SectionFormat" are the records. Stops at the first record that is not whole.
-bool walk(const QJsonObject &entry, int &index, QString &problem)
+// named "SectionFormat" are the records. One entry per record.
+void walk(const QJsonObject &entry, QStringList &problems)
 {
     for (const QJsonValue &value : entry.value(QLatin1String("children")).toArray()) {
         const QJsonObject child = value.toObject();
         if (child.value(QLatin1String("class")).toString() != QLatin1String("SectionFormat"))
             continue;
-        if (child.value(QLatin1String("name")).toString() == QLatin1String("SectionFormat")) {
-            const QString found = fieldProblem(child.value(QLatin1String("properties")).toObject());
-            if (!found.isEmpty()) {
-                problem = QStringLiteral("record #%1 %2").arg(index).arg(found);
-                return false;
-            }
-            ++index;
-        }
-        if (!walk(child, index, problem))
-            return false;
+        if (child.value(QLatin1String("name")).toString() == QLatin1String("SectionFormat"))
+            problems << fieldProblem(child.value(QLatin1String("properties")).toObject());
+        walk(child, problems);
     }
-    return true;
 }
 
 } // namespace
 
-QString SectionTableCheck::textProblem(const QByteArray &text)
+QStringList SectionTableCheck::recordProblems(const QByteArray &text)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return QString();
-    int index = 0;
-    QString problem;
-    walk(document.object().value(QLatin1String("root")).toObject(), index, problem);
-    return problem;
+    QStringList problems;
+    if (error.error == QJsonParseError::NoError && document.isObject())
+        walk(document.object().value(QLatin1String("root")).toObject(), problems);
+    return problems;
+}
+
+QString SectionTableCheck::textProblem(const QByteArray &text)
+{
+    const QStringList problems = recordProblems(text);
+    for (int i = 0; i < problems.size(); ++i) {
+        if (!problems.at(i).isEmpty())
+            return QStringLiteral("record #%1 %2").arg(i).arg(problems.at(i));
+    }
+    return QString();
 }
 
 qint64 SectionTableCheck::heldTotal(const QList<SectionFormat *> &records)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class SectionFormat;
 struct StashReadLimits;
@@ -25,6 +26,9 @@ public:
     // write would store that default. Empty when every record is whole (or the text is no
     // table at all, which the read finds by the records it yields).
     static QString textProblem(const QByteArray &text);
+    // The same for every record: one entry per record a read recreates, in its order, empty
+    // for a whole record ("has no \"FileType\"" otherwise).
+    static QStringList recordProblems(const QByteArray &text);
     // What the records need beyond `limits`: "record #0 (...) decompresses to N bytes" or
     // "the sections decompress to N bytes in all", with `limit` set to the bound passed;
     // empty (and `limit` untouched) within them.

@@ -201,8 +201,24 @@ void warnUnchecked(const QList<SectionFormat *> &records, InspectReport &report)
                                 count == 1 ? QStringLiteral("its") : QStringLiteral("their"));
 }
 
+// The records whose fields are whole (those `unwhole` names no problem for).
+QList<SectionFormat *> wholeRecords(const QList<SectionFormat *> &records,
+                                    const QStringList &unwhole)
+{
+    QList<SectionFormat *> whole;
+    for (int i = 0; i < records.size(); ++i) {
+        if (unwhole.value(i).isEmpty())
+            whole << records.at(i);
+    }
+    return whole;
+}
+
+// Reads the table the header describes into `records`. For recovery (`salvage`), records
+// with a field missing or mistyped do not stop it: `unwhole` names their problems (by
+// record), and only the others must agree and fit the limits.
 bool readTable(const QByteArray &image, const HeaderFields &fields, const QByteArray &props,
-               StashHandler *handler, InspectReport &report, QList<SectionFormat *> &records)
+               StashHandler *handler, InspectReport &report, QList<SectionFormat *> &records,
+               bool salvage, QStringList &unwhole)
 {
     using namespace StashLayout;
     InspectCheck check { QStringLiteral("section table"), false, QString() };
@@ -254,23 +270,28 @@ bool readTable(const QByteArray &image, const HeaderFields &fields, const QByteA
         return false;
     }
     report.tableText = text;
-    const QString unwhole = SectionTableCheck::textProblem(text);
+    const QString firstUnwhole = SectionTableCheck::textProblem(text);
+    const QStringList problems = SectionTableCheck::recordProblems(text);
     StashHandler::DeserializeFileInfoData(&text, records);
     if (records.isEmpty()) {
         check.detail = QStringLiteral("holds no section records");
         report.checks << check;
         return false;
     }
-    const QString problem = unwhole.isEmpty() ? SectionTableCheck::problem(records) : unwhole;
+    const QList<SectionFormat *> whole = wholeRecords(records, salvage ? problems : QStringList());
+    const QString problem
+        = !firstUnwhole.isEmpty() && !salvage ? firstUnwhole : SectionTableCheck::problem(whole);
     if (!problem.isEmpty()) {
         check.detail = problem;
         report.checks << check;
         return false;
     }
-    if (!withinLimits(records, handler->readLimits(), check)) {
+    if (!withinLimits(whole, handler->readLimits(), check)) {
         report.checks << check;
         return false;
     }
+    if (salvage)
+        unwhole = problems;
     check.ok = true;
     check.detail += records.size() == 1 ? QStringLiteral(", 1 record")
                                         : QStringLiteral(", %1 records").arg(records.size());
@@ -506,13 +527,14 @@ InspectReport ImageInspector::run(const QByteArray &file, bool salvage) const
     QList<SectionFormat *> records;
     // The table is still checked after a bad header or uncompressed section, so that
     // one report names every damaged part it can reach.
-    bool table = readTable(image, fields, props, m_handler, report, records);
+    QStringList unwhole;
+    bool table = readTable(image, fields, props, m_handler, report, records, salvage, unwhole);
     if (!table && salvage && !report.lzmaMissing && !report.beyondLimits()) {
         // The property bytes as they stand, when their section did not check out.
         if (props.size() != StashLayout::lzmaPropsSize)
             props = image.mid(StashLayout::uncompressAddress + StashLayout::propsSizeWidth,
                               StashLayout::lzmaPropsSize);
-        table = findTable(image, props, report, records);
+        table = findTable(image, props, report, records, unwhole);
     }
     if (table) {
         report.recordCount = records.size();
@@ -520,15 +542,27 @@ InspectReport ImageInspector::run(const QByteArray &file, bool salvage) const
         SectionContext context;
         context.handler = m_handler;
         context.sectionLength = m_handler->readLimits().sectionLength;
-        for (int i = 0; i < records.size(); ++i)
-            checkSection(image, *records.at(i), i, context, report);
+        for (int i = 0; i < records.size(); ++i) {
+            if (unwhole.value(i).isEmpty()) {
+                checkSection(image, *records.at(i), i, context, report);
+                continue;
+            }
+            // Not whole: dropped by recovery, which keeps the others.
+            const QString detail = QStringLiteral("record #%1 %2").arg(i).arg(unwhole.at(i));
+            report.records << QJsonObject { { "index", i },
+                                            { "ok", false },
+                                            { "problem", detail } };
+            report.checks << InspectCheck { QStringLiteral("section record #%1").arg(i), false,
+                                            detail };
+        }
     }
     StashHandler::DeleteSectionFormatList(records);
     return report;
 }
 
 bool ImageInspector::findTable(const QByteArray &image, const QByteArray &props,
-                               InspectReport &report, QList<SectionFormat *> &records) const
+                               InspectReport &report, QList<SectionFormat *> &records,
+                               QStringList &unwhole) const
 {
     using namespace StashLayout;
     if (props.size() != lzmaPropsSize || image.size() <= fileInfoAddress)
@@ -559,11 +593,13 @@ bool ImageInspector::findTable(const QByteArray &image, const QByteArray &props,
         return false;
     text.truncate(end);
     StashHandler::DeserializeFileInfoData(&text, records);
-    if (records.isEmpty() || !SectionTableCheck::textProblem(text).isEmpty()
-        || !SectionTableCheck::problem(records).isEmpty())
+    const QStringList problems = SectionTableCheck::recordProblems(text);
+    const QList<SectionFormat *> whole = wholeRecords(records, problems);
+    if (records.isEmpty() || !SectionTableCheck::problem(whole).isEmpty())
         return false;
+    unwhole = problems;
     InspectCheck check { QStringLiteral("section table"), false, QString() };
-    if (!withinLimits(records, m_handler->readLimits(), check)) {
+    if (!withinLimits(whole, m_handler->readLimits(), check)) {
         // Kept from recovery whole: no section is dropped for its size.
         report.checks << check;
         return false;

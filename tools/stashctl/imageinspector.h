@@ -70,13 +70,14 @@ public:
     // The same, for recovery: when the header does not describe a sound table (an image
     // whose header was written and the rest not), the table is sought at its offset by
     // its stream, decompressed as far as it goes and cut where its JSON ends. The
-    // sections of that table are checked as usual.
+    // sections of that table are checked as usual; a record with a field missing or
+    // mistyped fails its own check and leaves the others to be checked.
     InspectReport salvage(const QByteArray &image) const;
 
 private:
     InspectReport run(const QByteArray &image, bool salvage) const;
     bool findTable(const QByteArray &image, const QByteArray &props, InspectReport &report,
-                   QList<SectionFormat *> &records) const;
+                   QList<SectionFormat *> &records, QStringList &unwhole) const;
 
     StashHandler *m_handler;
     qint64 m_deviceSize;

@@ -74,6 +74,7 @@ private slots:
     void sizeBounds_data();
     void sizeBounds();
     void uncheckedRecords();
+    void recoveryDropsUnwholeRecordOnly();
     void wrongMagicIsAWarning();
     void readReplacesLinks();
     void forceRecovers_data();
@@ -643,6 +644,38 @@ void TestStashctl::sizeBounds()
         QVERIFY(!QFile::exists(path("out/A")) && !QFile::exists(path("out/T0")));
         QCOMPARE(readFile("dev.bin"), image);
     }
+}
+
+// A record with a field missing is refused by read, but recovery drops that record only.
+void TestStashctl::recoveryDropsUnwholeRecordOnly()
+{
+    StashHandler handler;
+    QList<StashTestData::CraftedRecord> records { StashTestData::crafted("A", "1", 8192,
+                                                                         sample(4, 5000)) };
+    QByteArray stream;
+    QVERIFY(handler.CompressData(records[0].data, &stream));
+    records << StashTestData::crafted("B", "1", 8192 + stream.size(), sample(5, 3000));
+    writeFile("dev.bin", StashTestData::craftImage(handler, records, [](const QByteArray &text) {
+                  return StashTestData::withField(text, 0, "Version", QJsonValue());
+              }));
+    QCOMPARE(stashctl({ "read", "dev.bin", "out" }).code, 5);
+    const Run salvage = stashctl({ "read", "--salvage", "dev.bin", "out" });
+    QCOMPARE(salvage.code, 5);
+    QVERIFY2(salvage.out.contains("dropped section record #0: record #0 has \"Version\" as null"),
+             qPrintable(salvage.out));
+    QVERIFY2(salvage.err.contains("salvaged 1 of 2 records"), qPrintable(salvage.err));
+    QVERIFY(!QFile::exists(path("out/A")));
+    QCOMPARE(readFile("out/B"), sample(5, 3000));
+
+    writeFile("n.bin", sample(6, 100));
+    const Run force = stashctl({ "write", "--force", "dev.bin", "N", "1", "n.bin" });
+    QCOMPARE(force.code, 0);
+    QVERIFY2(force.out.contains("kept section \"B\" version \"1\""), qPrintable(force.out));
+    QVERIFY2(force.out.contains("dropped section record #0"), qPrintable(force.out));
+    const Run read = stashctl({ "read", "dev.bin", "again" });
+    QCOMPARE(read.code, 0);
+    QCOMPARE(readFile("again/B"), sample(5, 3000));
+    QCOMPARE(readFile("again/N"), sample(6, 100));
 }
 
 // Records without DataCrc32, as the first release wrote them: inspect warns that their data
