@@ -7,6 +7,7 @@
 #include "softspacetypever.h"
 #include "stashhandle_export.h"
 #include "stashlayout.h"
+#include "stashreadlimits.h"
 
 #include <QByteArray>
 #include <QList>
@@ -104,7 +105,7 @@ public:
     bool CompressData(QByteArray source, QByteArray *target);
     // Decompresses `*source`, expecting `targetLength` bytes, with the given property
     // bytes. False, with `*target` unchanged, for a missing library, a failed call, or
-    // a `targetLength` above StashLayout::maxDataLength.
+    // a `targetLength` above the section bound of readLimits().
     bool DecompressData(QByteArray *source, QByteArray *target, unsigned int targetLength,
                         const unsigned char *properties, unsigned int propertiesSize);
     // The same for a section's stream: true only when all of `*source` is one stream that
@@ -248,6 +249,20 @@ public:
     // 0 (the default) sends each part in one request.
     void setRequestSizeLimit(int bytes);
     int requestSizeLimit() const;
+    // What a read accepts, checked against the section table before any section is read,
+    // and what a build stores (so that it can be read back with the same limits). A table
+    // beyond them fails the read at step 3, as a table that cannot be read does; the table
+    // read stays in sectionList(), so SectionTableCheck::beyondLimits(sectionList(),
+    // readLimits()) tells the two apart. Defaults: 256 MiB a section, 1 GiB in all
+    // (StashReadLimits). Bounds below 1 count as 1.
+    void setReadLimits(const StashReadLimits &limits);
+    StashReadLimits readLimits() const;
+    // Whether a read keeps every section's decompressed data for the result list (the
+    // default). Off, each type's data go out through signal_sectionRead only and are not
+    // kept, so that a read holds about one section at a time beside the compressed ones; the
+    // result list at full success is then empty (signal_readFinished tells the success).
+    void setKeepReadSections(bool keep);
+    bool keepReadSections() const;
 
 signals:
     // The step results of one write sequence, emitted once per sequence.
@@ -269,6 +284,10 @@ signals:
     // and the total the sequence is known to need (a write knows it from the start, its
     // read-back included; a read learns it from the header and the table).
     void signal_sequenceProgress(qint64 done, qint64 total);
+    // Once per type during a read, as soon as the type's first record has checked out, in
+    // table order: its decompressed data, valid during the call. A read that fails later has
+    // still reported the types before; only signal_readFinished(true, 0) vouches for all.
+    void signal_sectionRead(const QString &type, const QByteArray &data);
 
 private slots:
     void slot_headerWriteComplete(void *sender, PackageBase *packegeWriteData);
@@ -337,6 +356,8 @@ private:
     void failRead(int step, bool emptySignal);
     void failReadLater(int step);
     void finishReadSuccess();
+    // Drops what a read that keeps no sections remembers of them.
+    void forgetReadSections();
     int readPropsCount() const;
     QByteArray sectionProps(const SectionFormat *record) const;
     // The first record before `index` at the same address with the same length, or null.

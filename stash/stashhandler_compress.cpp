@@ -1,6 +1,9 @@
 // StashHandler: the LZMA library and the compression operations.
 #include "stashhandler.h"
 
+#include "stashhandler_p.h"
+#include "stashtransfer.h"
+
 #include "lzmalocator.h"
 #include "stashlog.h"
 
@@ -134,7 +137,9 @@ bool StashHandler::decompress(QByteArray *source, QByteArray *target, unsigned i
 {
     if (!source || !target || !properties || !isLzmaLoaded())
         return false;
-    if (targetLength > StashLayout::maxDataLength) {
+    // The table's text has its own bound, checked by the callers.
+    if (qint64(targetLength)
+        > qMax(d->readLimits.sectionLength, qint64(StashLayout::maxTableTextLength))) {
         qCDebug(lcStash) << "refusing to decompress to" << targetLength << "bytes";
         return false;
     }

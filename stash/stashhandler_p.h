@@ -5,8 +5,12 @@
 // everything it gained since lives here, behind its one private pointer: a new field is
 // added to this class (with its default) and never to StashHandler itself.
 #include "stashhandler.h"
+#include "stashreadlimits.h"
 #include "stashtransfer.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -27,4 +31,22 @@ public:
     // Why the last build of the image (writesoftspace, writesoftspaceList) was refused;
     // empty after one that succeeded.
     QString lastError;
+
+    // What a read accepts and whether it keeps the sections (setReadLimits(),
+    // setKeepReadSections()).
+    StashReadLimits readLimits;
+    bool keepReadSections = true;
+    // A read that keeps no sections: the last stream read and its data (shared by the next
+    // record at its address and length), the CRC-32 of each type's data where the type has
+    // several records, and those types.
+    struct LastRead {
+        qint64 addr = -1;
+        qint64 length = -1;
+        QByteArray stream;
+        QByteArray data;
+        QString crc;
+    };
+    LastRead lastRead;
+    QHash<QString, QString> readTypeCrc;
+    QSet<QString> typesListedTwice;
 };

@@ -8,10 +8,12 @@
 #include "sectiontablecheck.h"
 #include "stashhandler_p.h"
 #include "stashlog.h"
+#include "stashpartcheck.h"
 #include "stashrequest.h"
 #include "tgprotocolparser.h"
 
 #include <QMetaObject>
+#include <QSet>
 
 #include <limits>
 #include <memory>
@@ -56,6 +58,34 @@ bool answered(PackageBase *package, const QString &tag, const QByteArray &reply)
 
 } // namespace
 
+void StashHandler::setReadLimits(const StashReadLimits &limits)
+{
+    d->readLimits.sectionLength = qMax<qint64>(1, limits.sectionLength);
+    d->readLimits.totalLength = qMax<qint64>(1, limits.totalLength);
+}
+
+StashReadLimits StashHandler::readLimits() const
+{
+    return d->readLimits;
+}
+
+void StashHandler::setKeepReadSections(bool keep)
+{
+    d->keepReadSections = keep;
+}
+
+bool StashHandler::keepReadSections() const
+{
+    return d->keepReadSections;
+}
+
+void StashHandler::forgetReadSections()
+{
+    d->lastRead = {};
+    d->readTypeCrc.clear();
+    d->typesListedTwice.clear();
+}
+
 void StashHandler::readsoftspace()
 {
     if (isSequenceRunning()) {
@@ -96,7 +126,7 @@ void StashHandler::ReadUncompressData(DevKeyInfo &key)
 void StashHandler::ReadCompressedFileInfoData(DevKeyInfo &key)
 {
     const quint32 length = StashRequest::fieldValue(fileInfoLength);
-    if (length > StashLayout::maxDataLength
+    if (length > StashLayout::maxTableTextLength
         || !sendReadRequest(key, readFileInfoTag, StashLayout::fileInfoAddress, length ? length : 1,
                             &StashHandler::slot_compressFileInfoDataReadComplete))
         failReadLater(fileInfoStep);
@@ -110,7 +140,10 @@ void StashHandler::ReadCompressedFileData(DevKeyInfo &key)
         for (const SectionFormat *each : qAsConst(sections))
             addToTotal(each->getDestLength());
     }
-    if (!record || length > qint64(StashLayout::maxDataLength)
+    // A stream is at most a little longer than its data (LZMA's worst case is below 1/64).
+    const qint64 longestStream
+        = d->readLimits.sectionLength + d->readLimits.sectionLength / 64 + 4096;
+    if (!record || length > longestStream
         || !sendReadRequest(key, readFileTag, qint64(record->getAddr()) - StashLayout::spaceBase,
                             length, &StashHandler::slot_compressFileDataReadComplete))
         failReadLater(sectionStep + sectionIndex);
@@ -136,6 +169,7 @@ void StashHandler::failRead(int step, bool emptySignal)
     qCDebug(lcStash) << "read failed at step" << step;
     runningSequence = Sequence::Idle;
     endTransfer();
+    forgetReadSections();
     if (emptySignal)
         emit signal_retureReadResult(QList<QByteArray *>());
     emit signal_readFinished(false, step);
@@ -153,6 +187,7 @@ void StashHandler::finishReadSuccess()
 {
     runningSequence = Sequence::Idle;
     endTransfer();
+    forgetReadSections();
     emit signal_retureReadResult(mapFileData.values());
     emit signal_readFinished(true, 0);
 }
@@ -210,7 +245,7 @@ void StashHandler::slot_uncompressDataReadComplete(void *sender, PackageBase *pa
     } else if (sum16(d) != StashRequest::fieldValue(uncompressCheck)) {
         failRead(uncompressStep, false);
     } else if (quint32(d.size()) != StashRequest::fieldValue(uncompressLength)
-               || d.size() < uncompressMinimum
+               || !StashPartCheck::uncompressLengthProblem(d.size()).isEmpty()
                || StashRequest::fieldValue(d.left(StashLayout::propsSizeWidth))
                    > quint32(StashLayout::lzmaPropsSize)) {
         failRead(uncompressStep, true);
@@ -232,7 +267,8 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
     if (transferGoesOn(packegeReadData)) {
         // sent again after a failure
     } else if (!answered(packegeReadData, readFileInfoTag, d) || !key
-               || quint32(d.size()) != StashRequest::fieldValue(fileInfoLength)) {
+               || quint32(d.size()) != StashRequest::fieldValue(fileInfoLength)
+               || !StashPartCheck::fileInfoLengthProblem(d.size()).isEmpty()) {
         failRead(fileInfoStep, true);
     } else if (sum16(d) != StashRequest::fieldValue(fileInfoCheck)) {
         failRead(fileInfoStep, false);
@@ -244,10 +280,15 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
         QByteArray text;
         DecompressData(&d, &text, StashRequest::fieldValue(fileInfoTextLength), bytesOf(propsBytes),
                        static_cast<unsigned int>(count));
+        // A record with a field missing or mistyped would read with the field's default.
+        QString problem = SectionTableCheck::textProblem(text);
         DeserializeFileInfoData(&text, sections);
-        // Records that cannot describe one image, or that decompress beyond the bound,
-        // are refused before any section is read.
-        const QString problem = SectionTableCheck::problem(sections);
+        // Records that cannot describe one image, or that decompress beyond what this
+        // reader accepts, are refused before any section is read.
+        if (problem.isEmpty())
+            problem = SectionTableCheck::problem(sections);
+        if (problem.isEmpty())
+            problem = SectionTableCheck::beyondLimits(sections, this->d->readLimits);
         if (!problem.isEmpty())
             qCDebug(lcStash) << "section table refused:" << problem;
         if (sections.isEmpty() || !problem.isEmpty()) {
@@ -255,6 +296,13 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
         } else {
             DeleteDataInMapFileData();
             DeleteDataInMapFileDataCompress();
+            forgetReadSections();
+            QSet<QString> seen;
+            for (const SectionFormat *record : qAsConst(sections)) {
+                if (seen.contains(record->getFileType()))
+                    this->d->typesListedTwice.insert(record->getFileType());
+                seen.insert(record->getFileType());
+            }
             sectionIndex = 0;
             ReadCompressedFileData(*key);
             emit signal_retureReadResult(QList<QByteArray *>());
@@ -281,19 +329,38 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
         failRead(step, true);
     } else {
         const QString type = record->getFileType();
+        StashHandlerPrivate &t = *this->d; // "d" below is the section read
+        const bool keep = t.keepReadSections;
         // A section is decompressed once however many records list it: a later record at
-        // the address and length of an earlier one, with the same bytes, shares its data.
+        // the address and length of an earlier one, with the same bytes, shares its data
+        // (kept per type, or, when sections are not kept, the last stream read).
         auto decoded = std::make_unique<QByteArray>();
         const SectionFormat *earlier = earlierAtPlace(sectionIndex);
-        const QByteArray *earlierStream
-            = earlier ? mapFileDataCompress.value(earlier->getFileType(), nullptr) : nullptr;
-        const QByteArray *earlierData
-            = earlier ? mapFileData.value(earlier->getFileType(), nullptr) : nullptr;
+        const QByteArray *earlierStream = nullptr;
+        const QByteArray *earlierData = nullptr;
+        QString earlierCrc;
+        if (keep && earlier) {
+            earlierStream = mapFileDataCompress.value(earlier->getFileType(), nullptr);
+            earlierData = mapFileData.value(earlier->getFileType(), nullptr);
+            earlierCrc = earlier->getDataCrc32();
+        } else if (!keep && t.lastRead.addr == record->getAddr()
+                   && t.lastRead.length == record->getDestLength()) {
+            earlierStream = &t.lastRead.stream;
+            earlierData = &t.lastRead.data;
+            earlierCrc = t.lastRead.crc;
+        } else if (!keep) {
+            t.lastRead = {}; // freed before the next section is decompressed
+        }
         bool decompressed = false;
+        // Checked already: the earlier record's data passed its own strong check.
+        bool checked = false;
+        QString crc; // of the decompressed data, once computed
         if (earlierStream && earlierData && *earlierStream == d) {
             d = *earlierStream;
             *decoded = *earlierData;
             decompressed = true;
+            crc = earlierCrc;
+            checked = record->getDataCrc32().isEmpty() || record->getDataCrc32() == earlierCrc;
         } else {
             // A section that does not decompress to its length, or whose stream does not
             // end at its stored length, is a failed read, not an empty section.
@@ -305,19 +372,38 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
         }
         // The strong check, when the table has one; records of one type share one entry,
         // so they must all hold the same data.
+        if (decompressed && !checked && !record->getDataCrc32().isEmpty()) {
+            crc = DataCheck::text(*decoded);
+            decompressed = record->getDataCrc32() == crc;
+        }
         const QByteArray *sameType = mapFileData.value(type, nullptr);
-        if (decompressed && !record->getDataCrc32().isEmpty()
-            && record->getDataCrc32() != DataCheck::text(*decoded))
+        if (decompressed && sameType && !sameType->isSharedWith(*decoded) && *sameType != *decoded)
             decompressed = false;
-        if (decompressed && sameType && *sameType != *decoded)
-            decompressed = false;
+        const bool firstOfType = !mapFileDataCompress.contains(type);
+        if (decompressed && !keep && t.readTypeCrc.contains(type)) {
+            if (crc.isEmpty())
+                crc = DataCheck::text(*decoded);
+            decompressed = t.readTypeCrc.value(type) == crc;
+        }
         delete mapFileDataCompress.value(type, nullptr);
         mapFileDataCompress.insert(type, new QByteArray(d));
         if (!decompressed) {
             failRead(step, true);
         } else {
-            delete mapFileData.value(type, nullptr);
-            mapFileData.insert(type, decoded.release());
+            if (firstOfType)
+                emit signal_sectionRead(type, *decoded);
+            if (keep) {
+                delete mapFileData.value(type, nullptr);
+                mapFileData.insert(type, decoded.release());
+            } else {
+                // Later records of the type are compared by their data's CRC-32.
+                if (firstOfType && t.typesListedTwice.contains(type)) {
+                    if (crc.isEmpty())
+                        crc = DataCheck::text(*decoded);
+                    t.readTypeCrc.insert(type, crc);
+                }
+                t.lastRead = { record->getAddr(), record->getDestLength(), d, *decoded, crc };
+            }
             ++sectionIndex;
             if (sectionIndex < sections.size())
                 ReadCompressedFileData(*key);

@@ -6,6 +6,7 @@
 #include "sectiontablecheck.h"
 #include "serializetojson.h"
 #include "stashlog.h"
+#include "stashtransfer.h"
 
 #include <algorithm>
 #include <climits>
@@ -91,17 +92,16 @@ bool StashHandler::ConstructFileInfoData()
 
 bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *data, bool update)
 {
-    if (!data || data->isEmpty()
-        || static_cast<unsigned int>(data->size()) > StashLayout::maxDataLength)
+    if (!data || data->isEmpty() || data->size() > d->readLimits.sectionLength)
         return false;
     // An update of a missing record would replace the type's data under records that
     // still describe the old data.
     if (update && !findRecord(type, version))
         return false;
-    // The image must stay readable: within the bound of what an image decompresses to.
+    // The image must stay readable: within what a reader with these limits accepts.
     const qint64 total
         = SectionTableCheck::totalAfterStoring(sections, type, !update, data->size());
-    if (total > qint64(StashLayout::maxImageDataLength)) {
+    if (total > d->readLimits.totalLength) {
         qCDebug(lcStash) << "section" << type << "refused: the image would decompress to" << total
                          << "bytes";
         return false;
@@ -134,14 +134,10 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     // Records of one type share its one data entry, so every one of them must
     // describe the data now stored, or reading it back fails at its checksum.
     for (SectionFormat *record : qAsConst(sections)) {
-        if (record->getFileType() != type) {
-            // Records read from a table without the strong check get it from their data.
-            const QByteArray *decoded = mapFileData.value(record->getFileType(), nullptr);
-            if (record->getDataCrc32().isEmpty() && decoded
-                && decoded->size() == record->getSrcLength())
-                record->setDataCrc32(DataCheck::text(*decoded));
+        // Records read from a table without the strong check keep none: their data were
+        // checked by the 16-bit sum only, and a check computed now would vouch for them.
+        if (record->getFileType() != type)
             continue;
-        }
         record->setSrcLength(currentRecord.getSrcLength());
         record->setDestLength(currentRecord.getDestLength());
         record->setCheckSum(currentRecord.getCheckSum());

@@ -4,6 +4,7 @@
 #include "lvnservermessageproxy.h"
 #include "stashhandler_p.h"
 #include "stashlog.h"
+#include "stashpartcheck.h"
 #include "stashrequest.h"
 #include "tgprotocolparser.h"
 
@@ -56,10 +57,11 @@ QString StashHandler::unwritableReason(const QByteArray &header) const
         return QStringLiteral("the image was never built");
     if (header.isEmpty() || header.size() > headLength)
         return QStringLiteral("a header of %1 bytes").arg(header.size());
-    // Longer parts would be overwritten by the parts written after them.
-    if (uncompressImage->isEmpty() || uncompressImage->size() > uncompressRoom)
+    // Longer parts would be overwritten by the parts written after them; the rule is the
+    // one every reader applies.
+    if (!StashPartCheck::uncompressLengthProblem(uncompressImage->size()).isEmpty())
         return QStringLiteral("an uncompressed section of %1 bytes").arg(uncompressImage->size());
-    if (fileInfoImage->isEmpty() || fileInfoImage->size() > fileInfoRoom)
+    if (!StashPartCheck::fileInfoLengthProblem(fileInfoImage->size()).isEmpty())
         return QStringLiteral("a section table of %1 bytes").arg(fileInfoImage->size());
     return QString();
 }

@@ -43,14 +43,11 @@ constexpr int lzmaPropsSize = 5;
 // sum16 starts from this value; it is also the checksum of no bytes.
 constexpr unsigned int checksumSeed = 0x55AA;
 
-// Largest total decompressed length of an image: the SrcLength of its distinct sections
-// (one per address and length) added up. A space holds 16 MiB of compressed data; four
-// times that is far more than its sections meaningfully decompress to, and far below
-// the memory of the machines reading it. A table beyond it is a damaged table.
-constexpr unsigned int maxImageDataLength = 64u * 1024 * 1024;
-// Largest decompressed length accepted for one section, and so the largest section that
-// can be stored: a whole image's worth.
-constexpr unsigned int maxDataLength = maxImageDataLength;
+// Default bounds of what a reader accepts (StashReadLimits) and of what a build stores, so
+// that what is written can be read back with the defaults: one section decompresses to at
+// most 256 MiB, as the first release read, and an image to at most 1 GiB in all.
+constexpr unsigned int maxImageDataLength = 1024u * 1024 * 1024;
+constexpr unsigned int maxDataLength = 256u * 1024 * 1024;
 // Largest JSON text accepted for the section table (its 7168 compressed bytes could
 // otherwise expand to hundreds of megabytes).
 constexpr unsigned int maxTableTextLength = 4u * 1024 * 1024;

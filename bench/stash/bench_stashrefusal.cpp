@@ -2,7 +2,9 @@
 // stream of 256 MiB of zeros under hundreds of type names, refused at its table; beside
 // "ReadSoundImage", the read of a sound image of one 1 MiB section. Figures: time per read
 // and its peak resident memory ("peak_rss"). Also the strong check of section data:
-// "Crc32" of 16 MiB beside "Memcpy" of the same bytes.
+// "Crc32" of 16 MiB beside "Memcpy" of the same bytes. "ReadSharedStream/16": one stream of
+// 4 MiB listed under 16 type names, beside its floor "ReadSharedStream/1", the same stream under
+// one name: each distinct stream is decompressed and checked once, so the names add little.
 #include "benchdata.h"
 #include "datacheck.h"
 #include "lvnservermessageproxy.h"
@@ -26,6 +28,7 @@ constexpr int hostileNames = 300;
 constexpr int hostileLength = 256 * 1024 * 1024;
 constexpr int soundLength = 1 << 20;
 constexpr int checkLength = 16 * 1024 * 1024;
+constexpr int sharedLength = 4 * 1024 * 1024;
 
 struct Rig {
     SimulatedDevice device { 4 * 1024 * 1024 };
@@ -125,6 +128,21 @@ void BM_ReadSoundImage(benchmark::State &state)
     measureRead(state, sharedStreamImage(handler, BenchData::imageBytes(soundLength), 1), 0);
 }
 
+void BM_ReadSharedStream(benchmark::State &state)
+{
+    StashHandler handler;
+    const QByteArray data = BenchData::imageBytes(sharedLength);
+    QByteArray stream;
+    QList<StashTestData::CraftedRecord> records;
+    for (int i = 0; i < state.range(0) && handler.CompressData(data, &stream); ++i) {
+        records << StashTestData::crafted(QStringLiteral("T%1").arg(i, 4, 10, QChar('0')),
+                                          QStringLiteral("1"), 8192, data);
+        records.last().stream = stream;
+    }
+    measureRead(state,
+                records.isEmpty() ? QByteArray() : StashTestData::craftImage(handler, records), 0);
+}
+
 void BM_Crc32(benchmark::State &state)
 {
     const QByteArray data = BenchData::imageBytes(checkLength);
@@ -148,6 +166,7 @@ void BM_Memcpy(benchmark::State &state)
 
 BENCHMARK(BM_ReadHostileImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadSoundImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadSharedStream)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Crc32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,10 @@
 
 #if defined(LZMALIB_WITH_LIBLZMA)
 #include <lzma.h>
+/* LZMA_FILTER_LZMA1EXT came with liblzma 5.4; an older one leaves the SDK to encode. */
+#if LZMA_VERSION < 50040000
+#undef LZMALIB_WITH_LIBLZMA
+#endif
 #endif
 
 #if defined(_WIN32)

@@ -8,7 +8,12 @@
 #include "stashhandler.h"
 #include "stashtestdata.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
+
+#include <functional>
 
 namespace StashTestData {
 
@@ -43,9 +48,32 @@ inline QByteArray littleEndianBytes(quint32 value, int width)
     return bytes;
 }
 
+// The table text with property `field` of record `index` set to `value`, or removed when
+// `value` is undefined.
+inline QByteArray withField(const QByteArray &text, int index, const QString &field,
+                            const QJsonValue &value)
+{
+    QJsonObject top = QJsonDocument::fromJson(text).object();
+    QJsonObject root = top.value("root").toObject();
+    QJsonArray children = root.value("children").toArray();
+    QJsonObject record = children.at(index).toObject();
+    QJsonObject properties = record.value("properties").toObject();
+    if (value.isUndefined())
+        properties.remove(field);
+    else
+        properties.insert(field, value);
+    record.insert("properties", properties);
+    children.replace(index, record);
+    root.insert("children", children);
+    top.insert("root", root);
+    return QJsonDocument(top).toJson(QJsonDocument::Compact);
+}
+
 // Header, uncompressed section, compressed table and every record's stream. A record
-// whose offset and stream equal an earlier one's shares its bytes.
-inline QByteArray craftImage(StashHandler &handler, const QList<CraftedRecord> &records)
+// whose offset and stream equal an earlier one's shares its bytes. `editText`, when given,
+// changes the table's JSON text before it is compressed.
+inline QByteArray craftImage(StashHandler &handler, const QList<CraftedRecord> &records,
+                             const std::function<QByteArray(const QByteArray &)> &editText = {})
 {
     QByteArray image(8192, '\0');
     QList<SectionFormat *> table;
@@ -74,6 +102,8 @@ inline QByteArray craftImage(StashHandler &handler, const QList<CraftedRecord> &
     QByteArray text;
     StashHandler::SerializeFileInfoData(table, &text);
     StashHandler::DeleteSectionFormatList(table);
+    if (editText)
+        text = editText(text);
     QByteArray compressedTable;
     if (!handler.CompressData(text, &compressedTable))
         return QByteArray();

@@ -41,6 +41,7 @@ struct DeviceRig {
 struct ReadOutcome {
     QStringList signalOrder;
     QList<QByteArray> sections; // copies of the arrays of the list, if one came
+    QList<QPair<QString, QByteArray>> reported; // signal_sectionRead, in order
     int finishedCount = 0;
     bool ok = false;
     int failedStep = -1;
@@ -63,6 +64,11 @@ ReadOutcome runReadWith(StashHandler &handler, Start start, int timeoutMs = 5000
             for (const QByteArray *array : list)
                 outcome.sections << (array ? *array : QByteArray("<null>"));
         });
+    const QMetaObject::Connection sections
+        = QObject::connect(&handler, &StashHandler::signal_sectionRead,
+                           [&](const QString &type, const QByteArray &data) {
+                               outcome.reported << qMakePair(type, data);
+                           });
     const QMetaObject::Connection finished = QObject::connect(
         &handler, &StashHandler::signal_readFinished, [&](bool ok, int failedStep) {
             outcome.signalOrder << QStringLiteral("F");
@@ -87,6 +93,7 @@ ReadOutcome runReadWith(StashHandler &handler, Start start, int timeoutMs = 5000
     // Whatever is queued already would show up here as a second report.
     QCoreApplication::processEvents();
     QObject::disconnect(results);
+    QObject::disconnect(sections);
     QObject::disconnect(finished);
     return outcome;
 }

@@ -2,6 +2,7 @@
 // and an independent decoder (xz-utils' liblzma) reading back a whole image.
 #include "datacheck.h"
 #include "sectiontablecheck.h"
+#include "stashcraftedimage.h"
 #include "stashhandler.h"
 #include "stashtestdata.h"
 #include "xzreference.h"
@@ -118,6 +119,8 @@ private slots:
     void decompressedTotal();
     void tableRoom_data();
     void tableRoom();
+    void recordFieldsWhole_data();
+    void recordFieldsWhole();
 };
 
 void TestSectionTable::recordDefaults()
@@ -506,25 +509,31 @@ void TestSectionTable::dataCheckInRecords()
     StashHandler::DeleteSectionFormatList(records);
 }
 
-// The decompressed total counts each address and length once; what a build would hold
-// counts every record, as each gets its own copy.
+// The decompressed total counts each address and length once, the held total each type once
+// (one array is held and written per type); what a build would hold counts every record, as
+// each gets its own copy. A reader's bound applies to the larger of the first two.
 void TestSectionTable::decompressedTotal_data()
 {
     QTest::addColumn<QString>("layout"); // type@address:SrcLength, comma-separated
     QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("held");
     QTest::addColumn<qint64>("afterStoringA"); // 100 bytes stored as type A, replacing
-    QTest::addColumn<bool>("beyondWith40MiB"); // every SrcLength 40 MiB: beyond the bound
-    QTest::newRow("two sections") << "A@0:10,B@50:20" << qint64(30) << qint64(120) << true;
+    QTest::addColumn<bool>("beyondWith40MiB"); // every SrcLength 40 MiB, a bound of 64 MiB
+    QTest::newRow("two sections") << "A@0:10,B@50:20" << qint64(30) << qint64(30) << qint64(120)
+                                  << true;
     QTest::newRow("one stream under two names")
-        << "A@0:10,B@0:10" << qint64(10) << qint64(110) << false;
+        << "A@0:10,B@0:10" << qint64(10) << qint64(20) << qint64(110) << true;
+    QTest::newRow("one stream under one name")
+        << "A@0:10" << qint64(10) << qint64(10) << qint64(100) << false;
     QTest::newRow("one type at two addresses")
-        << "A@0:10,A@50:10" << qint64(20) << qint64(200) << true;
+        << "A@0:10,A@50:10" << qint64(20) << qint64(10) << qint64(200) << true;
 }
 
 void TestSectionTable::decompressedTotal()
 {
     QFETCH(QString, layout);
     QFETCH(qint64, total);
+    QFETCH(qint64, held);
     QFETCH(qint64, afterStoringA);
     QFETCH(bool, beyondWith40MiB);
     QList<SectionFormat *> records;
@@ -536,12 +545,73 @@ void TestSectionTable::decompressedTotal()
         records << record;
     }
     QCOMPARE(SectionTableCheck::decompressedTotal(records), total);
+    QCOMPARE(SectionTableCheck::heldTotal(records), held);
     QCOMPARE(SectionTableCheck::totalAfterStoring(records, typeA, false, 100), afterStoringA);
     QVERIFY(SectionTableCheck::problem(records).isEmpty());
+    QVERIFY(SectionTableCheck::beyondLimits(records, StashReadLimits()).isEmpty());
     for (SectionFormat *record : qAsConst(records))
         record->setSrcLength(40 * 1024 * 1024);
-    QCOMPARE(SectionTableCheck::problem(records).contains("an image may hold"), beyondWith40MiB);
+    const StashReadLimits limits { 256 * 1024 * 1024, 64 * 1024 * 1024 };
+    qint64 limit = 0;
+    const QString beyond = SectionTableCheck::beyondLimits(records, limits, &limit);
+    QCOMPARE(!beyond.isEmpty(), beyondWith40MiB);
+    QCOMPARE(limit, beyondWith40MiB ? limits.totalLength : 0);
+    if (beyondWith40MiB)
+        QVERIFY2(beyond.contains("in all"), qPrintable(beyond));
+    // Beyond the bound of one section, the record is named.
+    QCOMPARE(SectionTableCheck::beyondLimits(records, StashReadLimits::upTo(40 * 1024 * 1024 - 1),
+                                             &limit),
+             QStringLiteral("record #0 (\"%1\" version \"1000\") decompresses to 41943040 bytes")
+                 .arg(records.first()->getFileType()));
+    QCOMPARE(limit, qint64(40 * 1024 * 1024 - 1));
     StashHandler::DeleteSectionFormatList(records);
+}
+
+// A record whose field is missing or of another kind is named with the field: read with the
+// field's default it would be another section. Only DataCrc32 may be missing (tables of the
+// first release have none).
+void TestSectionTable::recordFieldsWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QJsonValue>("value"); // undefined: removed
+    QTest::addColumn<QString>("problem");
+    const QJsonValue removed(QJsonValue::Undefined);
+    QTest::newRow("whole") << "" << removed << "";
+    QTest::newRow("no FileType") << "FileType" << removed << "record #1 has no \"FileType\"";
+    QTest::newRow("no Version") << "Version" << removed << "record #1 has no \"Version\"";
+    QTest::newRow("no CheckSum") << "CheckSum" << removed << "record #1 has no \"CheckSum\"";
+    QTest::newRow("Version a number")
+        << "Version" << QJsonValue(5) << "record #1 has \"Version\" as the number 5, not a text";
+    QTest::newRow("Addr a text") << "Addr" << QJsonValue("8192")
+                                 << "record #1 has \"Addr\" as a text, not a whole number";
+    QTest::newRow("SrcLength a fraction")
+        << "SrcLength" << QJsonValue(1.5)
+        << "record #1 has \"SrcLength\" as the number 1.5, not a whole number";
+    QTest::newRow("CheckSum beyond 16 bits")
+        << "CheckSum" << QJsonValue(70000)
+        << "record #1 has \"CheckSum\" as the number 70000, not a number from 0 to 65535";
+    QTest::newRow("DecompressProps null")
+        << "DecompressProps" << QJsonValue(QJsonValue::Null)
+        << "record #1 has \"DecompressProps\" as null, not a text";
+    QTest::newRow("DataCrc32 a number")
+        << "DataCrc32" << QJsonValue(5)
+        << "record #1 has \"DataCrc32\" as the number 5, not a text";
+    QTest::newRow("no DataCrc32") << "DataCrc32" << removed << "";
+}
+
+void TestSectionTable::recordFieldsWhole()
+{
+    QFETCH(QString, field);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, problem);
+    StashHandler handler;
+    QVERIFY(handler.AddNewFileInfo(typeA, QStringLiteral("1"), textBytes(300)));
+    QVERIFY(handler.AddNewFileInfo(typeB, QStringLiteral("2"), textBytes(400)));
+    QByteArray text;
+    StashHandler::SerializeFileInfoData(handler.sectionList(), &text);
+    if (!field.isEmpty())
+        text = StashTestData::withField(text, 1, field, value);
+    QCOMPARE(SectionTableCheck::textProblem(text), problem);
 }
 
 // The table keeps a data check in each record while it has room: where the checks would

@@ -1,6 +1,7 @@
 // Reading the software space back through the simulated device: the signals a host sees,
 // the checks of every step, crafted headers, time-outs, decoding without the device, and
 // the threads on which completions arrive.
+#include "sectiontablecheck.h"
 #include "stashcraftedimage.h"
 #include "stashdevicerig.h"
 
@@ -71,6 +72,8 @@ private slots:
     void craftedImages();
     void craftedTables_data();
     void craftedTables();
+    void sectionsNotKept_data();
+    void sectionsNotKept();
     void timeOut();
     void withoutProxy();
     void decodeWithoutDevice_data();
@@ -192,6 +195,11 @@ void TestStashRead::craftedImages_data()
         << -1 << none << QByteArray::fromHex("0600") + props << 2 << 512 << 7 << "E,E,F" << 2;
     QTest::newRow("uncompressed section of 3 bytes")
         << -1 << none << QByteArray::fromHex("05005d") << 2 << 512 << 3 << "E,E,F" << 2;
+    // Longer than its room, it overlaps the table (here by the table's first byte, which a
+    // stream always has as 0): refused although its checksum holds.
+    QTest::newRow("uncompressed section of 513 bytes")
+        << -1 << none << QByteArray::fromHex("05005d00000001") + QByteArray(506, '\0') << 2 << 512
+        << 513 << "E,E,F" << 2;
 }
 
 void TestStashRead::craftedImages()
@@ -231,7 +239,12 @@ void TestStashRead::craftedTables_data()
     QTest::addColumn<int>("sectionRequests");
     QTest::newRow("one type, different data") << "conflict" << 3 << 0;
     QTest::newRow("one type, the same data twice") << "copies" << 0 << 2;
-    QTest::newRow("decompressed total beyond the bound") << "bound" << 3 << 0;
+    QTest::newRow("a section beyond the bound") << "bound" << 3 << 0;
+    QTest::newRow("one stream under 17 names of 64 MiB") << "names" << 3 << 0;
+    QTest::newRow("beyond the host's bound") << "host bound" << 3 << 0;
+    QTest::newRow("within a raised bound") << "raised bound" << 0 << 1;
+    QTest::newRow("record without FileType") << "no FileType" << 3 << 0;
+    QTest::newRow("Version a number") << "Version 5" << 3 << 0;
     QTest::newRow("table without the strong check") << "no check" << 0 << 1;
     QTest::newRow("strong check differs") << "swapped" << 4 << 1;
     QTest::newRow("stream longer than its data") << "trailing" << 4 << 1;
@@ -257,7 +270,19 @@ void TestStashRead::craftedTables()
     } else if (fixture == "copies") {
         records << crafted("A", "2", next, data);
     } else if (fixture == "bound") {
-        records[0].srcLength = 64 * 1024 * 1024 + 1;
+        records[0].srcLength = 256 * 1024 * 1024 + 1;
+    } else if (fixture == "names") {
+        records.clear();
+        for (int i = 0; i < 17; ++i) {
+            records << crafted(QStringLiteral("T%1").arg(i), "1", 8192, data);
+            records.last().srcLength = 64 * 1024 * 1024;
+        }
+    } else if (fixture == "host bound") {
+        rig.handler.setReadLimits(StashReadLimits::upTo(data.size() - 1));
+    } else if (fixture == "raised bound") {
+        rig.handler.setReadLimits(StashReadLimits::upTo(data.size()));
+    } else if (fixture.startsWith("no ") || fixture.startsWith("Version")) {
+        // edited in the text below
     } else if (fixture == "no check") {
         records[0].crc = "-";
     } else if (fixture == "swapped") {
@@ -268,7 +293,13 @@ void TestStashRead::craftedTables()
         records = { crafted("X", "1", 8192, data), crafted("Y", "1", 8192, data),
                     crafted("Z", "1", 8192, data) };
     }
-    const QByteArray image = craftImage(rig.handler, records);
+    const QByteArray image = craftImage(rig.handler, records, [&](const QByteArray &text) {
+        if (fixture == "no FileType")
+            return withField(text, 0, "FileType", QJsonValue(QJsonValue::Undefined));
+        if (fixture == "Version 5")
+            return withField(text, 0, "Version", QJsonValue(5));
+        return text;
+    });
     QVERIFY(!image.isEmpty());
     QVERIFY(rig.device.poke(0, image));
 
@@ -276,6 +307,11 @@ void TestStashRead::craftedTables()
     QCOMPARE(outcome.failedStep, step);
     QCOMPARE(outcome.ok, step == 0);
     QCOMPARE(rig.device.requestLog().size(), 3 + sectionRequests);
+    // A table beyond the bounds is told apart from damage by the table it left.
+    const bool beyond = fixture == "bound" || fixture == "names" || fixture == "host bound";
+    QCOMPARE(SectionTableCheck::beyondLimits(rig.handler.sectionList(), rig.handler.readLimits())
+                 .isEmpty(),
+             !beyond);
     if (step != 0)
         return;
     QCOMPARE(outcome.sections.size(), fixture == "shared" ? 3 : 1);
@@ -288,6 +324,65 @@ void TestStashRead::craftedTables()
         QByteArray third;
         QVERIFY(rig.handler.GetSpecFileInfo("Z", "1", third));
         QCOMPARE(first.constData(), third.constData());
+    }
+}
+
+// A read that keeps no sections reports each type once, as soon as its first record checks
+// out, with the data a keeping read returns, and holds none of them afterwards; shared
+// streams and later records of a type are checked as a keeping read checks them.
+void TestStashRead::sectionsNotKept_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("types"); // reported, in order
+    QTest::newRow("two types") << "two" << 0 << QStringList { "B", "A" };
+    QTest::newRow("one type twice") << "copies" << 0 << QStringList { "A" };
+    QTest::newRow("one stream under three names") << "shared" << 0 << QStringList { "X", "Y", "Z" };
+    QTest::newRow("strong check differs at the second") << "swapped" << 5 << QStringList { "B" };
+}
+
+void TestStashRead::sectionsNotKept()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, step);
+    QFETCH(QStringList, types);
+    const QByteArray data = textBytes(4000, 2);
+    QByteArray swapped = data;
+    swapped[100] = data.at(101);
+    swapped[101] = data.at(100);
+    for (const bool keep : { true, false }) {
+        DeviceRig rig;
+        rig.handler.setKeepReadSections(keep);
+        QByteArray stream;
+        QVERIFY(rig.handler.CompressData(data, &stream));
+        QList<CraftedRecord> records;
+        if (fixture == "two" || fixture == "swapped") {
+            records = { crafted("B", "1", 8192, dataA), crafted("A", "1", 8192 + 4096, data) };
+            if (fixture == "swapped")
+                records[1].crc = DataCheck::text(swapped);
+        } else if (fixture == "copies") {
+            records
+                = { crafted("A", "1", 8192, data), crafted("A", "2", 8192 + stream.size(), data) };
+        } else {
+            records = { crafted("X", "1", 8192, data), crafted("Y", "1", 8192, data),
+                        crafted("Z", "1", 8192, data) };
+        }
+        QVERIFY(rig.device.poke(0, craftImage(rig.handler, records)));
+        const ReadOutcome outcome = runRead(rig.handler);
+        QCOMPARE(outcome.failedStep, step);
+        QStringList reportedTypes;
+        for (const auto &section : outcome.reported) {
+            reportedTypes << section.first;
+            QCOMPARE(section.second, section.first == "B" ? dataA : data);
+        }
+        QCOMPARE(reportedTypes, types);
+        if (step != 0)
+            continue;
+        QCOMPARE(outcome.sections.size(), keep ? types.size() : 0);
+        QByteArray out;
+        QVERIFY(rig.handler.GetSpecFileInfo(types.first(), "1", out));
+        // Not kept, a section reads back as its packed record only.
+        QCOMPARE(out == (types.first() == "B" ? dataA : data), keep);
     }
 }
 

@@ -85,6 +85,7 @@ void DeviceSession::applyTransfer()
     m_handler->setRequestRetries(m_transfer.retries);
     m_handler->setVerifyAfterWrite(m_transfer.verify);
     m_handler->setRequestSizeLimit(m_transfer.requestLimit);
+    m_handler->setReadLimits(m_transfer.limits);
 }
 
 StashHandler *DeviceSession::restartHandler()
@@ -295,6 +296,8 @@ Failure DeviceSession::readFailure(int step) const
     if (file.open(QIODevice::ReadOnly)) {
         const InspectReport report
             = ImageInspector(m_handler.get(), capacity()).inspect(file.readAll());
+        if (const InspectCheck *large = report.beyondLimits())
+            return { ExitCode::TooLarge, QStringLiteral("%1: %2").arg(large->part, large->detail) };
         if (const InspectCheck *damaged = report.firstFailure())
             return { ExitCode::DamagedImage,
                      QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail) };
@@ -347,6 +350,9 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
                                       ? QStringLiteral("reading ") + stepName(emptyReports + 1)
                                       : QStringLiteral("reading sections"));
                   });
+    // A section handed out (and, by the caller, written) starts the time-out again.
+    const QMetaObject::Connection handedOut = connect(
+        m_handler.get(), &StashHandler::signal_sectionRead, this, [this]() { keepAlive(); });
     const QMetaObject::Connection finished = connect(
         m_handler.get(), &StashHandler::signal_readFinished, this, [&](bool success, int step) {
             ok = success;
@@ -359,6 +365,7 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
     const bool answered = waitFor(done);
     disconnect(progress);
     disconnect(meter);
+    disconnect(handedOut);
     disconnect(finished);
 
     if (!answered) {
@@ -390,7 +397,11 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
         section.versions << record->getVersion();
         statedLength[section.type] = record->getSrcLength();
     }
-    if (byType.size() != result.size()) {
+    const bool kept = m_handler->keepReadSections();
+    if (!kept) {
+        // Each type went out through signal_sectionRead, checked, as it was read.
+        sections = byType.values();
+    } else if (byType.size() != result.size()) {
         failure = { ExitCode::DamagedImage,
                     QStringLiteral("damaged image: %1 section types recorded, %2 read")
                         .arg(byType.size())
@@ -398,7 +409,7 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
         return false;
     }
     int index = 0;
-    for (auto it = byType.begin(); it != byType.end(); ++it, ++index) {
+    for (auto it = byType.begin(); kept && it != byType.end(); ++it, ++index) {
         it->data = result.at(index);
         if (!it->data || it->data->size() != statedLength.value(it.key())) {
             failure = { ExitCode::DamagedImage,

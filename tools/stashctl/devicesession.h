@@ -25,6 +25,8 @@ struct ReadSection {
     QString type;
     QStringList versions;
     const QByteArray *data = nullptr;
+    // Where the data were put while the read ran, when the handler kept none (data is null).
+    QString stagedFile;
 };
 
 // A simulated device kept in a file, with a StashHandler talking to it through the
@@ -59,7 +61,9 @@ public:
     qint64 capacity() const;
 
     // Reads the whole software space into the handler. A failure names the failing part,
-    // as damage when the device file's bytes show it, else as a device failure.
+    // as damage when the device file's bytes show it, else as a device failure. When the
+    // handler keeps no sections (StashHandler::setKeepReadSections), the sections' data are
+    // null: the caller takes them from signal_sectionRead.
     bool readSpace(QList<ReadSection> &sections, Failure &failure);
     // Writes the handler's built image: header, uncompressed section, table, sections;
     // then reads it back and compares, when verification is on.

@@ -14,6 +14,7 @@ enum class ExitCode : int {
     LzmaMissing = 8, // the LZMA library could not be loaded, or compression failed
     NoRoom = 9, // the section or the image does not fit the device
     DeviceBusy = 10, // another stashctl kept the device file locked for longer than --wait
+    TooLarge = 11, // the image needs more than this reader accepts (--max-size raises it)
 };
 
 // A failure with the one-line reason printed for it.

@@ -5,6 +5,8 @@
 #include "sectiontablecheck.h"
 #include "stashhandler.h"
 #include "stashlayout.h"
+#include "stashpartcheck.h"
+#include "stashreadlimits.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -124,11 +126,9 @@ bool readUncompressed(const QByteArray &image, const HeaderFields &fields, Inspe
     using namespace StashLayout;
     InspectCheck check { QStringLiteral("uncompressed section"), false, QString() };
     const qint64 length = fields.uncompressLength;
-    if (length <= propsSizeWidth + lzmaPropsSize - 1 || length > uncompressRoom) {
-        check.detail = QStringLiteral("length %1 outside %2..%3")
-                           .arg(length)
-                           .arg(propsSizeWidth + lzmaPropsSize)
-                           .arg(uncompressRoom);
+    const QString outside = StashPartCheck::uncompressLengthProblem(length);
+    if (!outside.isEmpty()) {
+        check.detail = outside;
     } else if (!holds(image, uncompressAddress, length)) {
         check.detail = QStringLiteral("%1 bytes at offset %2 lie beyond the device's %3 bytes")
                            .arg(length)
@@ -158,14 +158,74 @@ bool readUncompressed(const QByteArray &image, const HeaderFields &fields, Inspe
     return check.ok;
 }
 
+// Records beyond what this reader accepts: `check` says so, as no damage.
+bool withinLimits(const QList<SectionFormat *> &records, const StashReadLimits &limits,
+                  InspectCheck &check)
+{
+    qint64 limit = 0;
+    const QString beyond = SectionTableCheck::beyondLimits(records, limits, &limit);
+    if (beyond.isEmpty())
+        return true;
+    check.ok = false;
+    check.beyondLimits = true;
+    check.detail = QStringLiteral("%1, larger than this reader accepts (%2 bytes; --max-size "
+                                  "raises it)")
+                       .arg(beyond)
+                       .arg(limit);
+    return false;
+}
+
+// One warning naming the records without the strong check: their data are checked by the
+// 16-bit sum and the lengths only, which cannot tell two swapped bytes apart.
+void warnUnchecked(const QList<SectionFormat *> &records, InspectReport &report)
+{
+    constexpr int named = 5;
+    QStringList names;
+    int count = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        if (!records.at(i)->getDataCrc32().isEmpty())
+            continue;
+        if (count++ < named)
+            names << SectionTableCheck::recordName(records, i);
+    }
+    if (count == 0)
+        return;
+    if (count > named)
+        names << QStringLiteral("%1 more").arg(count - named);
+    report.warnings << QStringLiteral("section table: %1 without DataCrc32 (%2): %3 data are "
+                                      "checked by the 16-bit sum only, which misses swapped "
+                                      "bytes")
+                           .arg(count == 1 ? QStringLiteral("1 record")
+                                           : QStringLiteral("%1 records").arg(count),
+                                names.join(QStringLiteral(", ")),
+                                count == 1 ? QStringLiteral("its") : QStringLiteral("their"));
+}
+
+// The records whose fields are whole (those `unwhole` names no problem for).
+QList<SectionFormat *> wholeRecords(const QList<SectionFormat *> &records,
+                                    const QStringList &unwhole)
+{
+    QList<SectionFormat *> whole;
+    for (int i = 0; i < records.size(); ++i) {
+        if (unwhole.value(i).isEmpty())
+            whole << records.at(i);
+    }
+    return whole;
+}
+
+// Reads the table the header describes into `records`. For recovery (`salvage`), records
+// with a field missing or mistyped do not stop it: `unwhole` names their problems (by
+// record), and only the others must agree and fit the limits.
 bool readTable(const QByteArray &image, const HeaderFields &fields, const QByteArray &props,
-               StashHandler *handler, InspectReport &report, QList<SectionFormat *> &records)
+               StashHandler *handler, InspectReport &report, QList<SectionFormat *> &records,
+               bool salvage, QStringList &unwhole)
 {
     using namespace StashLayout;
     InspectCheck check { QStringLiteral("section table"), false, QString() };
     const qint64 length = fields.fileInfoLength;
-    if (length == 0 || length > fileInfoRoom) {
-        check.detail = QStringLiteral("length %1 outside 1..%2").arg(length).arg(fileInfoRoom);
+    const QString outside = StashPartCheck::fileInfoLengthProblem(length);
+    if (!outside.isEmpty()) {
+        check.detail = outside;
         report.checks << check;
         return false;
     }
@@ -210,18 +270,28 @@ bool readTable(const QByteArray &image, const HeaderFields &fields, const QByteA
         return false;
     }
     report.tableText = text;
+    const QString firstUnwhole = SectionTableCheck::textProblem(text);
+    const QStringList problems = SectionTableCheck::recordProblems(text);
     StashHandler::DeserializeFileInfoData(&text, records);
     if (records.isEmpty()) {
         check.detail = QStringLiteral("holds no section records");
         report.checks << check;
         return false;
     }
-    const QString problem = SectionTableCheck::problem(records);
+    const QList<SectionFormat *> whole = wholeRecords(records, salvage ? problems : QStringList());
+    const QString problem
+        = !firstUnwhole.isEmpty() && !salvage ? firstUnwhole : SectionTableCheck::problem(whole);
     if (!problem.isEmpty()) {
         check.detail = problem;
         report.checks << check;
         return false;
     }
+    if (!withinLimits(whole, handler->readLimits(), check)) {
+        report.checks << check;
+        return false;
+    }
+    if (salvage)
+        unwhole = problems;
     check.ok = true;
     check.detail += records.size() == 1 ? QStringLiteral(", 1 record")
                                         : QStringLiteral(", %1 records").arg(records.size());
@@ -244,8 +314,15 @@ QByteArray recordProps(const SectionFormat &record)
 // What the section checks of one table share: each distinct stream (address, length and
 // bytes) is decompressed once, and the data kept for each type.
 struct SectionContext {
+    // One decompressed stream: its bytes, its data and the data's CRC-32 once computed.
+    struct Decoded {
+        QByteArray stream;
+        QByteArray data;
+        QString crc;
+    };
     StashHandler *handler = nullptr;
-    QHash<QPair<qint64, qint64>, QPair<QByteArray, QByteArray>> decoded; // stream, data
+    qint64 sectionLength = 0; // the read limit of one section
+    QHash<QPair<qint64, qint64>, Decoded> decoded;
     QHash<QString, QPair<int, QByteArray>> byType; // first sound record, its data
 };
 
@@ -299,17 +376,24 @@ void checkSection(const QByteArray &image, const SectionFormat &record, int inde
             const qint64 expected = record.getSrcLength();
             const auto *properties = reinterpret_cast<const unsigned char *>(props.constData());
             const QPair<qint64, qint64> place(offset, length);
-            const auto earlier = context.decoded.constFind(place);
+            auto earlier = context.decoded.find(place);
             bool whole = false;
-            if (earlier != context.decoded.constEnd() && earlier->first == data) {
-                plain = earlier->second;
+            if (earlier != context.decoded.end() && earlier->stream == data) {
+                plain = earlier->data;
                 whole = true;
             } else {
-                whole = expected > 0 && expected <= qint64(maxDataLength)
+                whole = expected > 0 && expected <= context.sectionLength
                     && handler->DecompressSection(&data, &plain, unsigned(expected), properties,
                                                   lzmaPropsSize);
                 if (whole)
-                    context.decoded.insert(place, qMakePair(data, plain));
+                    earlier = context.decoded.insert(place, { data, plain, QString() });
+            }
+            // The CRC-32 of each distinct stream's data is computed once.
+            QString crc;
+            if (whole && !record.getDataCrc32().isEmpty()) {
+                if (earlier->crc.isEmpty())
+                    earlier->crc = DataCheck::text(plain);
+                crc = earlier->crc;
             }
             const auto sameType = context.byType.constFind(record.getFileType());
             if (!whole) {
@@ -317,11 +401,11 @@ void checkSection(const QByteArray &image, const SectionFormat &record, int inde
                                               "a stream of exactly %2 bytes")
                                    .arg(expected)
                                    .arg(length);
-            } else if (!record.getDataCrc32().isEmpty()
-                       && record.getDataCrc32() != DataCheck::text(plain)) {
+            } else if (!record.getDataCrc32().isEmpty() && record.getDataCrc32() != crc) {
                 check.detail = QStringLiteral("decompressed data with CRC-32 %1, %2 stated")
-                                   .arg(DataCheck::text(plain), record.getDataCrc32());
-            } else if (sameType != context.byType.constEnd() && sameType->second != plain) {
+                                   .arg(crc, record.getDataCrc32());
+            } else if (sameType != context.byType.constEnd()
+                       && !sameType->second.isSharedWith(plain) && sameType->second != plain) {
                 check.detail = QStringLiteral("holds other data than record #%1 of its type")
                                    .arg(sameType->first);
             } else {
@@ -376,6 +460,14 @@ const InspectCheck *InspectReport::firstFailure() const
 {
     for (const InspectCheck &check : checks)
         if (!check.ok)
+            return &check;
+    return nullptr;
+}
+
+const InspectCheck *InspectReport::beyondLimits() const
+{
+    for (const InspectCheck &check : checks)
+        if (check.beyondLimits)
             return &check;
     return nullptr;
 }
@@ -435,27 +527,42 @@ InspectReport ImageInspector::run(const QByteArray &file, bool salvage) const
     QList<SectionFormat *> records;
     // The table is still checked after a bad header or uncompressed section, so that
     // one report names every damaged part it can reach.
-    bool table = readTable(image, fields, props, m_handler, report, records);
-    if (!table && salvage && !report.lzmaMissing) {
+    QStringList unwhole;
+    bool table = readTable(image, fields, props, m_handler, report, records, salvage, unwhole);
+    if (!table && salvage && !report.lzmaMissing && !report.beyondLimits()) {
         // The property bytes as they stand, when their section did not check out.
         if (props.size() != StashLayout::lzmaPropsSize)
             props = image.mid(StashLayout::uncompressAddress + StashLayout::propsSizeWidth,
                               StashLayout::lzmaPropsSize);
-        table = findTable(image, props, report, records);
+        table = findTable(image, props, report, records, unwhole);
     }
     if (table) {
         report.recordCount = records.size();
+        warnUnchecked(records, report);
         SectionContext context;
         context.handler = m_handler;
-        for (int i = 0; i < records.size(); ++i)
-            checkSection(image, *records.at(i), i, context, report);
+        context.sectionLength = m_handler->readLimits().sectionLength;
+        for (int i = 0; i < records.size(); ++i) {
+            if (unwhole.value(i).isEmpty()) {
+                checkSection(image, *records.at(i), i, context, report);
+                continue;
+            }
+            // Not whole: dropped by recovery, which keeps the others.
+            const QString detail = QStringLiteral("record #%1 %2").arg(i).arg(unwhole.at(i));
+            report.records << QJsonObject { { "index", i },
+                                            { "ok", false },
+                                            { "problem", detail } };
+            report.checks << InspectCheck { QStringLiteral("section record #%1").arg(i), false,
+                                            detail };
+        }
     }
     StashHandler::DeleteSectionFormatList(records);
     return report;
 }
 
 bool ImageInspector::findTable(const QByteArray &image, const QByteArray &props,
-                               InspectReport &report, QList<SectionFormat *> &records) const
+                               InspectReport &report, QList<SectionFormat *> &records,
+                               QStringList &unwhole) const
 {
     using namespace StashLayout;
     if (props.size() != lzmaPropsSize || image.size() <= fileInfoAddress)
@@ -486,8 +593,17 @@ bool ImageInspector::findTable(const QByteArray &image, const QByteArray &props,
         return false;
     text.truncate(end);
     StashHandler::DeserializeFileInfoData(&text, records);
-    if (records.isEmpty() || !SectionTableCheck::problem(records).isEmpty())
+    const QStringList problems = SectionTableCheck::recordProblems(text);
+    const QList<SectionFormat *> whole = wholeRecords(records, problems);
+    if (records.isEmpty() || !SectionTableCheck::problem(whole).isEmpty())
         return false;
+    unwhole = problems;
+    InspectCheck check { QStringLiteral("section table"), false, QString() };
+    if (!withinLimits(whole, m_handler->readLimits(), check)) {
+        // Kept from recovery whole: no section is dropped for its size.
+        report.checks << check;
+        return false;
+    }
     report.tableText = text;
     report.tableFound
         = QStringLiteral("a section table of %1 found by its stream at offset %2, "

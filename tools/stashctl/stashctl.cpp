@@ -1,6 +1,7 @@
 #include "stashctl.h"
 
 #include "devicesession.h"
+#include "sectionformat.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ const char *const exitCodesText = R"(Exit codes:
   8  the LZMA library is missing, or compression failed
   9  the data do not fit the device
   10 the device is in use: another stashctl held its lock longer than --wait
+  11 the image is larger than this reader accepts; --max-size raises the bound
 )";
 
 } // namespace
@@ -175,6 +177,28 @@ bool StashCtl::waitOption(const QCommandLineParser &parser, int &wait, int &code
     return true;
 }
 
+bool StashCtl::limitOption(const QCommandLineParser &parser, int &code)
+{
+    m_limits = StashReadLimits();
+    const QString value = parser.value(QStringLiteral("max-size")).trimmed();
+    if (value.isEmpty())
+        return true;
+    // A number of bytes, or of KiB, MiB or GiB with the suffix K, M or G.
+    const QString units = QStringLiteral("KMG");
+    const int unit = units.indexOf(value.right(1).toUpper());
+    bool ok = false;
+    const qint64 number = (unit >= 0 ? value.chopped(1) : value).toLongLong(&ok);
+    const qint64 factor = qint64(1) << (10 * (unit + 1));
+    if (!ok || number <= 0 || number > (qint64(1) << 40) / factor) {
+        code = fail(ExitCode::Usage,
+                    QStringLiteral("--max-size needs a number of bytes above 0 (K, M or G may "
+                                   "follow), at most 1T"));
+        return false;
+    }
+    m_limits = StashReadLimits::upTo(number * factor);
+    return true;
+}
+
 QString StashCtl::commandHelp(QCommandLineParser &parser, const QString &command) const
 {
     // The parser names the program only; the usage line also names the command.
@@ -196,6 +220,27 @@ QString StashCtl::generalHelp() const
 void StashCtl::say(const QString &line)
 {
     m_display.line(line);
+}
+
+void StashCtl::warn(const QString &line)
+{
+    m_display.finish();
+    m_out.flush();
+    m_err << "stashctl: warning: " << line << '\n';
+    m_err.flush();
+}
+
+void StashCtl::warnUnvouched(const QList<SectionFormat *> &records,
+                             const QStringList &replacedTypes)
+{
+    for (const SectionFormat *record : records) {
+        if (!record->getDataCrc32().isEmpty() || replacedTypes.contains(record->getFileType()))
+            continue;
+        warn(QStringLiteral("section \"%1\" version \"%2\" is carried over without DataCrc32: "
+                            "its data were checked by the 16-bit sum only, so this write cannot "
+                            "vouch for them")
+                 .arg(record->getFileType(), record->getVersion()));
+    }
 }
 
 int StashCtl::fail(const Failure &failure)

@@ -2,6 +2,7 @@
 
 #include "exitcode.h"
 #include "progressdisplay.h"
+#include "stashreadlimits.h"
 #include "transfersettings.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class DeviceSession;
+class SectionFormat;
 class QCommandLineParser;
 struct ReadSection;
 
@@ -43,6 +45,8 @@ private:
     void attach(DeviceSession &session, const TransferSettings &settings);
     // Reads --wait, the longest wait for the device file's lock; false with a usage error.
     bool waitOption(const QCommandLineParser &parser, int &wait, int &code);
+    // Reads --max-size into m_limits; false with a usage error reported.
+    bool limitOption(const QCommandLineParser &parser, int &code);
 
     // Recovery (stashctl_recover.cpp). The bytes of a device file, bounded by the largest
     // device; false with `failure` set.
@@ -61,6 +65,11 @@ private:
     QString generalHelp() const;
 
     void say(const QString &line);
+    // "stashctl: warning: LINE" on the error stream.
+    void warn(const QString &line);
+    // Warns about each record of `records` whose type `list` does not replace and that has
+    // no strong check: its data were checked by the 16-bit sum only.
+    void warnUnvouched(const QList<SectionFormat *> &records, const QStringList &replacedTypes);
     // say() as a progress callback.
     std::function<void(const QString &)> sayer()
     {
@@ -69,6 +78,8 @@ private:
     int fail(const Failure &failure);
     int fail(ExitCode code, const QString &reason) { return fail(Failure { code, reason }); }
 
+    // What a read accepts and a write may store: the defaults, or --max-size.
+    StashReadLimits m_limits;
     QTextStream m_out;
     QTextStream m_err;
     ProgressDisplay m_display;

@@ -5,6 +5,8 @@
 #include "devicesession.h"
 #include "imageinspector.h"
 #include "inspectprinter.h"
+#include "sectionfilename.h"
+#include "sectionfilewriter.h"
 #include "sectionformat.h"
 #include "sectiontablecheck.h"
 #include "simulateddevice.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -78,6 +81,15 @@ void addDeviceOptions(QCommandLineParser &parser)
                        QStringLiteral("k") });
 }
 
+void addLimitOption(QCommandLineParser &parser)
+{
+    parser.addOption({ QStringLiteral("max-size"),
+                       QStringLiteral("Accept images whose sections decompress to at most <bytes> "
+                                      "(K, M or G may follow), each and in all (default 256M a "
+                                      "section, 1G in all); fail with code 11 beyond."),
+                       QStringLiteral("bytes") });
+}
+
 void addWaitOption(QCommandLineParser &parser)
 {
     parser.addOption({ QStringLiteral("wait"),
@@ -111,6 +123,20 @@ qint64 totalAfterStoring(const QList<SectionFormat *> &records, const QList<Soft
     return total;
 }
 
+// The file of each type in `dir`, named as writeSectionFiles names them (ascending order of type).
+QMap<QString, QString> sectionFilePaths(const QString &dir, const QList<SectionFormat *> &records)
+{
+    QMap<QString, QString> paths;
+    for (const SectionFormat *record : records)
+        paths.insert(record->getFileType(), QString());
+    SectionFileName names;
+    for (auto it = paths.begin(); it != paths.end(); ++it) {
+        bool shortened = false;
+        it.value() = QDir(dir).filePath(names.forType(it.key(), &shortened));
+    }
+    return paths;
+}
+
 // "1 section", "2 sections".
 QString sectionCount(int count)
 {
@@ -142,6 +168,7 @@ int StashCtl::runWrite(const QStringList &arguments)
     parser.addOption({ QStringLiteral("no-verify"),
                        QStringLiteral("Do not read the written image back to compare it.") });
     addWaitOption(parser);
+    addLimitOption(parser);
     const QCommandLineOption force(
         QStringLiteral("force"),
         QStringLiteral("Also write over a damaged image, keeping the sections that still check "
@@ -154,8 +181,9 @@ int StashCtl::runWrite(const QStringList &arguments)
     TransferSettings settings;
     if (!parse(parser, QStringLiteral("write"), arguments, 4, code, 3)
         || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code)
-        || !transferOptions(parser, settings, code))
+        || !transferOptions(parser, settings, code) || !limitOption(parser, code))
         return code;
+    settings.limits = m_limits;
     const QStringList args = parser.positionalArguments();
     const QString device = args.at(0);
 
@@ -171,12 +199,12 @@ int StashCtl::runWrite(const QStringList &arguments)
             return fail(ExitCode::MissingInput, QStringLiteral("%1 does not exist").arg(path));
         if (!input.isFile())
             return fail(ExitCode::MissingInput, QStringLiteral("%1 is not a file").arg(path));
-        if (input.size() > qint64(StashLayout::maxDataLength))
+        if (input.size() > m_limits.sectionLength)
             return fail(ExitCode::NoRoom,
                         QStringLiteral("%1 holds %2 bytes; a section holds at most %3")
                             .arg(path)
                             .arg(input.size())
-                            .arg(StashLayout::maxDataLength));
+                            .arg(m_limits.sectionLength));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return fail(ExitCode::MissingInput,
@@ -222,6 +250,10 @@ int StashCtl::runWrite(const QStringList &arguments)
         if (read) {
             say(QStringLiteral("device %1 holds %2")
                     .arg(device, sectionCount(session.handler()->sectionList().size())));
+            QStringList replacedTypes;
+            for (const SoftSpaceSection &section : qAsConst(list))
+                replacedTypes << section.typeVer.type;
+            warnUnvouched(session.handler()->sectionList(), replacedTypes);
         } else if (parser.isSet(force) && failure.code == ExitCode::DamagedImage) {
             const Failure damage = failure;
             if (!recoverImage(session, device, damage, failure))
@@ -246,7 +278,7 @@ int StashCtl::runWrite(const QStringList &arguments)
         named.insert(name);
     }
     const qint64 total = totalAfterStoring(handler->sectionList(), list);
-    if (total > qint64(StashLayout::maxImageDataLength))
+    if (total > m_limits.totalLength)
         return fail(ExitCode::NoRoom,
                     QStringLiteral("with the %1 the sections would decompress to %2 bytes in all; "
                                    "an image holds at most %3; nothing written")
@@ -254,7 +286,7 @@ int StashCtl::runWrite(const QStringList &arguments)
                                                             list.first().typeVer.version)
                                               : sectionCount(list.size()))
                         .arg(total)
-                        .arg(StashLayout::maxImageDataLength));
+                        .arg(m_limits.totalLength));
     qint64 bytes = 0;
     for (const SoftSpaceSection &section : qAsConst(list))
         bytes += section.data.size();
@@ -329,6 +361,7 @@ int StashCtl::runRead(const QStringList &arguments)
                                  QStringLiteral("The folder for the section files."));
     addDeviceOptions(parser);
     addWaitOption(parser);
+    addLimitOption(parser);
     const QCommandLineOption salvage(
         QStringLiteral("salvage"),
         QStringLiteral("From a damaged image, still write the sections that check out whole."));
@@ -340,8 +373,9 @@ int StashCtl::runRead(const QStringList &arguments)
     TransferSettings settings;
     if (!parse(parser, QStringLiteral("read"), arguments, 2, code)
         || !deviceOptions(parser, timeout, latency, code) || !waitOption(parser, wait, code)
-        || !transferOptions(parser, settings, code))
+        || !transferOptions(parser, settings, code) || !limitOption(parser, code))
         return code;
+    settings.limits = m_limits;
     const QString device = parser.positionalArguments().at(0);
     const QString dir = parser.positionalArguments().at(1);
     if (!QFileInfo(device).isFile())
@@ -362,6 +396,32 @@ int StashCtl::runRead(const QStringList &arguments)
     attach(session, settings);
     if (!session.handler()->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
+    // Each section is put aside in DIR as soon as it checks out and freed, so that the read
+    // holds one section at a time, not the whole image; the files take their names only
+    // when the whole image has checked out.
+    QTemporaryDir staging(QDir(dir).filePath(QStringLiteral(".stashctl-read-XXXXXX")));
+    if (!staging.isValid())
+        return fail(
+            ExitCode::OutputFailed,
+            QStringLiteral("cannot write into folder %1: %2").arg(dir, staging.errorString()));
+    QMap<QString, QString> staged;
+    Failure stagingFailure;
+    session.handler()->setKeepReadSections(false);
+    QObject::connect(session.handler(), &StashHandler::signal_sectionRead,
+                     [&](const QString &type, const QByteArray &data) {
+                         const QString file = staging.filePath(QString::number(staged.size()));
+                         bool replacedLink = false;
+                         if (stagingFailure.code != ExitCode::Ok)
+                             return;
+                         if (SectionFileWriter::write(file, data, replacedLink, stagingFailure)) {
+                             staged.insert(type, file);
+                             return;
+                         }
+                         // Named by the file it was to become.
+                         const QString target
+                             = sectionFilePaths(dir, session.handler()->sectionList()).value(type);
+                         stagingFailure.reason.replace(file, target);
+                     });
     QList<ReadSection> sections;
     const bool read = session.readSpace(sections, failure);
     m_display.finish();
@@ -370,6 +430,10 @@ int StashCtl::runRead(const QStringList &arguments)
             return salvageRead(device, dir, failure);
         return fail(failure);
     }
+    if (stagingFailure.code != ExitCode::Ok)
+        return fail(stagingFailure);
+    for (ReadSection &section : sections)
+        section.stagedFile = staged.value(section.type);
     if (!writeSectionFiles(dir, sections, failure))
         return fail(failure);
     say(QStringLiteral("done: %1 read").arg(sectionCount(sections.size())));
@@ -385,10 +449,11 @@ int StashCtl::runInspect(const QStringList &arguments)
         QStringLiteral("json"), QStringLiteral("Print the same as one JSON object, for scripts."));
     parser.addOption(json);
     addWaitOption(parser);
+    addLimitOption(parser);
     int code = 0;
     int wait = 0;
     if (!parse(parser, QStringLiteral("inspect"), arguments, 1, code)
-        || !waitOption(parser, wait, code))
+        || !waitOption(parser, wait, code) || !limitOption(parser, code))
         return code;
     const QString device = parser.positionalArguments().at(0);
     Failure failure;
@@ -400,6 +465,7 @@ int StashCtl::runInspect(const QStringList &arguments)
         return fail(failure);
 
     StashHandler handler;
+    handler.setReadLimits(m_limits);
     const InspectReport report
         = ImageInspector(&handler, SimulatedDevice::DefaultCapacity).inspect(image);
     if (parser.isSet(json)) {
@@ -415,6 +481,8 @@ int StashCtl::runInspect(const QStringList &arguments)
         m_err << "stashctl: warning: " << warning << '\n';
         m_err.flush();
     }
+    if (const InspectCheck *large = report.beyondLimits())
+        return fail(ExitCode::TooLarge, QStringLiteral("%1: %2").arg(large->part, large->detail));
     if (const InspectCheck *damaged = report.firstFailure())
         return fail(ExitCode::DamagedImage,
                     QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail));

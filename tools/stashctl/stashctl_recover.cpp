@@ -13,7 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QMap>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -64,7 +69,14 @@ bool StashCtl::recoverImage(DeviceSession &session, const QString &device, const
     if (!readImage(device, image, failure))
         return false;
     StashHandler scratch;
+    scratch.setReadLimits(m_limits);
     const InspectReport report = ImageInspector(&scratch).salvage(image);
+    // A size bound never drops a section: beyond it, nothing is written.
+    if (const InspectCheck *large = report.beyondLimits()) {
+        failure = { ExitCode::TooLarge,
+                    QStringLiteral("%1: %2; nothing written").arg(large->part, large->detail) };
+        return false;
+    }
     StashHandler *handler = session.restartHandler();
     if (!report.tableFound.isEmpty())
         say(QStringLiteral("the header describes no sound section table; using %1")
@@ -89,6 +101,14 @@ bool StashCtl::recoverImage(DeviceSession &session, const QString &device, const
             say(QStringLiteral("kept %1: %2 bytes")
                     .arg(sectionName(section.type, section.version))
                     .arg(section.data.size()));
+            if (report.records.at(i)
+                    .toObject()
+                    .value(QStringLiteral("DataCrc32"))
+                    .toString()
+                    .isEmpty())
+                warn(QStringLiteral("%1 is kept without DataCrc32: its data were checked by the "
+                                    "16-bit sum only, so this write cannot vouch for them")
+                         .arg(sectionName(section.type, section.version)));
         } else {
             say(QStringLiteral("dropped %1: %2").arg(checks.value(i).part, checks.value(i).detail));
         }
@@ -103,7 +123,12 @@ int StashCtl::salvageRead(const QString &device, const QString &dir, const Failu
     if (!readImage(device, image, failure))
         return fail(failure);
     StashHandler scratch;
+    scratch.setReadLimits(m_limits);
     const InspectReport report = ImageInspector(&scratch).salvage(image);
+    // A size bound never drops a section: beyond it, nothing is salvaged.
+    if (const InspectCheck *large = report.beyondLimits())
+        return fail(ExitCode::TooLarge,
+                    QStringLiteral("%1: %2; nothing salvaged").arg(large->part, large->detail));
     if (!report.tableFound.isEmpty())
         say(QStringLiteral("the header describes no sound section table; using %1")
                 .arg(report.tableFound));
@@ -141,8 +166,25 @@ bool StashCtl::writeSectionFiles(const QString &dir, const QList<ReadSection> &s
         bool shortened = false;
         const QString target = QDir(dir).filePath(names.forType(section.type, &shortened));
         bool replacedLink = false;
-        if (!SectionFileWriter::write(target, *section.data, replacedLink, failure))
-            return false;
+        qint64 size = 0;
+        if (!section.data) {
+            // Put aside in the same folder while the read ran: renamed into place, which
+            // replaces a symbolic link of that name itself and never writes through it.
+            replacedLink = QFileInfo(target).isSymLink();
+            if (std::rename(QFile::encodeName(section.stagedFile).constData(),
+                            QFile::encodeName(target).constData())
+                != 0) {
+                failure = { ExitCode::OutputFailed,
+                            QStringLiteral("cannot write %1: %2")
+                                .arg(target, QString::fromLocal8Bit(std::strerror(errno))) };
+                return false;
+            }
+            size = QFileInfo(target).size();
+        } else {
+            if (!SectionFileWriter::write(target, *section.data, replacedLink, failure))
+                return false;
+            size = section.data->size();
+        }
         if (shortened)
             say(QStringLiteral("the name of section \"%1\" is too long for a file: shortened to "
                                "%2")
@@ -153,7 +195,7 @@ bool StashCtl::writeSectionFiles(const QString &dir, const QList<ReadSection> &s
                     .arg(target));
         say(QStringLiteral("wrote %1: %2 bytes (section \"%3\" version \"%4\")")
                 .arg(target)
-                .arg(section.data->size())
+                .arg(size)
                 .arg(section.type, section.versions.join(QStringLiteral("\", \""))));
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stashreadlimits.h"
+
 #include <QList>
 
 // How stashctl runs the device sequences: retries of failed requests, verification of a
@@ -12,4 +14,6 @@ struct TransferSettings {
     int requestLimit = 64 * 1024;
     // Requests of this run (reads included, counted from 1) that the device fails once.
     QList<int> failRequests;
+    // What a read accepts (--max-size), and so what a write may store.
+    StashReadLimits limits;
 };

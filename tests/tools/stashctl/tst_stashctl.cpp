@@ -37,6 +37,14 @@ QByteArray sample(int seed, int size)
     return bytes;
 }
 
+// Sets header field bytes at `offset` and the header's checksum to match.
+void patchHeader(QByteArray &image, int offset, const QByteArray &bytes)
+{
+    image.replace(offset, bytes.size(), bytes);
+    const quint16 check = StashTestData::sum16(image.mid(6, 506));
+    image.replace(4, 2, StashTestData::littleEndianBytes(check, 2));
+}
+
 } // namespace
 
 class TestStashctl : public QObject {
@@ -65,6 +73,10 @@ private slots:
     void concurrentWrites();
     void hostileImages_data();
     void hostileImages();
+    void sizeBounds_data();
+    void sizeBounds();
+    void uncheckedRecords();
+    void recoveryDropsUnwholeRecordOnly();
     void wrongMagicIsAWarning();
     void readReplacesLinks();
     void forceRecovers_data();
@@ -328,6 +340,11 @@ void TestStashctl::damagedImage_data()
                            << "section table";
     QTest::newRow("cut short") << "truncate"
                                << "section \"B\" version \"7\"";
+    // Longer than their room, with checksums that hold: damage for every command alike.
+    QTest::newRow("uncompressed section of 513 bytes") << "long uncompressed"
+                                                       << "uncompressed section";
+    QTest::newRow("table of 7169 bytes") << "long table"
+                                         << "section table";
 }
 
 void TestStashctl::damagedImage()
@@ -345,6 +362,16 @@ void TestStashctl::damagedImage()
         image[30] = char(image.at(30) ^ 0x01);
     else if (where == "table")
         image[1024 + 3] = char(image.at(1024 + 3) ^ 0x80);
+    else if (where == "long uncompressed")
+        patchHeader(
+            image, 8,
+            StashTestData::littleEndianBytes(513, 2)
+                + StashTestData::littleEndianBytes(StashTestData::sum16(image.mid(512, 513)), 2));
+    else if (where == "long table")
+        patchHeader(
+            image, 12,
+            StashTestData::littleEndianBytes(7169, 4) + image.mid(16, 4)
+                + StashTestData::littleEndianBytes(StashTestData::sum16(image.mid(1024, 7169)), 2));
     else
         image.truncate(offsetB + 4);
     writeFile("bad.bin", image);
@@ -534,10 +561,12 @@ void TestStashctl::hostileImages_data()
         << "conflict"
         << "section table"
         << "record #0 (\"A\" version \"1\") and record #1 (\"A\" version \"2\") are of one type";
-    QTest::newRow("decompressed total beyond the bound")
-        << "bound"
-        << "section table"
-        << "more than the 67108864 an image may hold";
+    QTest::newRow("record without FileType") << "no FileType"
+                                             << "section table"
+                                             << "record #0 has no \"FileType\"";
+    QTest::newRow("Version a number") << "Version 5"
+                                      << "section table"
+                                      << "record #0 has \"Version\" as the number 5, not a text";
     QTest::newRow("two bytes swapped") << "swapped"
                                        << "section \"A\" version \"1\""
                                        << "CRC-32";
@@ -561,13 +590,22 @@ void TestStashctl::hostileImages()
     QList<StashTestData::CraftedRecord> records { StashTestData::crafted("A", "1", 8192, data) };
     if (fixture == "conflict")
         records << StashTestData::crafted("A", "2", 8192 + stream.size(), sample(5, 3000));
-    else if (fixture == "bound")
-        records[0].srcLength = 64 * 1024 * 1024 + 1;
+    else if (fixture == "no FileType" || fixture == "Version 5")
+        ; // edited in the text below
     else if (fixture == "swapped")
         records[0].crc = DataCheck::text(swapped);
     else
         records[0].stream = stream + "xyz";
-    writeFile("bad.bin", StashTestData::craftImage(handler, records));
+    const QByteArray image
+        = StashTestData::craftImage(handler, records, [&](const QByteArray &text) {
+              if (fixture == "no FileType")
+                  return StashTestData::withField(text, 0, "FileType",
+                                                  QJsonValue(QJsonValue::Undefined));
+              if (fixture == "Version 5")
+                  return StashTestData::withField(text, 0, "Version", QJsonValue(5));
+              return text;
+          });
+    writeFile("bad.bin", image);
 
     const Run inspect = stashctl({ "inspect", "bad.bin" });
     QCOMPARE(inspect.code, 5);
@@ -579,6 +617,153 @@ void TestStashctl::hostileImages()
     QVERIFY2(read.err.contains(part) && read.err.contains(detail), qPrintable(read.err));
     QCOMPARE(read.err.count('\n'), 1);
     QVERIFY(!QFile::exists(path("out/A")));
+    // Nor does a write carry such a table over.
+    writeFile("n.bin", sample(6, 100));
+    const Run write = stashctl({ "write", "bad.bin", "N", "1", "n.bin" });
+    QCOMPARE(write.code, 5);
+    QVERIFY2(write.err.contains(detail), qPrintable(write.err));
+    QCOMPARE(readFile("bad.bin"), image);
+}
+
+// Tables that need more than the reader accepts: refused by every command with their own code,
+// naming the need and the bound, before anything is read, salvaged, dropped or written.
+void TestStashctl::sizeBounds_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("need");
+    QTest::addColumn<QString>("bound"); // empty: accepted
+    QTest::newRow("a section beyond 256 MiB")
+        << "huge" << QStringList()
+        << "record #0 (\"A\" version \"1\") decompresses to 268435457 bytes"
+        << "268435456";
+    QTest::newRow("one stream under 17 names of 64 MiB")
+        << "names" << QStringList() << "the sections decompress to 1140850688 bytes in all"
+        << "1073741824";
+    QTest::newRow("raised for them") << "names" << QStringList { "--max-size", "2G" } << ""
+                                     << "";
+    const QString small = "record #0 (\"A\" version \"1\") decompresses to 5000 bytes";
+    QTest::newRow("lowered below a section")
+        << "small" << QStringList { "--max-size", "4999" } << small << "4999";
+    QTest::newRow("lowered in kibibytes")
+        << "small" << QStringList { "--max-size", "4k" } << small << "4096";
+    // The write adds 100 bytes.
+    QTest::newRow("just enough") << "small" << QStringList { "--max-size", "5100" } << ""
+                                 << "";
+}
+
+void TestStashctl::sizeBounds()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, options);
+    QFETCH(QString, need);
+    QFETCH(QString, bound);
+    StashHandler handler;
+    const QByteArray data = sample(4, 5000);
+    QList<StashTestData::CraftedRecord> records;
+    if (fixture == "names") {
+        for (int i = 0; i < 17; ++i) {
+            records << StashTestData::crafted(QStringLiteral("T%1").arg(i), "1", 8192, data);
+            records.last().srcLength = 64 * 1024 * 1024;
+        }
+    } else {
+        records << StashTestData::crafted("A", "1", 8192, data);
+        if (fixture == "huge")
+            records[0].srcLength = 256 * 1024 * 1024 + 1;
+    }
+    const QByteArray image = StashTestData::craftImage(handler, records);
+    writeFile("dev.bin", image);
+    writeFile("n.bin", sample(6, 100));
+    const QString refusal = QStringLiteral("stashctl: section table: %1, larger than this reader "
+                                           "accepts (%2 bytes; --max-size raises it)")
+                                .arg(need, bound);
+    const QList<QStringList> commands { { "inspect", "dev.bin" },
+                                        { "read", "dev.bin", "out" },
+                                        { "read", "--salvage", "dev.bin", "out" },
+                                        { "write", "dev.bin", "N", "1", "n.bin" },
+                                        { "write", "--force", "dev.bin", "N", "1", "n.bin" } };
+    for (const QStringList &command : commands) {
+        const Run run = stashctl(command + options);
+        if (bound.isEmpty()) {
+            // Within the bound: the small image is sound; the 64 MiB the names claim are not
+            // there, which is damage (and --force makes the device sound again).
+            const int expected = fixture == "small" || command.contains("--force") ? 0 : 5;
+            QVERIFY2(run.code == expected, qPrintable(command.join(' ') + ": " + run.err));
+            QVERIFY2(!run.err.contains("larger than this reader accepts"), qPrintable(run.err));
+            continue;
+        }
+        QVERIFY2(run.code == 11, qPrintable(command.join(' ') + ": " + run.err));
+        QVERIFY2(run.err.startsWith(refusal), qPrintable(run.err));
+        QVERIFY(!QFile::exists(path("out/A")) && !QFile::exists(path("out/T0")));
+        QCOMPARE(readFile("dev.bin"), image);
+    }
+}
+
+// A record with a field missing is refused by read, but recovery drops that record only.
+void TestStashctl::recoveryDropsUnwholeRecordOnly()
+{
+    StashHandler handler;
+    QList<StashTestData::CraftedRecord> records { StashTestData::crafted("A", "1", 8192,
+                                                                         sample(4, 5000)) };
+    QByteArray stream;
+    QVERIFY(handler.CompressData(records[0].data, &stream));
+    records << StashTestData::crafted("B", "1", 8192 + stream.size(), sample(5, 3000));
+    writeFile("dev.bin", StashTestData::craftImage(handler, records, [](const QByteArray &text) {
+                  return StashTestData::withField(text, 0, "Version", QJsonValue());
+              }));
+    QCOMPARE(stashctl({ "read", "dev.bin", "out" }).code, 5);
+    const Run salvage = stashctl({ "read", "--salvage", "dev.bin", "out" });
+    QCOMPARE(salvage.code, 5);
+    QVERIFY2(salvage.out.contains("dropped section record #0: record #0 has \"Version\" as null"),
+             qPrintable(salvage.out));
+    QVERIFY2(salvage.err.contains("salvaged 1 of 2 records"), qPrintable(salvage.err));
+    QVERIFY(!QFile::exists(path("out/A")));
+    QCOMPARE(readFile("out/B"), sample(5, 3000));
+
+    writeFile("n.bin", sample(6, 100));
+    const Run force = stashctl({ "write", "--force", "dev.bin", "N", "1", "n.bin" });
+    QCOMPARE(force.code, 0);
+    QVERIFY2(force.out.contains("kept section \"B\" version \"1\""), qPrintable(force.out));
+    QVERIFY2(force.out.contains("dropped section record #0"), qPrintable(force.out));
+    const Run read = stashctl({ "read", "dev.bin", "again" });
+    QCOMPARE(read.code, 0);
+    QCOMPARE(readFile("again/B"), sample(5, 3000));
+    QCOMPARE(readFile("again/N"), sample(6, 100));
+}
+
+// Records without DataCrc32, as the first release wrote them: inspect warns that their data
+// are checked by the 16-bit sum only, a write says it cannot vouch for those it carries over
+// and stores no check for them, which would vouch for data never checked by one.
+void TestStashctl::uncheckedRecords()
+{
+    StashHandler handler;
+    QList<StashTestData::CraftedRecord> records { StashTestData::crafted("A", "1", 8192,
+                                                                         sample(4, 5000)) };
+    records[0].crc = "-";
+    writeFile("dev.bin", StashTestData::craftImage(handler, records));
+    const Run inspect = stashctl({ "inspect", "dev.bin" });
+    QCOMPARE(inspect.code, 0);
+    QVERIFY2(inspect.err.contains("warning: section table: 1 record without DataCrc32 (record #0 "
+                                  "(\"A\" version \"1\")): its data are checked by the 16-bit "
+                                  "sum only"),
+             qPrintable(inspect.err));
+
+    writeFile("n.bin", sample(6, 100));
+    const Run write = stashctl({ "write", "dev.bin", "N", "1", "n.bin" });
+    QCOMPARE(write.code, 0);
+    QVERIFY2(write.err.contains("warning: section \"A\" version \"1\" is carried over without "
+                                "DataCrc32")
+                 && write.err.contains("cannot vouch"),
+             qPrintable(write.err));
+    const QJsonArray after = inspectJson("dev.bin").value("records").toArray();
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(0).toObject().value("DataCrc32").toString(), QString());
+    QCOMPARE(after.at(1).toObject().value("DataCrc32").toString(), DataCheck::text(sample(6, 100)));
+    // Replaced, the section is vouched for again: no warning.
+    writeFile("a.bin", sample(7, 300));
+    const Run replace = stashctl({ "write", "dev.bin", "A", "1", "a.bin" });
+    QCOMPARE(replace.code, 0);
+    QVERIFY2(!replace.err.contains("cannot vouch"), qPrintable(replace.err));
 }
 
 // Reads do not compare the magic; inspect says it is odd and agrees with them.
