@@ -1,5 +1,6 @@
 #include "stashctl.h"
 
+#include "controltext.h"
 #include "devicesession.h"
 
 #include <QCommandLineParser>
@@ -13,10 +14,13 @@ const char *const commandsText = R"(Commands:
   write DEVICE TYPE VERSION FILE...  store each FILE as the section TYPE, VERSION before it
   read DEVICE DIR                    write every section into DIR, one file per type
   inspect DEVICE [--json]            check every checksum and length of the stored image
+  restore DEVICE                     write back the image kept from before the last write
 
 DEVICE is a simulated device kept in a file; the first write creates it. Each command
-locks it while it runs. After an interrupted write, "read --salvage" takes out what still
-checks out and "write --force" makes the device sound again, keeping what checks out.
+locks it while it runs. A write keeps the image it replaces in DEVICE.prev until the new
+one has read back as written; after an interrupted write, "restore" writes it back.
+"read --salvage" takes out what still checks out and "write --force" makes the device
+sound again, keeping what checks out.
 "stashctl COMMAND --help" describes a command.
 )";
 
@@ -52,11 +56,13 @@ int StashCtl::run(const QStringList &arguments)
         return runRead(rest);
     if (command == QLatin1String("inspect"))
         return runInspect(rest);
+    if (command == QLatin1String("restore"))
+        return runRestore(rest);
     if (command == QLatin1String("-h") || command == QLatin1String("--help")
         || command == QLatin1String("help")) {
         const QString topic = rest.value(0);
         if (topic == QLatin1String("write") || topic == QLatin1String("read")
-            || topic == QLatin1String("inspect"))
+            || topic == QLatin1String("inspect") || topic == QLatin1String("restore"))
             return run({ arguments.value(0), topic, QStringLiteral("--help") });
         m_out << generalHelp();
         m_out.flush();
@@ -159,7 +165,7 @@ void StashCtl::attach(DeviceSession &session, const TransferSettings &settings)
     session.setTransfer(settings);
     if (m_display.isTerminal())
         session.setMeter([this](qint64 done, qint64 total, const QString &step) {
-            m_display.update(done, total, step);
+            m_display.update(done, total, ControlText::escaped(step));
         });
 }
 
@@ -195,14 +201,14 @@ QString StashCtl::generalHelp() const
 
 void StashCtl::say(const QString &line)
 {
-    m_display.line(line);
+    m_display.line(ControlText::escaped(line));
 }
 
 int StashCtl::fail(const Failure &failure)
 {
     m_display.finish();
     m_out.flush();
-    m_err << "stashctl: " << failure.reason << '\n';
+    m_err << "stashctl: " << ControlText::escaped(failure.reason) << '\n';
     m_err.flush();
     return int(failure.code);
 }
