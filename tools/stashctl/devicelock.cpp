@@ -83,8 +83,9 @@ qint64 flockHolder(const struct stat &st)
     if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
         return 0;
     const QByteArray wanted = QByteArray::number(qulonglong(st.st_ino));
-    for (int lines = 0; lines < 100000 && !locks.atEnd(); ++lines) {
-        const QByteArray line = locks.readLine(4096);
+    // The file reports no size, so it is read as a stream, bounded.
+    const QList<QByteArray> lines = locks.read(4 * 1024 * 1024).split('\n');
+    for (const QByteArray &line : lines) {
         // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; waiters are marked "->".
         if (line.contains("->") || !line.contains("FLOCK"))
             continue;
