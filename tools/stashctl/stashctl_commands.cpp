@@ -394,6 +394,14 @@ int StashCtl::runWrite(const QStringList &arguments)
     const bool written = session.writeImage(failure);
     m_display.finish();
     if (!written) {
+        // The simulated device fails a request whose bytes its file cannot take: a disk
+        // filled by someone else during the write is named as such.
+        const QStorageInfo disk(QFileInfo(QFileInfo(device).canonicalFilePath()).absolutePath());
+        if (failure.code == ExitCode::DeviceFailed && disk.isValid()
+            && disk.bytesAvailable() < settings.requestLimit)
+            failure = { ExitCode::OutputFailed,
+                        QStringLiteral("cannot save device file %1: %2 (%3)")
+                            .arg(device, fullDisk(disk, settings.requestLimit), failure.reason) };
         if (DeviceBackup::exists(device))
             failure.reason += QStringLiteral("; \"stashctl restore %1\" writes back the image "
                                              "from before this write")
