@@ -7,6 +7,9 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString DeviceBackup::path(const QString &device)
 {
     const QFileInfo info(device);
@@ -26,8 +29,17 @@ bool DeviceBackup::save(const QString &device, const QByteArray &image, Failure 
     const bool written = file.open(QIODevice::WriteOnly)
         && file.setPermissions(QFileInfo(device).permissions()) && file.write(image) == image.size()
         && file.commit();
-    if (written)
+    if (written) {
+        // Run by root over another user's device, the kept image stays that user's too;
+        // should that fail, root keeps it, and its mode still allows no one else more.
+        struct stat owner { };
+        if (geteuid() == 0 && ::stat(QFile::encodeName(device).constData(), &owner) == 0) {
+            const int changed
+                = ::chown(QFile::encodeName(target).constData(), owner.st_uid, owner.st_gid);
+            Q_UNUSED(changed)
+        }
         return true;
+    }
     const QStorageInfo storage(QFileInfo(target).absolutePath());
     if (storage.isValid() && storage.bytesAvailable() < image.size() + 4096)
         failure = { ExitCode::OutputFailed,
