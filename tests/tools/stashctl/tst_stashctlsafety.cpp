@@ -243,6 +243,9 @@ void TestStashctlSafety::linkedDeviceKeepsItsFile()
     QFETCH(QString, name);
     makeTwoSections();
     QVERIFY(QFile::setPermissions(path("dev.bin"), QFile::ReadOwner | QFile::WriteOwner));
+    // Run by root (as on CI), the device belongs to another user, and stays theirs.
+    if (geteuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(path("dev.bin")).constData(), 65534, 65534), 0);
     QVERIFY(QFile::link(path("dev.bin"), path("sym.bin")));
     QCOMPARE(::link(QFile::encodeName(path("dev.bin")).constData(),
                     QFile::encodeName(path("hard.bin")).constData()),
@@ -255,6 +258,7 @@ void TestStashctlSafety::linkedDeviceKeepsItsFile()
     const struct stat after = statOf(path("dev.bin"));
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(after.st_mode & 07777, mode_t(0600));
     QCOMPARE(after.st_nlink, nlink_t(2));
     QCOMPARE(statOf(path("hard.bin")).st_ino, before.st_ino);
@@ -452,7 +456,7 @@ void TestStashctlSafety::cutWriteRestored()
     write.setWorkingDirectory(m_dir->path());
     write.start(
         QStringLiteral(STASHCTL_PATH),
-        QStringList { "write", "--latency", "20", "dev.bin", "A", "2", "c.bin", "C", "1", "c.bin" }
+        QStringList { "write", "--latency", "100", "dev.bin", "A", "2", "c.bin", "C", "1", "c.bin" }
             + options);
     QVERIFY(write.waitForStarted());
     QString out;
