@@ -472,6 +472,10 @@ int StashCtl::runRead(const QStringList &arguments)
     const bool read = session.readSpace(sections, failure);
     m_display.finish();
     if (!read) {
+        if (failure.code == ExitCode::DamagedImage && DeviceBackup::exists(device))
+            failure.reason += QStringLiteral("; \"stashctl restore %1\" writes back the image "
+                                             "kept from before the last write")
+                                  .arg(device);
         if (parser.isSet(salvage) && failure.code == ExitCode::DamagedImage)
             return salvageRead(device, dir, failure);
         return fail(failure);

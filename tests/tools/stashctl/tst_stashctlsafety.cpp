@@ -474,6 +474,10 @@ void TestStashctlSafety::cutWriteRestored()
     }
     QCOMPARE(readFile("dev.bin.prev"), before);
     QCOMPARE(statOf(path("dev.bin.prev")).st_mode & 07777, mode_t(0600));
+    const Run plain = stashctl({ "read", "dev.bin", "plain" });
+    if (plain.code != 0)
+        QVERIFY2(plain.err.contains("\"stashctl restore dev.bin\" writes back the image"),
+                 qPrintable(plain.err));
 
     const Run restore = stashctl({ "restore", "dev.bin" });
     QVERIFY2(restore.code == 0, qPrintable(restore.err));
