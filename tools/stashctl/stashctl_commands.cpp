@@ -61,9 +61,9 @@ const char *const readDescription
       "replaced; a symbolic link of such a name is replaced by the file, never written\n"
       "through. A name leading to the device file, its lock or DEVICE.prev is written under\n"
       "a changed name, and said. The files are written into a temporary folder inside DIR\n"
-      "and moved in place only when all are written. With --salvage, a damaged image still gives "
-      "the files of the sections that\n"
-      "check out whole; the others are named, and the exit code is 5.";
+      "and moved in place only when all are written. With --salvage, a damaged image still\n"
+      "gives the files of the sections that check out whole; the others are named, and the\n"
+      "exit code is 5.";
 
 const char *const inspectDescription
     = "Checks the raw bytes of DEVICE, without the device protocol: the header, the\n"
