@@ -31,6 +31,8 @@ struct LegacyLock {
     qint64 pid = 0;
     QString application;
     QString why;
+    // A stale file with text that is no lock's may be someone's file: it is left alone.
+    bool leave = false;
 };
 
 bool processAlive(qint64 pid)
@@ -67,9 +69,9 @@ LegacyLock legacyLock(const QString &path)
     const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
     if (age >= unfilledLockAge) {
         lock.state = LegacyLock::Stale;
-        lock.why = text.trimmed().isEmpty()
-            ? QStringLiteral("it is empty and %1 ms old").arg(age)
-            : QStringLiteral("it names no process and is %1 ms old").arg(age);
+        lock.leave = !text.trimmed().isEmpty();
+        lock.why = lock.leave ? QStringLiteral("it names no process and is %1 ms old").arg(age)
+                              : QStringLiteral("it is empty and %1 ms old").arg(age);
     } else {
         lock.state = LegacyLock::Unfilled;
     }
@@ -170,6 +172,12 @@ bool DeviceLock::passLegacyLocks(const QString &device, qint64 deadline,
             const LegacyLock lock = legacyLock(path);
             if (lock.state == LegacyLock::None)
                 break;
+            if (lock.state == LegacyLock::Stale && lock.leave) {
+                progress(QStringLiteral("ignored the stale lock file %1: %2; left in place, as "
+                                        "it may be another file")
+                             .arg(path, lock.why));
+                break;
+            }
             if (lock.state == LegacyLock::Stale) {
                 if (!QFile::remove(path)) {
                     failure

@@ -15,7 +15,8 @@
 //
 // Earlier builds locked with a lock file DEVICE.lock beside the device; such a file is still
 // honoured while it names a live process. One that names no live process, or none at all and
-// is older than a few seconds, is stale and removed.
+// is older than a few seconds, is stale: removed, or only passed by when it holds text that
+// is no lock's (it may be a file of that name).
 class DeviceLock {
 public:
     DeviceLock();

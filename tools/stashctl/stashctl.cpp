@@ -31,7 +31,7 @@ const char *const exitCodesText = R"(Exit codes:
   4  DIR or the device file cannot be written
   5  damaged image; the failing part is named
   6  device time-out: no answer within --timeout
-  7  the device failed a request
+  7  the device failed a request, or the image did not read back as written
   8  the LZMA library is missing, or compression failed
   9  the data do not fit the device
   10 the device is in use: another stashctl held its lock longer than --wait

@@ -350,11 +350,13 @@ void TestStashctlSafety::leftoverLockFilesAreStale_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<int>("ageMs");
     QTest::addColumn<QString>("why");
-    QTest::newRow("empty") << QByteArray() << 60000 << "it is empty";
-    QTest::newRow("unparsable") << QByteArray("\x01garbage\n") << 60000 << "names no process";
-    QTest::newRow("empty, just made") << QByteArray() << 2000 << "it is empty";
-    QTest::newRow("a process that is gone")
-        << QByteArray("2147483646\nstashctl\n") << 0 << "names process 2147483646, which is gone";
+    QTest::addColumn<bool>("removed"); // text that is no lock's may be a file of that name
+    QTest::newRow("empty") << QByteArray() << 60000 << "removed the stale lock file" << true;
+    QTest::newRow("unparsable") << QByteArray("\x01garbage\n") << 60000
+                                << "ignored the stale lock file" << false;
+    QTest::newRow("empty, just made") << QByteArray() << 2000 << "it is empty" << true;
+    QTest::newRow("a process that is gone") << QByteArray("2147483646\nstashctl\n") << 0
+                                            << "names process 2147483646, which is gone" << true;
 }
 
 void TestStashctlSafety::leftoverLockFilesAreStale()
@@ -362,6 +364,7 @@ void TestStashctlSafety::leftoverLockFilesAreStale()
     QFETCH(QByteArray, contents);
     QFETCH(int, ageMs);
     QFETCH(QString, why);
+    QFETCH(bool, removed);
     makeTwoSections();
     writeFile("dev.bin.lock", contents);
     QFile lock(path("dev.bin.lock"));
@@ -377,10 +380,9 @@ void TestStashctlSafety::leftoverLockFilesAreStale()
         if (arguments.first() == "read")
             QCOMPARE(readFile("out/A"), sample(1, 3000));
         else
-            QVERIFY2(run.out.contains("removed the stale lock file") && run.out.contains(why),
-                     qPrintable(run.out));
+            QVERIFY2(run.out.contains(why), qPrintable(run.out));
     }
-    QVERIFY(!QFile::exists(path("dev.bin.lock")));
+    QCOMPARE(QFile::exists(path("dev.bin.lock")), !removed);
 }
 
 // The disk holding the device has too little room for the image kept during the write or
