@@ -239,6 +239,9 @@ public:
     // the range, as a failed write would. Off by default.
     void setVerifyAfterWrite(bool verify);
     bool verifyAfterWrite() const;
+    // After a write that failed its verification: true when a read-back request failed (the
+    // image could not be read back), false when the bytes read back differ.
+    bool lastReadBackFailed() const;
     // How many times a request that fails or times out is sent again, with its own
     // allowance, before its step fails; 0 (the default) retries nothing. Applies to every
     // request of both sequences.

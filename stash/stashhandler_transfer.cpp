@@ -115,6 +115,11 @@ void StashHandler::endTransfer()
     t.written.clear();
 }
 
+bool StashHandler::lastReadBackFailed() const
+{
+    return d->transfer && d->transfer->readBackFailed;
+}
+
 void StashHandler::startVerify()
 {
     d->transfer->verifyIndex = 0;
@@ -128,6 +133,7 @@ void StashHandler::sendVerifyRead()
     if (!startTransfer(t.key, Sequence::Writing, false, d->verifyTag, range.offset,
                        range.data.size(), QByteArray(), &StashHandler::slot_verifyReadComplete)) {
         qCWarning(lcStash) << "the read-back of step" << range.step << "cannot be sent";
+        t.readBackFailed = true;
         writeResults = writeResults.mid(0, qMax(0, range.step - 1));
         failWriteLater();
     }
@@ -139,11 +145,17 @@ void StashHandler::slot_verifyReadComplete(void *sender, PackageBase *package)
     Transfer &t = *d->transfer;
     if (runningSequence == Sequence::Writing && !transferGoesOn(package)) {
         const Transfer::Written range = t.written.value(t.verifyIndex);
-        const bool same = package && package->getTag() == d->verifyTag
-            && package->isPackageSuccess() && !t.broken && t.received == range.data;
+        const bool answered = package && package->getTag() == d->verifyTag
+            && package->isPackageSuccess() && !t.broken;
+        const bool same = answered && t.received == range.data;
         if (!same) {
-            qCWarning(lcStash) << "the read-back of step" << range.step << "at" << range.offset
-                               << "differs from what was written";
+            t.readBackFailed = !answered;
+            if (answered)
+                qCWarning(lcStash) << "the read-back of step" << range.step << "at" << range.offset
+                                   << "differs from what was written";
+            else
+                qCWarning(lcStash)
+                    << "the read-back of step" << range.step << "at" << range.offset << "failed";
             writeResults = writeResults.mid(0, qMax(0, range.step - 1));
             writeResults.append(false);
             finishWrite();

@@ -83,6 +83,7 @@ void StashHandler::WriteHeader(DevKeyInfo &key, QByteArray header)
     Transfer &t = *d->transfer;
     t.written.clear();
     t.verified = false;
+    t.readBackFailed = false;
     t.done = 0;
     t.total = 0;
     const QString reason = unwritableReason(header);

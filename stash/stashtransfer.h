@@ -37,4 +37,6 @@ struct StashHandler::Transfer {
     QList<Written> written;
     int verifyIndex = 0;
     bool verified = false;
+    // The verification failed because a read-back request did, not by other bytes.
+    bool readBackFailed = false;
 };

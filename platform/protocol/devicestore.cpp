@@ -1,7 +1,6 @@
 #include "devicestore.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -56,7 +55,7 @@ bool DeviceStore::write(qint64 offset, const QByteArray &bytes, QString *error)
         m_bytes.append(QByteArray(end - oldSize, '\0'));
     const QByteArray previous = m_bytes.mid(int(offset), bytes.size());
     std::memcpy(m_bytes.data() + offset, bytes.constData(), size_t(bytes.size()));
-    if (save(error))
+    if (save(offset, bytes.size(), error))
         return true;
     // The file keeps the old contents, so the memory does too.
     std::memcpy(m_bytes.data() + offset, previous.constData(), size_t(previous.size()));
@@ -90,6 +89,9 @@ bool DeviceStore::attachFile(const QString &path, QString *error)
             return false;
         }
         m_bytes = contents;
+        m_fileHoldsContents = true;
+    } else {
+        m_fileHoldsContents = m_bytes.isEmpty();
     }
     m_path = path;
     return true;
@@ -101,16 +103,30 @@ QString DeviceStore::filePath() const
     return m_path;
 }
 
-bool DeviceStore::save(QString *error) const
+bool DeviceStore::save(qint64 offset, qint64 length, QString *error)
 {
     if (m_path.isEmpty())
         return true;
-    // Replaced as a whole, so that a failed save leaves the previous contents in place.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes) != m_bytes.size()
-        || !file.commit()) {
+    QFile file(m_path);
+    // ReadWrite neither truncates nor replaces: the file stays the same file.
+    if (!file.open(QIODevice::ReadWrite)) {
         *error = QStringLiteral("cannot save %1: %2").arg(m_path, file.errorString());
         return false;
     }
+    const qint64 fileSizeBefore = file.size();
+    if (!m_fileHoldsContents) {
+        offset = 0;
+        length = m_bytes.size();
+    }
+    const bool written = file.seek(offset)
+        && file.write(m_bytes.constData() + offset, length) == length && file.flush();
+    if (!written) {
+        *error = QStringLiteral("cannot save %1: %2").arg(m_path, file.errorString());
+        // What did not fit is cut away again, so that the file keeps its former extent.
+        if (file.size() > fileSizeBefore)
+            file.resize(fileSizeBefore);
+        return false;
+    }
+    m_fileHoldsContents = true;
     return true;
 }

@@ -7,7 +7,9 @@
 
 // The memory of the simulated device: a software space of fixed capacity from offset 0, optionally
 // kept in a file. Bytes never written read as zero; only the extent up to the last byte written is
-// held and saved. Every operation is thread-safe.
+// held and saved. The file is written in place, only the bytes a write changes, so that it
+// keeps its inode (hard links stay the device), its owner and its mode, as a device's memory
+// keeps its cells. Every operation is thread-safe.
 class DeviceStore {
 public:
     explicit DeviceStore(qint64 capacity);
@@ -25,10 +27,15 @@ public:
 
 private:
     bool contains(qint64 offset, qint64 length) const;
-    bool save(QString *error) const;
+    // Writes the bytes at offset .. offset + length of the contents into the file, in place;
+    // the whole contents when the file does not hold them yet. On failure a file that grew
+    // is cut back to its former size.
+    bool save(qint64 offset, qint64 length, QString *error);
 
     const qint64 m_capacity;
     mutable std::mutex m_mutex;
     QByteArray m_bytes;
     QString m_path;
+    // Whether the file holds m_bytes (false when it was attached before it existed).
+    bool m_fileHoldsContents = true;
 };

@@ -46,9 +46,10 @@ public:
 
     // The size of the software space in bytes.
     qint64 capacity() const;
-    // Keeps the contents in path: loads it when it exists and saves the whole space atomically
-    // after every write. An empty path makes the device memory-only again. False, with
-    // errorString(), when the file cannot be read or is longer than the capacity.
+    // Keeps the contents in path: loads it when it exists and writes the bytes of every write
+    // into it in place (the file keeps its inode, owner and mode). An empty path makes the device
+    // memory-only again. False, with errorString(), when the file cannot be read or is longer than
+    // the capacity.
     bool setStorageFile(const QString &path);
     // The file given to setStorageFile, or empty.
     QString storageFile() const;

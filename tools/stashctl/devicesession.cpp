@@ -272,6 +272,14 @@ bool DeviceSession::writeImage(Failure &failure)
     if (failedStep == headerStep && m_device->requestCount() == requestsBefore) {
         failure = { ExitCode::DeviceFailed,
                     QStringLiteral("the image was refused before anything was sent") };
+    } else if (m_transfer.verify && lastDone >= writtenBytes && writtenBytes > 0
+               && m_handler->lastReadBackFailed()) {
+        failure = { ExitCode::DeviceFailed,
+                    QStringLiteral("could not read the image back to verify it: the device failed "
+                                   "reading back the %1 (step %2); the image was written but is "
+                                   "not verified")
+                        .arg(stepName(failedStep))
+                        .arg(failedStep) };
     } else if (m_transfer.verify && lastDone >= writtenBytes && writtenBytes > 0) {
         failure = { ExitCode::DeviceFailed,
                     QStringLiteral("verification failed: the %1 (step %2) did not read back "

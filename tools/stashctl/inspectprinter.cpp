@@ -1,5 +1,6 @@
 #include "inspectprinter.h"
 
+#include "controltext.h"
 #include "imageinspector.h"
 
 #include <QJsonDocument>
@@ -19,11 +20,17 @@ QString hex(qint64 value, int digits)
     return QStringLiteral("0x%1").arg(value, digits, 16, QLatin1Char('0'));
 }
 
+// Texts of the image, escaped where they hold control characters.
+QString escapedText(const QString &text)
+{
+    return ControlText::escaped(text);
+}
+
 // Checksum fields in hex, the other numbers in decimal, texts as they stand.
 QString headerValue(const QString &name, const QJsonValue &value)
 {
     if (value.isString())
-        return value.toString();
+        return escapedText(value.toString());
     if (name.endsWith(QLatin1String("Check")))
         return hex(value.toVariant().toLongLong(), 4);
     return QString::number(value.toVariant().toLongLong());
@@ -33,7 +40,7 @@ QString headerValue(const QString &name, const QJsonValue &value)
 
 QString InspectPrinter::text(const InspectReport &report, const QString &device, qint64 size)
 {
-    QString out = QStringLiteral("device %1 (%2 bytes)\n").arg(device).arg(size);
+    QString out = QStringLiteral("device %1 (%2 bytes)\n").arg(escapedText(device)).arg(size);
 
     const QStringList headerOrder {
         "magic",           "headCheck",      "spaceVersion",       "uncompressLength",
@@ -49,19 +56,19 @@ QString InspectPrinter::text(const InspectReport &report, const QString &device,
         out += field(QStringLiteral("propsSizeBytes"),
                      headerValue(QString(), report.uncompressed.value("propsSizeBytes")));
         out += field(QStringLiteral("propsBytes"),
-                     report.uncompressed.value("propsBytes").toString());
+                     escapedText(report.uncompressed.value("propsBytes").toString()));
     }
 
     out += QStringLiteral("checks\n");
     for (const InspectCheck &check : report.checks)
         out += QStringLiteral("  %1 %2: %3\n")
                    .arg(check.ok ? QStringLiteral("ok") : QStringLiteral("DAMAGED"), -8)
-                   .arg(check.part, check.detail);
+                   .arg(escapedText(check.part), escapedText(check.detail));
 
     for (const QString &warning : report.warnings)
-        out += QStringLiteral("warning: %1\n").arg(warning);
+        out += QStringLiteral("warning: %1\n").arg(escapedText(warning));
     if (!report.tableFound.isEmpty())
-        out += QStringLiteral("note: %1\n").arg(report.tableFound);
+        out += QStringLiteral("note: %1\n").arg(escapedText(report.tableFound));
 
     if (!report.tableText.isEmpty()) {
         out += QStringLiteral("table JSON\n");
@@ -70,7 +77,7 @@ QString InspectPrinter::text(const InspectReport &report, const QString &device,
             = table.isNull() ? report.tableText : table.toJson(QJsonDocument::Indented);
         for (const QString &line :
              QString::fromUtf8(shown).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            out += QStringLiteral("  %1\n").arg(line);
+            out += QStringLiteral("  %1\n").arg(escapedText(line));
     }
 
     if (!report.records.isEmpty()) {
@@ -79,7 +86,8 @@ QString InspectPrinter::text(const InspectReport &report, const QString &device,
             const QJsonObject record = value.toObject();
             out += QStringLiteral("  #%1 \"%2\" version \"%3\": %4\n")
                        .arg(record.value("index").toInt())
-                       .arg(record.value("FileType").toString(), record.value("Version").toString(),
+                       .arg(escapedText(record.value("FileType").toString()),
+                            escapedText(record.value("Version").toString()),
                             record.value("ok").toBool() ? QStringLiteral("ok")
                                                         : QStringLiteral("DAMAGED"));
             out += QStringLiteral("      Addr %1 (offset %2), SrcLength %3, DestLength %4, "
@@ -89,11 +97,11 @@ QString InspectPrinter::text(const InspectReport &report, const QString &device,
                        .arg(record.value("SrcLength").toInt())
                        .arg(record.value("DestLength").toInt())
                        .arg(hex(record.value("CheckSum").toInt(), 4))
-                       .arg(record.value("DecompressProps").toString())
+                       .arg(escapedText(record.value("DecompressProps").toString()))
                        .arg(record.value("DataCrc32").toString().isEmpty()
                                 ? QString()
                                 : QStringLiteral(", DataCrc32 ")
-                                    + record.value("DataCrc32").toString());
+                                    + escapedText(record.value("DataCrc32").toString()));
         }
     }
     if (report.lzmaMissing)

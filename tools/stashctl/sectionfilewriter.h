@@ -12,10 +12,12 @@
 class SectionFileWriter {
 public:
     // Writes `data` as `path`; false with `failure` set. `replacedLink` tells whether a
-    // symbolic link of that name was replaced.
+    // symbolic link of that name was replaced. A failure names `shownPath` when given (the
+    // place the file is meant for, when `path` is a temporary one).
     static bool write(const QString &path, const QByteArray &data, bool &replacedLink,
-                      Failure &failure);
+                      Failure &failure, const QString &shownPath = QString());
 
 private:
-    static QString cause(const QString &path, qint64 needed, const QString &errorText);
+    static QString cause(const QString &path, const QString &shown, qint64 needed,
+                         const QString &errorText);
 };

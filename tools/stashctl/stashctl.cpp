@@ -1,5 +1,6 @@
 #include "stashctl.h"
 
+#include "controltext.h"
 #include "devicesession.h"
 #include "sectionformat.h"
 
@@ -14,10 +15,13 @@ const char *const commandsText = R"(Commands:
   write DEVICE TYPE VERSION FILE...  store each FILE as the section TYPE, VERSION before it
   read DEVICE DIR                    write every section into DIR, one file per type
   inspect DEVICE [--json]            check every checksum and length of the stored image
+  restore DEVICE                     write back the image kept from before the last write
 
 DEVICE is a simulated device kept in a file; the first write creates it. Each command
-locks it while it runs. After an interrupted write, "read --salvage" takes out what still
-checks out and "write --force" makes the device sound again, keeping what checks out.
+locks it while it runs. A write keeps the image it replaces in DEVICE.prev until the new
+one has read back as written; after an interrupted write, "restore" writes it back.
+"read --salvage" takes out what still checks out and "write --force" makes the device
+sound again, keeping what checks out.
 "stashctl COMMAND --help" describes a command.
 )";
 
@@ -28,7 +32,7 @@ const char *const exitCodesText = R"(Exit codes:
   4  DIR or the device file cannot be written
   5  damaged image; the failing part is named
   6  device time-out: no answer within --timeout
-  7  the device failed a request
+  7  the device failed a request, or the image did not read back as written
   8  the LZMA library is missing, or compression failed
   9  the data do not fit the device
   10 the device is in use: another stashctl held its lock longer than --wait
@@ -54,11 +58,13 @@ int StashCtl::run(const QStringList &arguments)
         return runRead(rest);
     if (command == QLatin1String("inspect"))
         return runInspect(rest);
+    if (command == QLatin1String("restore"))
+        return runRestore(rest);
     if (command == QLatin1String("-h") || command == QLatin1String("--help")
         || command == QLatin1String("help")) {
         const QString topic = rest.value(0);
         if (topic == QLatin1String("write") || topic == QLatin1String("read")
-            || topic == QLatin1String("inspect"))
+            || topic == QLatin1String("inspect") || topic == QLatin1String("restore"))
             return run({ arguments.value(0), topic, QStringLiteral("--help") });
         m_out << generalHelp();
         m_out.flush();
@@ -161,7 +167,7 @@ void StashCtl::attach(DeviceSession &session, const TransferSettings &settings)
     session.setTransfer(settings);
     if (m_display.isTerminal())
         session.setMeter([this](qint64 done, qint64 total, const QString &step) {
-            m_display.update(done, total, step);
+            m_display.update(done, total, ControlText::escaped(step));
         });
 }
 
@@ -219,7 +225,7 @@ QString StashCtl::generalHelp() const
 
 void StashCtl::say(const QString &line)
 {
-    m_display.line(line);
+    m_display.line(ControlText::escaped(line));
 }
 
 void StashCtl::warn(const QString &line)
@@ -247,7 +253,7 @@ int StashCtl::fail(const Failure &failure)
 {
     m_display.finish();
     m_out.flush();
-    m_err << "stashctl: " << failure.reason << '\n';
+    m_err << "stashctl: " << ControlText::escaped(failure.reason) << '\n';
     m_err.flush();
     return int(failure.code);
 }

@@ -17,7 +17,7 @@ class SectionFormat;
 class QCommandLineParser;
 struct ReadSection;
 
-// The stashctl commands: "write", "read" and "inspect" over a simulated device kept in a
+// The stashctl commands: "write", "read", "inspect" and "restore" over a simulated device kept in a
 // file. Each command has its own parser and --help; every failure ends with a one-line
 // reason on the error stream and an exit code of its kind (exitcode.h).
 class StashCtl {
@@ -31,6 +31,8 @@ private:
     int runWrite(const QStringList &arguments);
     int runRead(const QStringList &arguments);
     int runInspect(const QStringList &arguments);
+    // stashctl_restore.cpp: writes back the image kept before the last write.
+    int runRestore(const QStringList &arguments);
 
     // Parses `arguments` for `command`; false with `code` set when the command should end
     // (help shown, or a usage error). Checks the count of positional arguments: exactly
@@ -58,9 +60,10 @@ private:
     // read --salvage: after `damage`, writes the sections of the device file that still
     // check out into `dir`; returns the exit code.
     int salvageRead(const QString &device, const QString &dir, const Failure &damage);
-    // Writes one file per section into `dir`, saying each; false with `failure` set.
-    bool writeSectionFiles(const QString &dir, const QList<ReadSection> &sections,
-                           Failure &failure);
+    // Writes one file per section into `dir`, saying each, never over the files of
+    // `device`; false with `failure` set.
+    bool writeSectionFiles(const QString &device, const QString &dir,
+                           const QList<ReadSection> &sections, Failure &failure);
     QString commandHelp(QCommandLineParser &parser, const QString &command) const;
     QString generalHelp() const;
 

@@ -1,6 +1,8 @@
 // The three commands of stashctl; dispatch, parsing and help are in stashctl.cpp.
 #include "stashctl.h"
 
+#include "controltext.h"
+#include "devicebackup.h"
 #include "devicelock.h"
 #include "devicesession.h"
 #include "imageinspector.h"
@@ -16,12 +18,18 @@
 #include "stashlayout.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 
 namespace {
 
@@ -41,7 +49,12 @@ const char *const writeDescription
       "device holding a damaged image is left as it is, unless --force is given: the new\n"
       "image then keeps every section of the old one that still checks out whole (each\n"
       "named) and drops the rest, saying so; the way out after an interrupted write. The\n"
-      "device file is locked while the command runs (DEVICE.lock beside it).";
+      "device file itself is locked while the command runs, and written in place.\n"
+      "\n"
+      "The image being replaced is kept in DEVICE.prev until the new one has read back as\n"
+      "written; after a cut or failed write, \"stashctl restore DEVICE\" writes it back.\n"
+      "Before the first request the room for it and for the image is checked and reserved:\n"
+      "a full disk is exit code 4, naming the disk, with the device as it was.";
 
 const char *const readDescription
     = "Reads the whole software space of DEVICE, checking every checksum and length, and\n"
@@ -50,8 +63,11 @@ const char *const readDescription
       "given twice gets \"~2\" appended, and a name too long for a file is shortened and\n"
       "given \"~\" and 8 hexadecimal digits (said in the output). Files of those names are\n"
       "replaced; a symbolic link of such a name is replaced by the file, never written\n"
-      "through. With --salvage, a damaged image still gives the files of the sections that\n"
-      "check out whole; the others are named, and the exit code is 5.";
+      "through. A name leading to the device file, its lock or DEVICE.prev is written under\n"
+      "a changed name, and said. The files are written into a temporary folder inside DIR\n"
+      "and moved in place only when all are written. With --salvage, a damaged image still\n"
+      "gives the files of the sections that check out whole; the others are named, and the\n"
+      "exit code is 5.";
 
 const char *const inspectDescription
     = "Checks the raw bytes of DEVICE, without the device protocol: the header, the\n"
@@ -148,6 +164,62 @@ QString sectionName(const QString &type, const QString &version)
     return QStringLiteral("section \"%1\" version \"%2\"").arg(type, version);
 }
 
+// ", the disk is full (12 bytes free on /mnt, 40 needed)".
+QString fullDisk(const QStorageInfo &storage, qint64 needed)
+{
+    return QStringLiteral("the disk is full (%1 bytes free on %2, %3 needed)")
+        .arg(storage.bytesAvailable())
+        .arg(storage.rootPath())
+        .arg(needed);
+}
+
+// Before the first request: room for the kept image (`backupBytes` beside the resolved
+// device) and for the device file to grow to `imageEnd`, which is then reserved, so that no
+// request of the write can fail for a full disk. False with `failure` set and the device file
+// as it was.
+bool reserveRoom(const QString &device, const QString &backup, qint64 backupBytes, qint64 imageEnd,
+                 Failure &failure)
+{
+    const QFileInfo info(device);
+    const qint64 oldSize = info.size();
+    const qint64 growth = qMax<qint64>(0, imageEnd - oldSize);
+    const QStorageInfo deviceDisk(QFileInfo(info.canonicalFilePath()).absolutePath());
+    const QStorageInfo backupDisk(QFileInfo(backup).absolutePath());
+    const bool oneDisk = deviceDisk.rootPath() == backupDisk.rootPath();
+    const qint64 onDevice = growth + (oneDisk ? backupBytes : 0);
+    if (deviceDisk.isValid() && onDevice > 0 && deviceDisk.bytesAvailable() < onDevice) {
+        failure = { ExitCode::OutputFailed,
+                    QStringLiteral("cannot write device %1: %2; nothing written")
+                        .arg(device, fullDisk(deviceDisk, onDevice)) };
+        return false;
+    }
+    if (!oneDisk && backupDisk.isValid() && backupBytes > 0
+        && backupDisk.bytesAvailable() < backupBytes) {
+        failure = { ExitCode::OutputFailed,
+                    QStringLiteral("cannot keep the image of %1 in %2: %3; nothing written")
+                        .arg(device, backup, fullDisk(backupDisk, backupBytes)) };
+        return false;
+    }
+    if (growth == 0)
+        return true;
+    QFile file(device);
+    int error = 0;
+    if (!file.open(QIODevice::ReadWrite))
+        error = EACCES;
+    else
+        error = posix_fallocate(file.handle(), 0, imageEnd);
+    if (error == 0)
+        return true;
+    if (file.isOpen() && file.size() > oldSize)
+        file.resize(oldSize);
+    failure = { ExitCode::OutputFailed,
+                error == ENOSPC ? QStringLiteral("cannot write device %1: %2; nothing written")
+                                      .arg(device, fullDisk(deviceDisk, growth))
+                                : QStringLiteral("cannot write device %1: %2; nothing written")
+                                      .arg(device, QString::fromLocal8Bit(std::strerror(error))) };
+    return false;
+}
+
 } // namespace
 
 int StashCtl::runWrite(const QStringList &arguments)
@@ -241,6 +313,7 @@ int StashCtl::runWrite(const QStringList &arguments)
     if (!session.handler()->isLzmaLoaded())
         return fail(ExitCode::LzmaMissing, QStringLiteral("the LZMA library cannot be loaded"));
 
+    bool damagedBefore = false;
     if (fresh) {
         say(QStringLiteral("device %1 holds no image yet: starting an empty one").arg(device));
     } else {
@@ -258,9 +331,15 @@ int StashCtl::runWrite(const QStringList &arguments)
             const Failure damage = failure;
             if (!recoverImage(session, device, damage, failure))
                 return fail(failure);
+            damagedBefore = true;
         } else {
             failure.reason += parser.isSet(force) || failure.code != ExitCode::DamagedImage
                 ? QStringLiteral("; nothing written")
+                : DeviceBackup::exists(device)
+                ? QStringLiteral("; nothing written (\"stashctl restore %1\" writes back the "
+                                 "image kept from before the last write; --force keeps what "
+                                 "still checks out)")
+                      .arg(device)
                 : QStringLiteral("; nothing written (--force keeps what still checks out)");
             return fail(failure);
         }
@@ -341,12 +420,54 @@ int StashCtl::runWrite(const QStringList &arguments)
                         .arg(end)
                         .arg(session.capacity()));
 
+    // The image being replaced is kept until the new one has read back as written. A damaged
+    // one replaces no kept image: that is the one from before the interrupted write.
+    QByteArray oldImage;
+    if (!fresh && !readImage(device, oldImage, failure))
+        return fail(failure);
+    const bool keepOld = !oldImage.isEmpty() && !(damagedBefore && DeviceBackup::exists(device));
+    const QString backup = DeviceBackup::path(device);
+    if (!reserveRoom(device, backup, keepOld ? oldImage.size() : 0, end, failure))
+        return fail(failure);
+    if (keepOld) {
+        if (!DeviceBackup::save(device, oldImage, failure)) {
+            QFile::resize(device, oldImage.size());
+            return fail(failure);
+        }
+        say(QStringLiteral("kept the image on %1 in %2 until the new one has read back as written")
+                .arg(device, backup));
+    }
+
     const bool written = session.writeImage(failure);
     m_display.finish();
-    if (!written)
+    if (!written) {
+        // The simulated device fails a request whose bytes its file cannot take: a disk
+        // filled by someone else during the write is named as such.
+        const QStorageInfo disk(QFileInfo(QFileInfo(device).canonicalFilePath()).absolutePath());
+        if (failure.code == ExitCode::DeviceFailed && disk.isValid()
+            && disk.bytesAvailable() < settings.requestLimit)
+            failure = { ExitCode::OutputFailed,
+                        QStringLiteral("cannot save device file %1: %2 (%3)")
+                            .arg(device, fullDisk(disk, settings.requestLimit), failure.reason) };
+        if (DeviceBackup::exists(device))
+            failure.reason += QStringLiteral("; \"stashctl restore %1\" writes back the image "
+                                             "from before this write")
+                                  .arg(device);
         return fail(failure);
-    if (session.lastWriteVerified())
+    }
+    if (session.lastWriteVerified()) {
         say(QStringLiteral("verified: the image read back equals what was written"));
+        if (damagedBefore && DeviceBackup::exists(device))
+            say(QStringLiteral("the image from before the interrupted write stays in %1 "
+                               "(\"stashctl restore %2\" writes it back)")
+                    .arg(backup, device));
+        else if (!DeviceBackup::remove(device))
+            say(QStringLiteral("cannot remove %1, no longer needed").arg(backup));
+    } else if (DeviceBackup::exists(device)) {
+        say(QStringLiteral("the image before this write stays in %1, as the new one was not read "
+                           "back (\"stashctl restore %2\" writes it back)")
+                .arg(backup, device));
+    }
     say(QStringLiteral("done: %1 holds %2")
             .arg(device, sectionCount(handler->sectionList().size())));
     return int(ExitCode::Ok);
@@ -399,7 +520,10 @@ int StashCtl::runRead(const QStringList &arguments)
     // Each section is put aside in DIR as soon as it checks out and freed, so that the read
     // holds one section at a time, not the whole image; the files take their names only
     // when the whole image has checked out.
-    QTemporaryDir staging(QDir(dir).filePath(QStringLiteral(".stashctl-read-XXXXXX")));
+    // Named with this process, as the folder writer's own staging is, so that a later read
+    // knows it for a leftover only once this process is gone.
+    QTemporaryDir staging(QDir(dir).filePath(
+        QStringLiteral(".stashctl-read-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
     if (!staging.isValid())
         return fail(
             ExitCode::OutputFailed,
@@ -426,6 +550,10 @@ int StashCtl::runRead(const QStringList &arguments)
     const bool read = session.readSpace(sections, failure);
     m_display.finish();
     if (!read) {
+        if (failure.code == ExitCode::DamagedImage && DeviceBackup::exists(device))
+            failure.reason += QStringLiteral("; \"stashctl restore %1\" writes back the image "
+                                             "kept from before the last write")
+                                  .arg(device);
         if (parser.isSet(salvage) && failure.code == ExitCode::DamagedImage)
             return salvageRead(device, dir, failure);
         return fail(failure);
@@ -434,7 +562,7 @@ int StashCtl::runRead(const QStringList &arguments)
         return fail(stagingFailure);
     for (ReadSection &section : sections)
         section.stagedFile = staged.value(section.type);
-    if (!writeSectionFiles(dir, sections, failure))
+    if (!writeSectionFiles(device, dir, sections, failure))
         return fail(failure);
     say(QStringLiteral("done: %1 read").arg(sectionCount(sections.size())));
     return int(ExitCode::Ok);
@@ -472,13 +600,13 @@ int StashCtl::runInspect(const QStringList &arguments)
         QJsonObject object = report.toJson();
         object.insert(QStringLiteral("device"), device);
         object.insert(QStringLiteral("size"), image.size());
-        m_out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        m_out << ControlText::escapedJson(QJsonDocument(object).toJson(QJsonDocument::Indented));
     } else {
         m_out << InspectPrinter::text(report, device, image.size());
     }
     m_out.flush();
     for (const QString &warning : report.warnings) {
-        m_err << "stashctl: warning: " << warning << '\n';
+        m_err << "stashctl: warning: " << ControlText::escaped(warning) << '\n';
         m_err.flush();
     }
     if (const InspectCheck *large = report.beyondLimits())

@@ -2,10 +2,11 @@
 // device file that still check out whole, and name the ones they drop.
 #include "stashctl.h"
 
+#include "devicebackup.h"
+#include "devicelock.h"
 #include "devicesession.h"
 #include "imageinspector.h"
-#include "sectionfilename.h"
-#include "sectionfilewriter.h"
+#include "sectionfolderwriter.h"
 #include "simulateddevice.h"
 #include "softspacetypever.h"
 #include "stashhandler.h"
@@ -149,7 +150,7 @@ int StashCtl::salvageRead(const QString &device, const QString &dir, const Failu
         else
             say(QStringLiteral("dropped %1: %2").arg(checks.value(i).part, checks.value(i).detail));
     }
-    if (!writeSectionFiles(dir, byType.values(), failure))
+    if (!writeSectionFiles(device, dir, byType.values(), failure))
         return fail(failure);
     return fail(ExitCode::DamagedImage,
                 QStringLiteral("%1; salvaged %2 of %3 records")
@@ -158,45 +159,10 @@ int StashCtl::salvageRead(const QString &device, const QString &dir, const Failu
                     .arg(report.recordCount));
 }
 
-bool StashCtl::writeSectionFiles(const QString &dir, const QList<ReadSection> &sections,
-                                 Failure &failure)
+bool StashCtl::writeSectionFiles(const QString &device, const QString &dir,
+                                 const QList<ReadSection> &sections, Failure &failure)
 {
-    SectionFileName names;
-    for (const ReadSection &section : sections) {
-        bool shortened = false;
-        const QString target = QDir(dir).filePath(names.forType(section.type, &shortened));
-        bool replacedLink = false;
-        qint64 size = 0;
-        if (!section.data) {
-            // Put aside in the same folder while the read ran: renamed into place, which
-            // replaces a symbolic link of that name itself and never writes through it.
-            replacedLink = QFileInfo(target).isSymLink();
-            if (std::rename(QFile::encodeName(section.stagedFile).constData(),
-                            QFile::encodeName(target).constData())
-                != 0) {
-                failure = { ExitCode::OutputFailed,
-                            QStringLiteral("cannot write %1: %2")
-                                .arg(target, QString::fromLocal8Bit(std::strerror(errno))) };
-                return false;
-            }
-            size = QFileInfo(target).size();
-        } else {
-            if (!SectionFileWriter::write(target, *section.data, replacedLink, failure))
-                return false;
-            size = section.data->size();
-        }
-        if (shortened)
-            say(QStringLiteral("the name of section \"%1\" is too long for a file: shortened to "
-                               "%2")
-                    .arg(section.type, QFileInfo(target).fileName()));
-        if (replacedLink)
-            say(QStringLiteral("replaced the symbolic link %1 by the section's file, leaving "
-                               "its target alone")
-                    .arg(target));
-        say(QStringLiteral("wrote %1: %2 bytes (section \"%3\" version \"%4\")")
-                .arg(target)
-                .arg(size)
-                .arg(section.type, section.versions.join(QStringLiteral("\", \""))));
-    }
-    return true;
+    QStringList protectedFiles { device, DeviceBackup::path(device) };
+    protectedFiles += DeviceLock::legacyLockPaths(device);
+    return SectionFolderWriter(dir, protectedFiles, sayer()).write(sections, failure);
 }

@@ -267,20 +267,32 @@ void TestStashctl::retriesAndVerify_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("text");
-    QTest::newRow("verified") << QStringList {} << 0 << "verified: the image read back equals";
+    // Whether the device then holds the new image, whatever the exit code.
+    QTest::addColumn<bool>("holdsNew");
+    QTest::newRow("verified") << QStringList {} << 0 << "verified: the image read back equals"
+                              << true;
     QTest::newRow("failed once, default retries")
-        << QStringList { "--fail-request", "2" } << 0 << "verified";
+        << QStringList { "--fail-request", "2" } << 0 << "verified" << true;
     QTest::newRow("failed twice, --retries 2")
         << QStringList { "--fail-request", "2", "--fail-request", "3", "--retries", "2" } << 0
-        << "verified";
+        << "verified" << true;
     QTest::newRow("failed once, --retries 0")
         << QStringList { "--fail-request", "2", "--retries", "0" } << 7
-        << "the device failed writing the uncompressed section (step 2)";
-    QTest::newRow("read-back failed, --retries 0")
+        << "the device failed writing the uncompressed section (step 2)" << false;
+    // A read-back request that fails says nothing about the bytes on the device.
+    QTest::newRow("read-back of the header failed, --retries 0")
         << QStringList { "--fail-request", "6", "--retries", "0" } << 7
-        << "verification failed: the header (step 1)";
-    QTest::newRow("--no-verify") << QStringList { "--no-verify" } << 0 << "done: new.bin";
-    QTest::newRow("bad --retries") << QStringList { "--retries", "-1" } << 2 << "--retries";
+        << "could not read the image back to verify it: the device failed reading back the "
+           "header (step 1)"
+        << true;
+    QTest::newRow("read-back of the last section failed, --retries 0")
+        << QStringList { "--fail-request", "10", "--retries", "0" } << 7
+        << "could not read the image back to verify it: the device failed reading back the "
+           "section \"B\" version \"1\" (step 5)"
+        << true;
+    QTest::newRow("--no-verify") << QStringList { "--no-verify" } << 0 << "done: new.bin" << true;
+    QTest::newRow("bad --retries")
+        << QStringList { "--retries", "-1" } << 2 << "--retries" << false;
 }
 
 void TestStashctl::retriesAndVerify()
@@ -288,6 +300,7 @@ void TestStashctl::retriesAndVerify()
     QFETCH(QStringList, options);
     QFETCH(int, code);
     QFETCH(QString, text);
+    QFETCH(bool, holdsNew);
     writeFile("a.bin", sample(1, 3000));
     writeFile("b.bin", sample(2, 2000));
     const Run run = stashctl(
@@ -295,7 +308,8 @@ void TestStashctl::retriesAndVerify()
     QCOMPARE(run.code, code);
     QVERIFY2((run.out + run.err).contains(text), qPrintable(run.out + run.err));
     QCOMPARE(run.out.contains("verified"), code == 0 && !options.contains("--no-verify"));
-    if (code != 0)
+    QVERIFY(!run.err.contains("verification failed"));
+    if (!holdsNew)
         return;
     QCOMPARE(stashctl({ "read", "new.bin", "out" }).code, 0);
     QCOMPARE(readFile("out/A"), sample(1, 3000));
