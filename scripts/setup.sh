@@ -9,7 +9,7 @@ packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools
   libbenchmark-dev
-  lzma-dev liblzma-dev libzstd-dev
+  lzma-dev liblzma-dev libzstd-dev libdeflate-dev libxxhash-dev
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   fonts-dejavu-core fonts-wqy-microhei
   qttools5-dev qttools5-dev-tools qttranslations5-l10n
