@@ -1,0 +1,42 @@
+#pragma once
+
+// A figure beside its floor, both measured in the same run and in turns: every iteration
+// times the figure's work, then the floor's, each on its own clock, so that a change of the
+// shared machine's load falls on both alike. The benchmark's time is the figure's (manual
+// time: register it with ->UseManualTime()); "floor_ms" is the floor's time per
+// iteration, "x_floor" the figure's over the floor's, and the label names the floor.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace FloorRatio {
+
+template <typename Figure, typename Floor>
+void measure(benchmark::State &state, const std::string &floorName, Figure &&figure,
+             Floor &&floor)
+{
+    using Clock = std::chrono::steady_clock;
+    double figureSeconds = 0.0;
+    double floorSeconds = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        figure();
+        const Clock::time_point middle = Clock::now();
+        floor();
+        const Clock::time_point end = Clock::now();
+        const double figureTime = std::chrono::duration<double>(middle - start).count();
+        figureSeconds += figureTime;
+        floorSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(figureTime);
+    }
+    const double iterations = double(state.iterations());
+    if (iterations > 0.0 && floorSeconds > 0.0) {
+        state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
+        state.counters["x_floor"] = figureSeconds / floorSeconds;
+    }
+    state.SetLabel("floor: " + floorName);
+}
+
+} // namespace FloorRatio
