@@ -1,12 +1,14 @@
 // StashHandler: the section table, the section stores and the full build of an image.
 #include "stashhandler.h"
 
+#include "compressedstream.h"
 #include "datacheck.h"
 #include "sectiontablecheck.h"
 #include "serializetojson.h"
 #include "stashlog.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +84,12 @@ bool StashHandler::ConstructFileInfoData()
 
 bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *data, bool update)
 {
+    return storeFileData(type, version, data, update, nullptr);
+}
+
+bool StashHandler::storeFileData(const QString &type, const QString &version, QByteArray *data,
+                                 bool update, const CompressedStream *precompressed)
+{
     if (!data || data->isEmpty()
         || static_cast<unsigned int>(data->size()) > StashLayout::maxDataLength)
         return false;
@@ -99,8 +107,16 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     }
     // A section that cannot be compressed could never be read back: store nothing.
     auto compressed = std::make_unique<QByteArray>();
-    if (!CompressData(*data, compressed.get()))
+    if (precompressed) {
+        if (precompressed->stream.isEmpty())
+            return false;
+        *compressed = precompressed->stream;
+        std::memcpy(props.get(), precompressed->props.constData(),
+                    size_t(precompressed->props.size()));
+        propsSize = size_t(precompressed->props.size());
+    } else if (!CompressData(*data, compressed.get())) {
         return false;
+    }
 
     spaceVersion = UInt16ToByteArray(static_cast<unsigned short>(version.toInt(nullptr, 10)),
                                      StashLayout::spaceVersionWidth);
@@ -269,12 +285,27 @@ bool StashHandler::writesoftspace(const QList<SoftSpaceSection> &list)
     writeResults.clear();
     if (list.isEmpty())
         return false;
-    const std::unique_ptr<ImageState> before = saveImageState();
+    // The sections' streams are independent: compressed all at once first, then stored in
+    // order as the calls one by one would store them. Data that the store refuses anyway
+    // is refused before anything is compressed.
+    QList<const QByteArray *> sources;
     for (const SoftSpaceSection &section : list) {
+        if (section.data.isEmpty()
+            || static_cast<unsigned int>(section.data.size()) > StashLayout::maxDataLength)
+            return false;
+        sources.append(&section.data);
+    }
+    QList<CompressedStream> streams;
+    if (!compressEach(sources, streams))
+        return false;
+    const std::unique_ptr<ImageState> before = saveImageState();
+    for (int i = 0; i < list.size(); ++i) {
+        const SoftSpaceSection &section = list.at(i);
         // As the one-section call decides: update when the type and version are recorded.
         QByteArray data = section.data;
         const bool update = findRecord(section.typeVer.type, section.typeVer.version) != nullptr;
-        if (!ConstructFileData(section.typeVer.type, section.typeVer.version, &data, update)) {
+        if (!storeFileData(section.typeVer.type, section.typeVer.version, &data, update,
+                           &streams.at(i))) {
             restoreImageState(*before);
             return false;
         }
