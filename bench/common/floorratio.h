@@ -13,9 +13,10 @@
 
 namespace FloorRatio {
 
-template <typename Figure, typename Floor>
-void measure(benchmark::State &state, const std::string &floorName, Figure &&figure,
-             Floor &&floor)
+// `untimed` runs after each pair, off both clocks (freeing what the two made, for example).
+template<typename Figure, typename Floor, typename Untimed>
+void measure(benchmark::State &state, const std::string &floorName, Figure &&figure, Floor &&floor,
+             Untimed &&untimed)
 {
     using Clock = std::chrono::steady_clock;
     double figureSeconds = 0.0;
@@ -30,6 +31,7 @@ void measure(benchmark::State &state, const std::string &floorName, Figure &&fig
         figureSeconds += figureTime;
         floorSeconds += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(figureTime);
+        untimed();
     }
     const double iterations = double(state.iterations());
     if (iterations > 0.0 && floorSeconds > 0.0) {
@@ -37,6 +39,12 @@ void measure(benchmark::State &state, const std::string &floorName, Figure &&fig
         state.counters["x_floor"] = figureSeconds / floorSeconds;
     }
     state.SetLabel("floor: " + floorName);
+}
+
+template<typename Figure, typename Floor>
+void measure(benchmark::State &state, const std::string &floorName, Figure &&figure, Floor &&floor)
+{
+    measure(state, floorName, figure, floor, [] {});
 }
 
 } // namespace FloorRatio
