@@ -46,8 +46,9 @@ size_t capacityFor(int length)
 void report(benchmark::State &state, int length, size_t compressed, long long peak)
 {
     state.counters["bytes_out"] = static_cast<double>(compressed);
-    state.counters["peak_rss"] = benchmark::Counter(
-        static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    if (peak >= 0)
+        state.counters["peak_rss"] = benchmark::Counter(
+            static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
 }
 
