@@ -3,7 +3,8 @@
 // 64 MiB (64 MiB: LzmaCompress only), beside the floor "liblzma": xz-utils' liblzma compressing
 // the same bytes with the settings the LZMA library uses (raw LZMA1 without an end mark,
 // the window fitted to the input as the library fits it, lc 3, lp 0, pb 2, nice length 32,
-// binary-tree match finder of 4 bytes, search depth 24), and beside the LZMA SDK's one-call
+// binary-tree match finder of 4 bytes, search depth 24) with its encoder kept from call to
+// call (the library keeps its own for small windows), and beside the LZMA SDK's one-call
 // encoder given the full 16 MiB dictionary, which is what the LZMA library did before it
 // fitted the window to the input.
 // Figures: time per call, "x_floor" (time over the floor's, the two timed in turns on the
