@@ -1,8 +1,9 @@
 #pragma once
 
 // A figure beside its floor, both measured in the same run and in turns: every iteration
-// times the figure's work, then the floor's, each on its own clock, so that a change of the
-// shared machine's load falls on both alike. The benchmark's time is the figure's (manual
+// times the figure's work and the floor's, each on its own clock, the floor after the figure
+// and before it in alternate iterations, so that a change of the shared machine's load falls
+// on both alike. The benchmark's time is the figure's (manual
 // time: register it with ->UseManualTime()); "floor_ms" is the floor's time per
 // iteration, "x_floor" the figure's over the floor's, and the label names the floor.
 
@@ -21,15 +22,26 @@ void measure(benchmark::State &state, const std::string &floorName, Figure &&fig
     using Clock = std::chrono::steady_clock;
     double figureSeconds = 0.0;
     double floorSeconds = 0.0;
+    bool floorFirst = false;
     for (auto _ : state) {
+        // Every other iteration the floor goes first, so that neither always runs on the
+        // caches and the machine state that the other leaves.
         const Clock::time_point start = Clock::now();
+        if (floorFirst)
+            floor();
+        const Clock::time_point afterFloorFirst = Clock::now();
         figure();
-        const Clock::time_point middle = Clock::now();
-        floor();
+        const Clock::time_point afterFigure = Clock::now();
+        if (!floorFirst)
+            floor();
         const Clock::time_point end = Clock::now();
-        const double figureTime = std::chrono::duration<double>(middle - start).count();
+        const double figureTime
+            = std::chrono::duration<double>(afterFigure - afterFloorFirst).count();
         figureSeconds += figureTime;
-        floorSeconds += std::chrono::duration<double>(end - middle).count();
+        floorSeconds
+            += std::chrono::duration<double>((afterFloorFirst - start) + (end - afterFigure))
+                   .count();
+        floorFirst = !floorFirst;
         state.SetIterationTime(figureTime);
         untimed();
     }

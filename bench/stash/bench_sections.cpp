@@ -125,9 +125,15 @@ void BM_LargeSections(benchmark::State &state)
 
 } // namespace
 
+// Builds of seconds: a few pairs rather than the one the minimum time asks.
 BENCHMARK(BM_LargeSections)
     ->Args({ 1, 8 << 20 })
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeSections)
     ->Args({ 8, 8 << 20 })
+    ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressOnly)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);

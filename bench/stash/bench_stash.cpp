@@ -254,8 +254,12 @@ int main(int argc, char **argv)
                 auto *registered = benchmark::RegisterBenchmark(name.c_str(), run, name,
                                                                 named.variant, kind, length);
                 registered->Unit(benchmark::kMillisecond);
-                if (named.variant != liblzmaEncode && named.variant != sdkFullDictionary)
+                if (named.variant != liblzmaEncode && named.variant != sdkFullDictionary) {
                     registered->UseManualTime();
+                    // Calls of seconds: a few pairs rather than the one the minimum time asks.
+                    if (length >= (8 << 20))
+                        registered->Iterations(length == largestLength ? 2 : 3);
+                }
             }
         }
     }
