@@ -12,7 +12,7 @@ packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools
   qttools5-dev qttools5-dev-tools qttranslations5-l10n
-  lzma-dev liblzma-dev libzstd-dev
+  lzma-dev liblzma-dev libzstd-dev libdeflate-dev libxxhash-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool
 )

@@ -23,6 +23,7 @@ class QFile;
 class QLibrary;
 class LVNServerMessageProxy;
 class StashHandlerPrivate;
+struct CompressedStream;
 
 // Keeps an in-memory image of a device's software space: the 512-byte header, the
 // uncompressed section with the LZMA properties, the compressed section table and
@@ -339,6 +340,14 @@ private:
     // DecompressData, also giving the number of source bytes the stream took.
     bool decompress(QByteArray *source, QByteArray *target, unsigned int targetLength,
                     const unsigned char *properties, unsigned int propertiesSize, qint64 *consumed);
+    // Compresses every source as CompressData does, several at once on the machine's cores,
+    // into `streams` (one per source, in order; an empty stream where a compression
+    // failed). compressProps() is left alone. False without the LZMA library.
+    bool compressEach(const QList<const QByteArray *> &sources, QList<CompressedStream> &streams);
+    // ConstructFileData with the data compressed already (null: compressed here); the
+    // stream's property bytes become compressProps().
+    bool storeFileData(const QString &type, const QString &version, QByteArray *data, bool update,
+                       const CompressedStream *compressed);
     SectionFormat *findRecord(const QString &type, const QString &version) const;
     void assignAddresses();
 

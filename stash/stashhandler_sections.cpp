@@ -2,6 +2,7 @@
 #include "stashhandler.h"
 #include "stashhandler_p.h"
 
+#include "compressedstream.h"
 #include "datacheck.h"
 #include "sectiontablecheck.h"
 #include "serializetojson.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -92,6 +94,12 @@ bool StashHandler::ConstructFileInfoData()
 
 bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *data, bool update)
 {
+    return storeFileData(type, version, data, update, nullptr);
+}
+
+bool StashHandler::storeFileData(const QString &type, const QString &version, QByteArray *data,
+                                 bool update, const CompressedStream *precompressed)
+{
     if (!data || data->isEmpty() || data->size() > d->readLimits.sectionLength)
         return false;
     // An update of a missing record would replace the type's data under records that
@@ -108,8 +116,16 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     }
     // A section that cannot be compressed could never be read back: store nothing.
     auto compressed = std::make_unique<QByteArray>();
-    if (!CompressData(*data, compressed.get()))
+    if (precompressed) {
+        if (precompressed->stream.isEmpty())
+            return false;
+        *compressed = precompressed->stream;
+        std::memcpy(props.get(), precompressed->props.constData(),
+                    size_t(precompressed->props.size()));
+        propsSize = size_t(precompressed->props.size());
+    } else if (!CompressData(*data, compressed.get())) {
         return false;
+    }
 
     spaceVersion = UInt16ToByteArray(static_cast<unsigned short>(version.toInt(nullptr, 10)),
                                      StashLayout::spaceVersionWidth);
@@ -134,8 +150,8 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
     // Records of one type share its one data entry, so every one of them must
     // describe the data now stored, or reading it back fails at its checksum.
     for (SectionFormat *record : qAsConst(sections)) {
-        // Records read from a table without the strong check keep none: their data were
-        // checked by the 16-bit sum only, and a check computed now would vouch for them.
+        // Other types' records keep what they have: one read from a table without the strong
+        // check keeps none, as its data were checked by the 16-bit sum only.
         if (record->getFileType() != type)
             continue;
         record->setSrcLength(currentRecord.getSrcLength());
@@ -359,12 +375,30 @@ bool StashHandler::writesoftspaceList(const QList<SoftSpaceSection> &list)
         d->lastError = QStringLiteral("no section given");
         return false;
     }
-    const std::unique_ptr<ImageState> before = saveImageState();
+    // The sections' streams are independent: compressed all at once first, then stored in
+    // order as the calls one by one would store them. Data that the store refuses anyway
+    // is refused before anything is compressed.
+    QList<const QByteArray *> sources;
     for (const SoftSpaceSection &section : list) {
+        if (section.data.isEmpty() || section.data.size() > d->readLimits.sectionLength) {
+            d->lastError = refusedSection(section.typeVer);
+            return false;
+        }
+        sources.append(&section.data);
+    }
+    QList<CompressedStream> streams;
+    if (!compressEach(sources, streams)) {
+        d->lastError = QStringLiteral("the sections cannot be compressed");
+        return false;
+    }
+    const std::unique_ptr<ImageState> before = saveImageState();
+    for (int i = 0; i < list.size(); ++i) {
+        const SoftSpaceSection &section = list.at(i);
         // As the one-section call decides: update when the type and version are recorded.
         QByteArray data = section.data;
         const bool update = findRecord(section.typeVer.type, section.typeVer.version) != nullptr;
-        if (!ConstructFileData(section.typeVer.type, section.typeVer.version, &data, update)) {
+        if (!storeFileData(section.typeVer.type, section.typeVer.version, &data, update,
+                           &streams.at(i))) {
             restoreImageState(*before);
             d->lastError = refusedSection(section.typeVer);
             return false;

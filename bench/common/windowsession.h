@@ -1,7 +1,8 @@
 #pragma once
 
 // Helpers of the benchmarks that run a whole layerdesk window: the event loop's deferred
-// work, and a main that runs the registered benchmarks in an offscreen application.
+// work and the return of freed memory, and a main that runs the registered benchmarks in an
+// offscreen application.
 
 #include "resources/resources.h"
 
@@ -11,11 +12,22 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-// Lets the window finish what it deferred (items it deleted later).
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+// Lets the window finish what it deferred (items it deleted later), then gives the memory
+// freed so far back to the system: glibc keeps freed memory in its heap, where the next
+// allocations take it without the resident set growing, so that without the trim a case
+// that follows one that freed much shows no growth of its own (and alone it does).
 inline void settleWindow()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // The whole main of a window benchmark: an offscreen application with the program's

@@ -1,9 +1,13 @@
 // Saving and loading a project of 50 layers of 1920 x 1080 through the control library, beside
 // bare zstd on the same bytes (same level, the frames written one after the other, with a plain
 // QFile and with the same atomic QSaveFile as the library) and a plain write and read of the raw
-// packed bytes. Counters: file size and compression ratio.
+// packed bytes. Counters: file size and compression ratio. The library's save and load are
+// also timed in turns with their floors ("floor_ms", "x_floor", the label names them): the
+// atomic bare-zstd save, and the bare-zstd load into 50 layers. No load's clock includes the
+// freeing of the layers it made (the library's loads leave it out, so the floors do too).
 
 #include "control.h"
+#include "floorratio.h"
 
 #include "datamode.h"
 #include "sourcedata.h"
@@ -200,30 +204,88 @@ void saveZstdAtomic(benchmark::State &state, const Project *project)
     reportFile(state, path, project->rawBytes);
 }
 
+// Reads the bare-zstd file into one array per layer.
+void readZstd(const QString &path, ZSTD_DCtx *context, std::vector<QByteArray> &layers)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray all = file.readAll();
+    for (int at = 0; at + 4 <= all.size();) {
+        const auto size = int(qFromLittleEndian<quint32>(all.constData() + at));
+        at += 4;
+        const auto raw = ZSTD_getFrameContentSize(all.constData() + at, size_t(size));
+        QByteArray layer(int(raw), Qt::Uninitialized);
+        ZSTD_decompressDCtx(context, layer.data(), size_t(layer.size()), all.constData() + at,
+                            size_t(size));
+        layers.push_back(layer);
+        at += size;
+    }
+}
+
 void loadZstd(benchmark::State &state, const Project *project)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("project.zst"));
     writeZstd(path, *project);
     ZSTD_DCtx *context = ZSTD_createDCtx();
+    std::vector<QByteArray> layers;
     for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        const QByteArray all = file.readAll();
-        std::vector<QByteArray> layers;
-        for (int at = 0; at + 4 <= all.size();) {
-            const auto size = int(qFromLittleEndian<quint32>(all.constData() + at));
-            at += 4;
-            const auto raw = ZSTD_getFrameContentSize(all.constData() + at, size_t(size));
-            QByteArray layer(int(raw), Qt::Uninitialized);
-            ZSTD_decompressDCtx(context, layer.data(), size_t(layer.size()), all.constData() + at,
-                                size_t(size));
-            layers.push_back(layer);
-            at += size;
-        }
+        readZstd(path, context, layers);
         benchmark::DoNotOptimize(layers.data());
+        state.PauseTiming();
+        layers.clear();
+        state.ResumeTiming();
     }
     ZSTD_freeDCtx(context);
+    reportFile(state, path, project->rawBytes);
+}
+
+// The library's save beside the atomic bare-zstd save, in turns.
+void saveControlBesideZstd(benchmark::State &state, const Project *project)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.pic"));
+    const QString floorPath = dir.filePath(QStringLiteral("project.zst"));
+    fillModel(*project);
+    bool saved = true;
+    FloorRatio::measure(
+        state, "bare zstd, atomic save",
+        [&] { saved = Control::getInstance()->savaOSDfile(path) && saved; },
+        [&] { writeZstd(floorPath, *project, true); });
+    if (!saved)
+        state.SkipWithError(qPrintable(Control::getInstance()->errorString()));
+    reportFile(state, path, project->rawBytes);
+    freeModel();
+}
+
+// The library's load beside the bare-zstd load, in turns; the layers of both are freed off
+// the clocks.
+void loadControlBesideZstd(benchmark::State &state, const Project *project)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.pic"));
+    const QString floorPath = dir.filePath(QStringLiteral("project.zst"));
+    fillModel(*project);
+    Control::getInstance()->savaOSDfile(path);
+    freeModel();
+    writeZstd(floorPath, *project);
+    ZSTD_DCtx *context = ZSTD_createDCtx();
+    std::vector<QByteArray> layers;
+    bool loaded = true;
+    FloorRatio::measure(
+        state, "bare zstd load",
+        [&] { loaded = Control::getInstance()->loadOSDfile(path) && loaded; },
+        [&] {
+            readZstd(floorPath, context, layers);
+            benchmark::DoNotOptimize(layers.data());
+        },
+        [&] {
+            freeModel();
+            layers.clear();
+        });
+    ZSTD_freeDCtx(context);
+    if (!loaded)
+        state.SkipWithError(qPrintable(Control::getInstance()->errorString()));
     reportFile(state, path, project->rawBytes);
 }
 
@@ -256,6 +318,9 @@ void loadRaw(benchmark::State &state, const Project *project)
         for (int i = 0; i < kLayers; ++i)
             layers.push_back(file.read(kWidth * kHeight * 3));
         benchmark::DoNotOptimize(layers.data());
+        state.PauseTiming();
+        layers.clear();
+        state.ResumeTiming();
     }
     reportFile(state, path, project->rawBytes);
 }
@@ -286,6 +351,16 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
+        const std::string suffix
+            = std::string(project == &photo ? "/photo" : "/flat") + "/50x1920x1080";
+        benchmark::RegisterBenchmark(("BM_ControlSaveBesideZstd" + suffix).c_str(),
+                                     saveControlBesideZstd, project)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("BM_ControlLoadBesideZstd" + suffix).c_str(),
+                                     loadControlBesideZstd, project)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

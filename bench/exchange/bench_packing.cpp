@@ -1,5 +1,9 @@
-// Packing and unpacking of layer pixels beside memcpy of the same image bytes and beside the
-// per-pixel definition (pixel()/setPixel()).
+// Packing and unpacking of layer pixels beside their floors and beside the per-pixel
+// definition (pixel()/setPixel()). Packing writes 3 bytes a pixel: its floor is memcpy of
+// w*h*3 bytes ("BM_Memcpy3Bpx"); unpacking writes the 4 bytes a pixel of the image: its floor
+// is memcpy of the image's bytes ("BM_Memcpy"). Each floor is also timed in turns with its
+// figure ("floor_ms", "x_floor"; the label names the floor), into a buffer kept between
+// calls.
 
 #include "exchange/pixelpacking.h"
 
@@ -7,6 +11,8 @@
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include "floorratio.h"
 
 #include <cstring>
 #include <memory>
@@ -42,14 +48,52 @@ void memcpyImage(benchmark::State &state, int width, int height)
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
 }
 
+const char packFloor[] = "memcpy of w*h*3 bytes";
+const char unpackFloor[] = "memcpy of the image's w*h*4 bytes";
+
+// A copy of `bytes` bytes into a buffer kept between calls, from `from` (the figure's own
+// input, where it is large enough) or from a buffer of its own.
+struct Copy {
+    explicit Copy(size_t bytes, const uchar *from = nullptr)
+        : own(from ? nullptr : new uchar[bytes]())
+        , source(from ? from : own.get())
+        , target(new uchar[bytes]())
+        , bytes(bytes)
+    {
+    }
+    void operator()()
+    {
+        std::memcpy(target.get(), source, bytes);
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+    std::unique_ptr<uchar[]> own;
+    const uchar *source;
+    std::unique_ptr<uchar[]> target;
+    size_t bytes;
+};
+
+void memcpy3Bpx(benchmark::State &state, int width, int height)
+{
+    Copy copy(size_t(width) * size_t(height) * 3);
+    for (auto _ : state)
+        copy();
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(copy.bytes));
+}
+
 void pack(benchmark::State &state, int width, int height)
 {
     const QImage image = testImage(width, height);
-    for (auto _ : state) {
-        int completionWidth = 0;
-        QByteArray packed = packPixels(image, &completionWidth);
-        benchmark::DoNotOptimize(packed.data());
-    }
+    // The first three quarters of the bytes that packing reads.
+    Copy floor(size_t(width) * size_t(height) * 3, image.constBits());
+    FloorRatio::measure(
+        state, packFloor,
+        [&] {
+            int completionWidth = 0;
+            QByteArray packed = packPixels(image, &completionWidth);
+            benchmark::DoNotOptimize(packed.data());
+        },
+        floor);
     state.SetBytesProcessed(qint64(state.iterations()) * image.sizeInBytes());
 }
 
@@ -75,10 +119,14 @@ void packPerPixel(benchmark::State &state, int width, int height)
 void unpack(benchmark::State &state, int width, int height)
 {
     const QByteArray packed = packPixels(testImage(width, height), nullptr);
-    for (auto _ : state) {
-        std::unique_ptr<QImage> image(unpackPixels(packed, width, height, width));
-        benchmark::DoNotOptimize(image->constBits());
-    }
+    Copy floor(size_t(width) * size_t(height) * 4);
+    FloorRatio::measure(
+        state, unpackFloor,
+        [&] {
+            std::unique_ptr<QImage> image(unpackPixels(packed, width, height, width));
+            benchmark::DoNotOptimize(image->constBits());
+        },
+        floor);
     state.SetBytesProcessed(qint64(state.iterations()) * width * height * 4);
 }
 
@@ -108,19 +156,24 @@ int main(int argc, char **argv)
     const struct {
         const char *name;
         void (*run)(benchmark::State &, int, int);
+        bool inTurns;
     } cases[] = {
-        { "BM_Memcpy", memcpyImage },
-        { "BM_PackPixels", pack },
-        { "BM_UnpackPixels", unpack },
-        { "BM_PackPixelsPerPixel", packPerPixel },
-        { "BM_UnpackPixelsPerPixel", unpackPerPixel },
+        { "BM_Memcpy3Bpx", memcpy3Bpx, false },
+        { "BM_Memcpy", memcpyImage, false },
+        { "BM_PackPixels", pack, true },
+        { "BM_UnpackPixels", unpack, true },
+        { "BM_PackPixelsPerPixel", packPerPixel, false },
+        { "BM_UnpackPixelsPerPixel", unpackPerPixel, false },
     };
     for (const auto &size : sizes) {
         for (const auto &entry : cases) {
             const std::string name = std::string(entry.name) + "/" + std::to_string(size.width)
                 + "x" + std::to_string(size.height);
-            benchmark::RegisterBenchmark(name.c_str(), entry.run, size.width, size.height)
-                ->Unit(benchmark::kMillisecond);
+            auto *registered
+                = benchmark::RegisterBenchmark(name.c_str(), entry.run, size.width, size.height);
+            registered->Unit(benchmark::kMillisecond);
+            if (entry.inTurns)
+                registered->UseManualTime();
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 // Project import in the window beside the project library's own load of the same file, in
-// one run: time, resident memory per imported layer beside its floor (the packed bytes and
-// one display image), and the cost per tab of imports and tab strips of growing size.
+// one run: time, resident memory per imported layer (into a fresh window each round) beside
+// its floor w·h·4 (one 32-bit image of the layer), and the cost per tab of imports and tab
+// strips of growing size.
 #include "exchange/layerrecords.h"
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"
@@ -23,11 +24,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -40,10 +38,6 @@ constexpr int kHeight = 1080;
 void settle()
 {
     settleWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 // A project of picture layers written with the project file library.
@@ -125,8 +119,9 @@ void BM_ImportBesideLibraryLoad(benchmark::State &state)
     state.counters["ratio"] = median(window) / median(library);
 }
 
-// Resident memory that the imported layers hold, per layer, beside the floor: the packed
-// bytes of the record and one 32-bit display image.
+// Resident memory that the imported layers hold, per layer, beside the floor w·h·4 (one
+// 32-bit image of the layer). Each round imports into a fresh, empty window, so that no
+// round re-imports over layers of the same size whose freed memory it would take again.
 void BM_ImportResidentPerLayer(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -135,22 +130,32 @@ void BM_ImportResidentPerLayer(benchmark::State &state)
         state.SkipWithError("could not write the project");
         return;
     }
-    LayerDesk desk;
-    desk.show();
-    LayerDeskTestAccess access(desk);
-    const double floorMiB = double(kWidth) * kHeight * (3 + 4) / (1024.0 * 1024.0);
+    const double floorMiB = double(kWidth) * kHeight * 4 / (1024.0 * 1024.0);
+    // One window and import beforehand: what the first of the process sets up once (fonts,
+    // the style, pixmap caches) is not the layers'.
+    {
+        LayerDesk warm;
+        warm.show();
+        LayerDeskTestAccess(warm).importProject({ file });
+        settle();
+    }
+    settle();
     std::vector<double> perLayer;
     for (auto _ : state) {
-        QMetaObject::invokeMethod(&desk, "slot_createButten");
+        auto desk = std::make_unique<LayerDesk>();
+        desk->show();
         settle();
         const double before = residentMiB();
-        access.importProject({ file });
+        LayerDeskTestAccess(*desk).importProject({ file });
         settle();
         perLayer.push_back((residentMiB() - before) / kLayers);
+        desk.reset();
+        settle();
     }
     state.counters["per_layer_MiB"] = median(perLayer);
     state.counters["floor_MiB"] = floorMiB;
-    state.counters["ratio"] = median(perLayer) / floorMiB;
+    state.counters["x_floor"] = median(perLayer) / floorMiB;
+    state.SetLabel("floor: w*h*4 bytes a layer");
 }
 
 // An import of N small layers: the time per tab stays flat when the rebuild is linear.

@@ -1,5 +1,7 @@
 // Resident memory of one layerdesk window over a long session: the figure after the
-// first step beside the figure after many, for each kind of work a user repeats.
+// first step beside the figure after many, for each kind of work a user repeats. Every
+// step settles with a trim of the heap (settleWindow), so that memory an earlier case freed
+// is not taken again unseen: each case reads the same in the suite and alone.
 #include "exchange/layerrecords.h"
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"

@@ -1,17 +1,25 @@
-// Building a software-space image (ConstractData) for one section of 8 bytes to
-// 8 MiB, beside liblzma compressing the same bytes with the same settings (raw
-// LZMA1, dictionary 16 MiB, lc 3, lp 0, pb 2, nice length 32), and beside the LZMA
-// SDK's one-call encoder given the full 16 MiB dictionary, which is what the LZMA
-// library did before it fitted the window to the input.
-// Figures: time per call, "bytes_out" (compressed size) and "peak_rss" (growth of
-// the resident set during one call, measured in a fresh process).
+// The LZMA library's LzmaCompress, and building a software-space image (ConstractData:
+// the section and its table) and compressing (CompressData) one section of 8 bytes to
+// 64 MiB (64 MiB: LzmaCompress only), beside the floor "liblzma": xz-utils' liblzma compressing
+// the same bytes with the settings the LZMA library uses (raw LZMA1 without an end mark,
+// the window fitted to the input as the library fits it, lc 3, lp 0, pb 2, nice length 32,
+// binary-tree match finder of 4 bytes, search depth 24) with its encoder kept from call to
+// call (the library keeps its own for small windows), and beside the LZMA SDK's one-call
+// encoder given the full 16 MiB dictionary, which is what the LZMA library did before it
+// fitted the window to the input.
+// Figures: time per call, "x_floor" (time over the floor's, the two timed in turns on the
+// same bytes in this run), "floor_ms" (the floor's time per call),
+// "bytes_out" (compressed size) and "peak_rss" (growth of the resident set during one
+// call, measured in a fresh process; not for 64 MiB, whose calls take seconds).
 #include "benchdata.h"
+#include "floorratio.h"
 #include "peakmemory.h"
 #include "stashhandler.h"
 
 #include <LzmaEnc.h>
 #include <benchmark/benchmark.h>
 #include <lzma.h>
+#include <lzmalib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +47,9 @@ size_t capacityFor(int length)
 void report(benchmark::State &state, int length, size_t compressed, long long peak)
 {
     state.counters["bytes_out"] = static_cast<double>(compressed);
-    state.counters["peak_rss"] = benchmark::Counter(
-        static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    if (peak >= 0)
+        state.counters["peak_rss"] = benchmark::Counter(
+            static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
 }
 
@@ -64,26 +73,66 @@ size_t compressData(StashHandler &handler, QByteArray &data)
     return handler.CompressData(data, &out) ? static_cast<size_t>(out.size()) : 0;
 }
 
+// The window the LZMA library encodes with: a power of two from 4 KiB up to the input's
+// length, at most the dictionary asked for.
+uint32_t fittedWindow(int length)
+{
+    uint32_t window = 1u << 12;
+    while (window < uint32_t(length) && window < dictionary)
+        window <<= 1;
+    return window < dictionary ? window : dictionary;
+}
+
+// liblzma's encoder kept from call to call, as a program that compresses many buffers keeps
+// it: liblzma then reuses its match finder's memory instead of allocating it afresh.
+struct KeptEncoder {
+    lzma_stream stream = LZMA_STREAM_INIT;
+    ~KeptEncoder() { lzma_end(&stream); }
+};
+KeptEncoder keptEncoder;
+
 size_t liblzmaEncode(StashHandler &, QByteArray &data)
 {
     lzma_options_lzma options;
     if (lzma_lzma_preset(&options, 5))
         return 0;
-    options.dict_size = dictionary;
+    options.dict_size = fittedWindow(data.size());
     options.lc = 3;
     options.lp = 0;
     options.pb = 2;
     options.nice_len = 32;
     options.mode = LZMA_MODE_NORMAL;
     options.mf = LZMA_MF_BT4;
+    options.depth = 24;
+    // The uncompressed size is known, so the stream has no end mark, as the library's.
+    options.ext_flags = 0;
+    lzma_set_ext_size(options, uint64_t(data.size()));
     const lzma_filter filters[]
-        = { { LZMA_FILTER_LZMA1, &options }, { LZMA_VLI_UNKNOWN, nullptr } };
+        = { { LZMA_FILTER_LZMA1EXT, &options }, { LZMA_VLI_UNKNOWN, nullptr } };
     std::vector<uint8_t> out(capacityFor(data.size()));
-    size_t written = 0;
-    const lzma_ret result = lzma_raw_buffer_encode(
-        filters, nullptr, reinterpret_cast<const uint8_t *>(data.constData()),
-        static_cast<size_t>(data.size()), out.data(), &written, out.size());
-    return result == LZMA_OK ? written : 0;
+    lzma_stream &stream = keptEncoder.stream;
+    if (lzma_raw_encoder(&stream, filters) != LZMA_OK)
+        return 0;
+    stream.next_in = reinterpret_cast<const uint8_t *>(data.constData());
+    stream.avail_in = static_cast<size_t>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = out.size();
+    return lzma_code(&stream, LZMA_FINISH) == LZMA_STREAM_END ? out.size() - stream.avail_out : 0;
+}
+
+// The LZMA library's own entry point, as StashHandler calls it, into a buffer like the floor's.
+size_t lzmaCompress(StashHandler &, QByteArray &data)
+{
+    std::vector<uint8_t> out(capacityFor(data.size()));
+    size_t written = out.size();
+    unsigned char props[LZMALIB_PROPS_SIZE];
+    size_t propsSize = sizeof props;
+    return LzmaCompress(out.data(), &written, reinterpret_cast<const uint8_t *>(data.constData()),
+                        static_cast<size_t>(data.size()), props, &propsSize, 5, dictionary, 3, 0, 2,
+                        32, 2)
+            == LZMALIB_OK
+        ? written
+        : 0;
 }
 
 void *sdkAlloc(void *, size_t size)
@@ -125,10 +174,14 @@ struct Named {
     const char *name;
     Variant variant;
 };
-const Named variants[] = { { "ConstractData", constractData },
+// The floor first, so that the others are reported against it.
+const Named variants[] = { { "liblzma", liblzmaEncode },
+                           { "LzmaCompress", lzmaCompress },
+                           { "ConstractData", constractData },
                            { "CompressData", compressData },
-                           { "liblzma", liblzmaEncode },
                            { "SdkFullDictionary", sdkFullDictionary } };
+const char floorVariant[] = "liblzma";
+constexpr int largestLength = 64 << 20;
 const char peakArgument[] = "--peak-of=";
 
 const char *kindName(Kind kind)
@@ -145,9 +198,18 @@ void run(benchmark::State &state, const std::string &name, Variant variant, Kind
         state.SkipWithError("compression failed (LZMA library not found?)");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(compressed = variant(handler, data));
-    report(state, length, compressed, PeakMemory::inFreshProcess(peakArgument + name));
+    if (variant == liblzmaEncode || variant == sdkFullDictionary) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(compressed = variant(handler, data));
+    } else {
+        StashHandler floorHandler;
+        FloorRatio::measure(
+            state, std::string(floorVariant) + name.substr(name.find('/')),
+            [&] { benchmark::DoNotOptimize(compressed = variant(handler, data)); },
+            [&] { benchmark::DoNotOptimize(liblzmaEncode(floorHandler, data)); });
+    }
+    report(state, length, compressed,
+           length < largestLength ? PeakMemory::inFreshProcess(peakArgument + name) : -1);
 }
 
 // The child side of PeakMemory::inFreshProcess: prints the peak of one call of `name`.
@@ -179,14 +241,25 @@ int main(int argc, char **argv)
     if (argc == 2 && std::strncmp(argv[1], peakArgument, sizeof peakArgument - 1) == 0)
         return printPeak(argv[1] + sizeof peakArgument - 1);
 
-    const int lengths[] = { 8, 4096, 65536, 1 << 20, 8 << 20 };
+    const int lengths[] = { 8, 512, 4096, 16384, 65536, 262144, 1 << 20, 8 << 20, largestLength };
     for (const Kind kind : { Kind::Json, Kind::Image }) {
         for (const int length : lengths) {
             for (const Named &named : variants) {
+                // At 64 MiB only the compression itself beside its floor.
+                if (length == largestLength && named.variant != liblzmaEncode
+                    && named.variant != lzmaCompress)
+                    continue;
                 const std::string name
                     = std::string(named.name) + '/' + kindName(kind) + '/' + std::to_string(length);
-                benchmark::RegisterBenchmark(name.c_str(), run, name, named.variant, kind, length)
-                    ->Unit(benchmark::kMillisecond);
+                auto *registered = benchmark::RegisterBenchmark(name.c_str(), run, name,
+                                                                named.variant, kind, length);
+                registered->Unit(benchmark::kMillisecond);
+                if (named.variant != liblzmaEncode && named.variant != sdkFullDictionary) {
+                    registered->UseManualTime();
+                    // Calls of seconds: a few pairs rather than the one the minimum time asks.
+                    if (length >= (8 << 20))
+                        registered->Iterations(length == largestLength ? 2 : 3);
+                }
             }
         }
     }

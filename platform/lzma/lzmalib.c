@@ -117,24 +117,93 @@ static UInt32 encoderWindow(UInt32 dictSize, size_t srcLen)
 }
 
 #if defined(LZMALIB_WITH_LIBLZMA)
-/* Inputs above this size are encoded by liblzma, whose match finder and encoder
- * are faster on large inputs; smaller ones by a reused SDK encoder, which avoids
- * setting up a new encoder per call. */
-#define LZMALIB_LIBLZMA_MIN_INPUT ((size_t)1 << 16)
+/* Every input is encoded by liblzma, which is faster than the SDK's encoder at every
+ * size once its encoder is reused (small inputs) or its match finder pays off (large
+ * ones); the SDK's encoder only checks the settings and writes the property bytes.
+ * liblzma's encoders of small windows are kept for reuse like the SDK's: liblzma keeps
+ * an encoder's memory when it is set up again for the same window and only clears its
+ * hash tables, while a new one allocates and faults in some 600 KB at 4 KiB. */
+#define LZMALIB_STREAM_POOL_SIZE 4
+#define LZMALIB_STREAM_POOL_MAX_WINDOW ((UInt32)1 << 18)
 #define LZMALIB_DEPTH_NUMERATOR 3
 #define LZMALIB_DEPTH_DENOMINATOR 4
 
+typedef struct {
+    lzma_stream *stream;
+    UInt32 window;
+} PooledStream;
+
+static PooledStream streamPool[LZMALIB_STREAM_POOL_SIZE];
+static int streamPoolCount;
+
+/* A kept encoder, preferably one set up for `window`, or a new one. */
+static lzma_stream *takeStream(UInt32 window)
+{
+    lzma_stream *stream = NULL;
+    int i;
+    lockPool();
+    if (streamPoolCount > 0) {
+        int chosen = streamPoolCount - 1;
+        for (i = 0; i < streamPoolCount; ++i)
+            if (streamPool[i].window == window)
+                chosen = i;
+        stream = streamPool[chosen].stream;
+        streamPool[chosen] = streamPool[--streamPoolCount];
+    }
+    unlockPool();
+    if (stream == NULL) {
+        const lzma_stream init = LZMA_STREAM_INIT;
+        stream = (lzma_stream *)malloc(sizeof *stream);
+        if (stream != NULL)
+            *stream = init;
+    }
+    return stream;
+}
+
+/* Keeps an encoder that finished its stream; liblzma sets it up afresh for the next. */
+static void releaseStream(lzma_stream *stream, UInt32 window, int finished)
+{
+    if (finished && window <= LZMALIB_STREAM_POOL_MAX_WINDOW) {
+        lockPool();
+        if (streamPoolCount < LZMALIB_STREAM_POOL_SIZE) {
+            streamPool[streamPoolCount].stream = stream;
+            streamPool[streamPoolCount].window = window;
+            ++streamPoolCount;
+            stream = NULL;
+        }
+        unlockPool();
+    }
+    if (stream != NULL) {
+        lzma_end(stream);
+        free(stream);
+    }
+}
+
+#if defined(__GNUC__)
+__attribute__((destructor)) static void freeStreamPool(void)
+{
+    lockPool();
+    while (streamPoolCount > 0) {
+        lzma_stream *stream = streamPool[--streamPoolCount].stream;
+        lzma_end(stream);
+        free(stream);
+    }
+    unlockPool();
+}
+#endif
+
 /* Encodes with liblzma's LZMA1 encoder in the form the SDK writes: raw, with the
  * uncompressed size known, so no end mark. props are the SDK's normalized
- * settings. Returns SZ_ERROR_UNSUPPORTED when liblzma does not take the settings,
- * so that the caller falls back to the SDK. */
+ * settings with the window fitted to the input. Returns SZ_ERROR_UNSUPPORTED when
+ * liblzma does not take the settings, so that the caller falls back to the SDK. */
 static SRes encodeWithLiblzma(unsigned char *dest, size_t *destLen, const unsigned char *src,
                               size_t srcLen, const CLzmaEncProps *props)
 {
     lzma_options_lzma options;
     lzma_filter filters[2];
-    size_t written = 0;
+    lzma_stream *stream;
     lzma_ret result;
+    SRes status;
 
     if (lzma_lzma_preset(&options, 5))
         return SZ_ERROR_UNSUPPORTED;
@@ -162,18 +231,43 @@ static SRes encodeWithLiblzma(unsigned char *dest, size_t *destLen, const unsign
     filters[0].options = &options;
     filters[1].id = LZMA_VLI_UNKNOWN;
     filters[1].options = NULL;
-    result = lzma_raw_buffer_encode(filters, NULL, src, srcLen, dest, &written, *destLen);
-    switch (result) {
-    case LZMA_OK:
-        *destLen = written;
-        return SZ_OK;
-    case LZMA_BUF_ERROR:
-        return SZ_ERROR_OUTPUT_EOF;
-    case LZMA_MEM_ERROR:
+
+    stream = takeStream(options.dict_size);
+    if (stream == NULL)
         return SZ_ERROR_MEM;
-    default:
-        return SZ_ERROR_UNSUPPORTED;
+    result = lzma_raw_encoder(stream, filters);
+    if (result != LZMA_OK) {
+        releaseStream(stream, options.dict_size, 0);
+        return result == LZMA_MEM_ERROR ? SZ_ERROR_MEM : SZ_ERROR_UNSUPPORTED;
     }
+    stream->next_in = src;
+    stream->avail_in = srcLen;
+    stream->next_out = dest;
+    stream->avail_out = *destLen;
+    result = lzma_code(stream, LZMA_FINISH);
+    switch (result) {
+    case LZMA_STREAM_END:
+        *destLen -= stream->avail_out;
+        status = SZ_OK;
+        break;
+    case LZMA_OK: /* stopped with dest full */
+    case LZMA_BUF_ERROR:
+        status = SZ_ERROR_OUTPUT_EOF;
+        break;
+    case LZMA_MEM_ERROR:
+        status = SZ_ERROR_MEM;
+        break;
+    default:
+        status = SZ_ERROR_FAIL;
+        break;
+    }
+    /* The input and output are the caller's: the kept encoder must not point at them. */
+    stream->next_in = NULL;
+    stream->avail_in = 0;
+    stream->next_out = NULL;
+    stream->avail_out = 0;
+    releaseStream(stream, options.dict_size, status == SZ_OK);
+    return status;
 }
 #endif
 
@@ -215,6 +309,17 @@ int LZMALIB_CALL LzmaCompress(unsigned char *dest, size_t *destLen, const unsign
         result = LzmaEnc_WriteProperties(encoder, outProps, &propsSize);
     if (result == SZ_OK) {
         props.dictSize = encoderWindow(props.dictSize, srcLen);
+#if defined(LZMALIB_WITH_LIBLZMA)
+        written = *destLen;
+        result = encodeWithLiblzma(dest, &written, src, srcLen, &props);
+        if (result != SZ_ERROR_UNSUPPORTED) {
+            *destLen = result == SZ_OK ? written : *destLen;
+            *outPropsSize = propsSize;
+            /* The SDK encoder only checked the settings: keep it for the next call. */
+            releaseEncoder(encoder, LZMALIB_MIN_WINDOW, SZ_OK);
+            return result;
+        }
+#endif
         /* Clearing the hash tables dominates the cost of a small input; a 3-byte
          * hash has half the entries of the 4-byte one and finds the same matches
          * in a few kilobytes. */
@@ -222,20 +327,6 @@ int LZMALIB_CALL LzmaCompress(unsigned char *dest, size_t *destLen, const unsign
             props.numHashBytes = 3;
         result = LzmaEnc_SetProps(encoder, &props);
     }
-#if defined(LZMALIB_WITH_LIBLZMA)
-    if (result == SZ_OK && srcLen > LZMALIB_LIBLZMA_MIN_INPUT) {
-        written = *destLen;
-        result = encodeWithLiblzma(dest, &written, src, srcLen, &props);
-        if (result != SZ_ERROR_UNSUPPORTED) {
-            *destLen = result == SZ_OK ? written : *destLen;
-            *outPropsSize = propsSize;
-            /* The SDK encoder only checked the settings: keep it for small inputs. */
-            releaseEncoder(encoder, LZMALIB_MIN_WINDOW, SZ_OK);
-            return result;
-        }
-        result = SZ_OK;
-    }
-#endif
     if (result == SZ_OK) {
         written = *destLen;
         result = LzmaEnc_MemEncode(encoder, dest, &written, src, srcLen, 0, NULL, &lzmaAllocator,

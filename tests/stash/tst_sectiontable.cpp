@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QThread>
 #include <QtTest>
 
 using namespace StashTestData;
@@ -109,6 +110,10 @@ private slots:
     void tableFromGarbage();
     void wholeImageDecodesWithXz();
     void severalSectionsOneBuild();
+    void severalSectionsMatchOneByOne_data();
+    void severalSectionsMatchOneByOne();
+    void severalSectionsCompressAtOnce_data();
+    void severalSectionsCompressAtOnce();
     void severalSectionsRefused_data();
     void severalSectionsRefused();
     void tableFailureKeepsImage_data();
@@ -421,6 +426,76 @@ void TestSectionTable::severalSectionsOneBuild()
     QCOMPARE(imageOf(together), imageOf(oneByOne));
     verifyRecordDescribesData(together, record(together, 1), randomBytes(300, 5));
     verifyRecordDescribesData(together, record(together, 0), textBytes(1200, 3));
+}
+
+// The sections of a list are compressed at once: the image is byte for byte the one that
+// the calls one by one build, for small sections and for sections of several windows.
+void TestSectionTable::severalSectionsMatchOneByOne_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("12 small sections") << false;
+    QTest::newRow("large sections and an update") << true;
+}
+
+void TestSectionTable::severalSectionsMatchOneByOne()
+{
+    QFETCH(bool, large);
+    QList<SoftSpaceSection> list;
+    if (large) {
+        for (int i = 0; i < 4; ++i)
+            list.append({ { QStringLiteral("L%1").arg(i), QStringLiteral("1") },
+                          textBytes(300000 + 50000 * i, i) + randomBytes(100000, quint32(i)) });
+        list.append({ { QStringLiteral("L1"), QStringLiteral("1") }, textBytes(70000, 9) });
+    } else {
+        for (int i = 0; i < 12; ++i)
+            list.append({ { QStringLiteral("S%1").arg(i), QStringLiteral("1") },
+                          i % 3 ? textBytes(2000 + 100 * i, i) : randomBytes(1500, quint32(i)) });
+    }
+    StashHandler oneByOne;
+    StashHandler together;
+    for (const SoftSpaceSection &section : list)
+        QVERIFY(oneByOne.writesoftspace(section.data, section.typeVer));
+    QVERIFY(together.writesoftspaceList(list));
+    QCOMPARE(imageOf(together), imageOf(oneByOne));
+    QCOMPARE(together.compressProps(), oneByOne.compressProps());
+}
+
+void TestSectionTable::severalSectionsCompressAtOnce_data()
+{
+    QTest::addColumn<bool>("asList");
+    QTest::addColumn<QByteArray>("marker");
+    QTest::newRow("writesoftspace of a list") << true << QByteArray("MeetL");
+    QTest::newRow("CompressDataInList") << false << QByteArray("MeetC");
+}
+
+// With two cores or more, two sections of a list are in the LZMA library at the same time:
+// the stand-in refuses a marked section unless another one comes in while it waits.
+void TestSectionTable::severalSectionsCompressAtOnce()
+{
+    QFETCH(bool, asList);
+    QFETCH(QByteArray, marker);
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("one core: the sections are compressed one after another");
+    StashHandler handler(QStringLiteral(RENDEZVOUS_LZMA), nullptr);
+    QVERIFY(handler.isLzmaLoaded());
+    QList<QByteArray> data;
+    for (int i = 0; i < 3; ++i)
+        data.append(marker + textBytes(1000, i));
+    if (asList) {
+        QList<SoftSpaceSection> list;
+        for (int i = 0; i < data.size(); ++i)
+            list.append({ { QStringLiteral("M%1").arg(i), QStringLiteral("1") }, data.at(i) });
+        QVERIFY(handler.writesoftspaceList(list));
+        QCOMPARE(handler.sectionList().size(), 3);
+        QCOMPARE(*handler.compressedSection(QStringLiteral("M2")), data.at(2));
+    } else {
+        QList<QByteArray *> sources { &data[0], &data[1], &data[2] };
+        QList<QByteArray *> results;
+        QVERIFY(handler.CompressDataInList(sources, results));
+        QCOMPARE(results.size(), 3);
+        QCOMPARE(*results.at(1), data.at(1));
+        qDeleteAll(results);
+    }
 }
 
 // Nothing changes when the list is empty or one of its sections cannot be stored.

@@ -14,6 +14,8 @@ class TestXxhash64 : public QObject {
 private slots:
     void emptyInput_data();
     void emptyInput();
+    void knownValues_data();
+    void knownValues();
     void matchesZstdFrames_data();
     void matchesZstdFrames();
 };
@@ -32,6 +34,29 @@ void TestXxhash64::emptyInput()
     QFETCH(bool, nullBuffer);
     const char *data = nullBuffer ? nullptr : "";
     QCOMPARE(xxhash64(data, 0), Q_UINT64_C(0xEF46DB3751D8E999));
+}
+
+// Full 64-bit values of the reference XXH64 (seed 0), which the files store.
+void TestXxhash64::knownValues_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<quint64>("hash");
+    QByteArray counting(1000, Qt::Uninitialized);
+    for (int i = 0; i < counting.size(); ++i)
+        counting[i] = char(i * 7 + 3);
+    QTest::newRow("a") << QByteArray("a") << Q_UINT64_C(0xD24EC4F1A98C6E5B);
+    QTest::newRow("abc") << QByteArray("abc") << Q_UINT64_C(0x44BC2CF5AD770999);
+    QTest::newRow("123456789") << QByteArray("123456789") << Q_UINT64_C(0x8CB841DB40E6AE83);
+    QTest::newRow("sentence") << QByteArray("The quick brown fox jumps over the lazy dog")
+                              << Q_UINT64_C(0x0B242D361FDA71BC);
+    QTest::newRow("1000 bytes") << counting << Q_UINT64_C(0x5F235FA033F1A3FB);
+}
+
+void TestXxhash64::knownValues()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(quint64, hash);
+    QCOMPARE(xxhash64(bytes.constData(), size_t(bytes.size())), hash);
 }
 
 void TestXxhash64::matchesZstdFrames_data()

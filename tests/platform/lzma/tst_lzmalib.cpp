@@ -82,6 +82,8 @@ private slots:
     void declaredProperties();
     void settingsOfLargeInputs_data();
     void settingsOfLargeInputs();
+    void sameStreamAsLiblzma_data();
+    void sameStreamAsLiblzma();
     void windowCoversWholeInput();
     void compressErrors();
     void damagedStreams();
@@ -167,8 +169,8 @@ void TestLzmaLib::settingsOfLargeInputs_data()
     QTest::newRow("5 fast bytes") << 5 << 8 << 0 << 2 << 5;
 }
 
-// Inputs above 64 KiB take another encoder where one is built in: every setting still
-// gives the declared properties and a stream that both decoders read back whole.
+// Every setting gives the declared properties and a stream that both decoders read back
+// whole, whichever encoder the library takes for it.
 void TestLzmaLib::settingsOfLargeInputs()
 {
     QFETCH(int, level);
@@ -192,6 +194,51 @@ void TestLzmaLib::settingsOfLargeInputs()
     QByteArray xz;
     QVERIFY(XzReference::decodeRaw(stream.props, stream.data, input.size(), xz));
     QCOMPARE(xz, input);
+}
+
+void TestLzmaLib::sameStreamAsLiblzma_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("8 bytes") << textBytes(8);
+    QTest::newRow("text 4 KiB") << textBytes(4096);
+    QTest::newRow("random 5000 bytes") << randomBytes(5000, 9);
+    QTest::newRow("text 64 KiB") << textBytes(65536);
+    QTest::newRow("text and random 300000 bytes") << textBytes(200000) + randomBytes(100000, 2);
+}
+
+// Where liblzma is built in, it encodes inputs of every size, with the settings that the
+// benchmarks give it as their floor: the window fitted to the input, search depth 24, a
+// 4-byte binary tree and no end mark. So the stream is the one liblzma makes of them.
+void TestLzmaLib::sameStreamAsLiblzma()
+{
+#if !LZMALIB_ENCODES_WITH_LIBLZMA
+    QSKIP("the LZMA library is built without liblzma");
+#else
+    QFETCH(QByteArray, input);
+    const Stream stream = compress(input);
+    QCOMPARE(stream.result, LZMALIB_OK);
+    lzma_options_lzma options;
+    QVERIFY(!lzma_lzma_preset(&options, 5));
+    uint32_t window = 1u << 12;
+    while (window < uint32_t(input.size()))
+        window <<= 1;
+    options.dict_size = window;
+    options.nice_len = 32;
+    options.depth = 24;
+    options.ext_flags = 0;
+    lzma_set_ext_size(options, uint64_t(input.size()));
+    const lzma_filter filters[]
+        = { { LZMA_FILTER_LZMA1EXT, &options }, { LZMA_VLI_UNKNOWN, nullptr } };
+    QByteArray expected(input.size() + input.size() / 3 + 128, Qt::Uninitialized);
+    size_t written = 0;
+    QCOMPARE(lzma_raw_buffer_encode(
+                 filters, nullptr, reinterpret_cast<const uint8_t *>(input.constData()),
+                 size_t(input.size()), reinterpret_cast<uint8_t *>(expected.data()), &written,
+                 size_t(expected.size())),
+             LZMA_OK);
+    expected.resize(int(written));
+    QCOMPARE(stream.data.toHex(), expected.toHex());
+#endif
 }
 
 // A window fitted to the input must still reach back over all of it: the second
