@@ -275,6 +275,8 @@ private:
     // is away from its clean state (the last export or import).
     std::unique_ptr<UndoHistory> history;
     bool compositionChanged = false;
+    // The packed pixel bytes of the records the last export gathered.
+    qint64 collectedPixelBytes = 0;
     int pickTolerance = 0;
     // The colour of the last pick, until a reset; invalid before.
     QColor pickedColour;
