@@ -83,7 +83,7 @@ private:
 
 } // namespace
 
-void LayerDesk::collectLayerRecords()
+ProjectExchange::ExportResult LayerDesk::collectLayerRecords()
 {
     QList<ProjectExchange::Layer> layers;
     for (int i = 0; i < layerTabs->count(); ++i) {
@@ -99,12 +99,12 @@ void LayerDesk::collectLayerRecords()
             layers << layer;
         }
     }
-    collectedPixelBytes = ProjectExchange::collect(layers).pixelBytes;
+    return ProjectExchange::collect(layers);
 }
 
 void LayerDesk::slot_outputButten()
 {
-    collectLayerRecords();
+    const qint64 pixelBytes = collectLayerRecords().pixelBytes;
     QString selectedFilter;
     const QString typedName = QFileDialog::getSaveFileName(
         this, tr("导出文件"), QString(), kPicFilter + QLatin1Char('\n') + kLogoFilter,
@@ -125,7 +125,7 @@ void LayerDesk::slot_outputButten()
     {
         // The save is one call without steps: the dialog shows a busy bar.
         ExchangeProgress progress(this, tr("正在导出..."), 0);
-        progress.showBeforeCall(collectedPixelBytes >= kSlowSavePixelBytes);
+        progress.showBeforeCall(pixelBytes >= kSlowSavePixelBytes);
         result = ProjectExchange::save(fileName);
     }
     if (result.saved) {

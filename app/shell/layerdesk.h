@@ -14,6 +14,7 @@
 #include "colourkey/keysettings.h"
 #include "colourkey/layerkeyer.h"
 #include "colourkey/picksource.h"
+#include "exchange/projectexchange.h"
 #include "undo/layerhost.h"
 
 #include <bitset>
@@ -187,7 +188,7 @@ private:
     void moveLayerFromField(const TypedSpinBox *field, const QPointF &position);
 
     // app/exchange/layerdesk_exchange.cpp
-    void collectLayerRecords();
+    ProjectExchange::ExportResult collectLayerRecords();
     void importProjectFiles(const QStringList &files);
     void rebuildLayersFromModel();
     // True when the layer was built and carries the record.
@@ -275,8 +276,6 @@ private:
     // is away from its clean state (the last export or import).
     std::unique_ptr<UndoHistory> history;
     bool compositionChanged = false;
-    // The packed pixel bytes of the records the last export gathered.
-    qint64 collectedPixelBytes = 0;
     int pickTolerance = 0;
     // The colour of the last pick, until a reset; invalid before.
     QColor pickedColour;
