@@ -3,9 +3,9 @@
 
 #include "canvas/osditem.h"
 #include "chrome/typedspinbox.h"
-#include "colourkey/colourkeyer.h"
 #include "colourkey/colourtipguard.h"
 #include "colourkey/doubleslider.h"
+#include "colourkey/layerkeyer.h"
 #include "colourkey/pickrange.h"
 #include "colourkey/picksource.h"
 #include "exchange/layerrecords.h"
@@ -23,7 +23,6 @@
 #include "videocontrolosd.h"
 
 #include <QColorDialog>
-#include <QColorSpace>
 #include <QFrame>
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -32,7 +31,9 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include <cstring>
+#include <QSignalBlocker>
+
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,9 @@ const QString kResetStyle = QStringLiteral(
     "PushButtonEx:hover{background-color: #303238;border-color:rgb(222,89,15);color:#fdfdfd;}"
     "PushButtonEx:pressed{background-color: #1a1a1a;border-color:rgb(222,89,15);color:#fdfdfd;}");
 
+// The fill swatch before any fill colour is chosen.
+const QString kFirstFillSwatchStyle = QStringLiteral("background-color:black;") + kSwatchTail;
+
 // The widest texts of the colour read-outs and of the range numbers.
 const QString kWidestColour = QStringLiteral("(255,255,255)");
 const QString kWidestLevel = QStringLiteral("255");
@@ -58,6 +62,18 @@ QString fillSwatchStyle(const QColor &colour)
 {
     return QStringLiteral("background-color:") + colour.name(QColor::HexRgb) + QLatin1Char(';')
         + kSwatchTail;
+}
+
+// "(r,g,b)" of a colour, as the read-out and the picked colour show it.
+QString colourText(const QColor &colour)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+// The swatch of a colour read out, given its text.
+QString colourSwatchStyle(const QString &text)
+{
+    return QStringLiteral("background-color:rgb") + text + QLatin1Char(';') + kSwatchTail;
 }
 
 void showRange(QLabel *minLabel, QLabel *maxLabel, int low, int high)
@@ -77,24 +93,6 @@ void releaseKeyedPixels(OSDItem *item)
     item->setPixmap(QPixmap());
     if (VideoControlOSD *record = item->osdRecord())
         record->setPImageValue(nullptr);
-}
-
-// Copies from (pixels and what else an image carries) into into's own buffer when into is
-// its only holder and has the same size, format and line length; the result equals a copy
-// of from. Returns false, leaving into as it was, when it cannot.
-bool copyIntoOwnBuffer(const QImage &from, QImage &into)
-{
-    if (into.isNull() || !into.isDetached() || into.size() != from.size()
-        || into.format() != from.format() || into.bytesPerLine() != from.bytesPerLine()
-        || from.colorCount() != 0 || !from.textKeys().isEmpty())
-        return false;
-    std::memcpy(into.bits(), from.constBits(), size_t(from.sizeInBytes()));
-    into.setDotsPerMeterX(from.dotsPerMeterX());
-    into.setDotsPerMeterY(from.dotsPerMeterY());
-    into.setOffset(from.offset());
-    into.setDevicePixelRatio(from.devicePixelRatio());
-    into.setColorSpace(from.colorSpace());
-    return true;
 }
 
 QString channelStyle(const char *rgb)
@@ -250,7 +248,7 @@ void LayerDesk::buildPropertyPanel()
     fillSwatch = new LabelEx(panel);
     fillSwatch->setAlignment(Qt::AlignCenter);
     fillSwatch->setFixedSize(40, 22);
-    fillSwatch->setStyleSheet(QStringLiteral("background-color:black;") + kSwatchTail);
+    fillSwatch->setStyleSheet(kFirstFillSwatchStyle);
     connect(fillSwatch, SIGNAL(signal_mouseclicked()), this,
             SLOT(slot_displayColorFormColorDialog()));
     fillRow->addWidget(fillSwatch);
@@ -325,12 +323,30 @@ void LayerDesk::buildColorTip(QGraphicsView *view)
 
 qint64 LayerDesk::keyImage(QImage &image)
 {
-    return keyImageInRanges(image, keyRangeMin, keyRangeMax, fillColor);
+    return LayerKeyer(keySettings()).keyInPlace(image);
+}
+
+QRect LayerDesk::keyCropOf(const OSDItem *item) const
+{
+    const VideoControlOSD *record = item->osdRecord();
+    return record && item->isPicture() ? record->CutImageSize() : QRect();
+}
+
+void LayerDesk::showKeyResult(OSDItem *item, const LayerKeyer::Result &result)
+{
+    item->setKeyCount(result.replaced, result.total);
+    item->setCropKeyCount(result.cropReplaced, result.cropTotal);
+    item->setLayerImage(result.keyed, item->isPicture());
+    showLayerAsSaved(item);
+    if (VideoControlOSD *record = item->osdRecord())
+        LayerRecords::applyKeyedImage(record, result.keyed, result.recordFill,
+                                      result.recordKeyEnabled);
 }
 
 void LayerDesk::slot_applyDataForDataModel()
 {
     const int tab = layerTabs->currentIndex();
+    const LayerKeyer keyer(keySettings());
     for (OSDItem *item : layerItems(currentView())) {
         // The whole picture, crop or not: the record keeps it whole and the crop is cut from it.
         if (!unkeyedImages.contains(tab))
@@ -338,20 +354,55 @@ void LayerDesk::slot_applyDataForDataModel()
         // The previous keyed pixels take the new ones when nothing else holds them (a slider
         // step); otherwise the keyed image shares the unkeyed pixels until keying writes them.
         // Either way one copy per keying.
-        QImage keyed = item->loadedImage();
+        QImage previous = item->loadedImage();
         releaseKeyedPixels(item);
-        const QImage unkeyed = unkeyedImages.value(tab);
-        if (!copyIntoOwnBuffer(unkeyed, keyed))
-            keyed = unkeyed;
-        const qint64 replaced = keyImage(keyed);
-        item->setKeyCount(replaced, qint64(keyed.width()) * keyed.height());
-        countCropKey(item, unkeyed);
-        item->setLayerImage(keyed, item->isPicture());
-        showLayerAsSaved(item);
-        if (VideoControlOSD *record = item->osdRecord())
-            LayerRecords::applyKeyedImage(record, keyed, fillColor, keyEnableCheck->isChecked());
+        showKeyResult(item,
+                      keyer.key(unkeyedImages.value(tab), keyCropOf(item), std::move(previous)));
     }
     showKeyedCount();
+}
+
+KeySettings LayerDesk::keySettings() const
+{
+    KeySettings settings;
+    settings.rangeMin = keyRangeMin;
+    settings.rangeMax = keyRangeMax;
+    settings.fill = fillColor;
+    settings.keyEnabled = keyEnableCheck && keyEnableCheck->isChecked();
+    settings.picked = pickedColour;
+    settings.tolerance = pickTolerance;
+    settings.fillChosen = fillColourChosen;
+    return settings;
+}
+
+void LayerDesk::showKeySettings(const KeySettings &settings)
+{
+    keyRangeMin = settings.rangeMin;
+    keyRangeMax = settings.rangeMax;
+    showKeyRanges(settings.rangeMin, settings.rangeMax);
+    fillColor = settings.fill;
+    fillColourChosen = settings.fillChosen;
+    fillSwatch->setStyleSheet(settings.fillChosen ? fillSwatchStyle(settings.fill)
+                                                  : kFirstFillSwatchStyle);
+    {
+        const QSignalBlocker blocker(keyEnableCheck);
+        keyEnableCheck->setChecked(settings.keyEnabled);
+    }
+    pickedColour = settings.picked;
+    if (settings.picked.isValid()) {
+        const QString text = colourText(settings.picked);
+        currentColorSwatch->setStyleSheet(colourSwatchStyle(text));
+        currentColorText->setText(text);
+    } else {
+        currentColorSwatch->setStyleSheet(QStringLiteral("background-color:rgb(0,0,0);")
+                                          + kSwatchTail);
+        currentColorText->setText(QStringLiteral("(--,--,--)"));
+    }
+    pickTolerance = settings.tolerance;
+    if (toleranceSpin->value() != settings.tolerance) {
+        const QSignalBlocker blocker(toleranceSpin);
+        toleranceSpin->setValue(settings.tolerance);
+    }
 }
 
 void LayerDesk::showKeyRanges(const QColor &low, const QColor &high)
@@ -417,21 +468,6 @@ PickSource LayerDesk::pickSourceOf(const OSDItem *item) const
     if (item->isPicture() && item->isCutEnabled() && record && !record->CutImageSize().isNull())
         cropOffset = record->CutImageSize().intersected(unkeyed.rect()).topLeft();
     return PickSource(shown, unkeyed, cropOffset);
-}
-
-void LayerDesk::countCropKey(OSDItem *item, const QImage &unkeyed)
-{
-    const VideoControlOSD *record = item->osdRecord();
-    const QRect crop = record && item->isPicture() && !record->CutImageSize().isNull()
-        ? record->CutImageSize().intersected(unkeyed.rect())
-        : QRect();
-    if (crop.isEmpty()) {
-        item->setCropKeyCount(-1, 0);
-        return;
-    }
-    // The same key on the part inside the crop, counted apart (the keyed pixels are not kept).
-    QImage part = unkeyed.copy(crop);
-    item->setCropKeyCount(keyImage(part), qint64(crop.width()) * crop.height());
 }
 
 void LayerDesk::slot_setPickTolerance(int tolerance)
@@ -527,18 +563,18 @@ void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double Pic
         QColor colour;
         if (!pickSourceOf(item).colourAt(PicX, PicY, &colour))
             continue;
-        const QString text
-            = QStringLiteral("(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-        const QString style
-            = QStringLiteral("background-color:rgb") + text + QLatin1Char(';') + kSwatchTail;
+        const QString text = colourText(colour);
+        const QString style = colourSwatchStyle(text);
 
         if (colorPickArmed) {
             const LayerChange change(history.get(), LayerChange::Kind::Pick);
-            currentColorSwatch->setStyleSheet(style);
-            currentColorText->setText(text);
-            pickedColour = colour;
+            KeySettings settings = keySettings();
+            settings.picked = colour;
             const PickRange range = PickRange::around(colour, pickTolerance);
-            setKeyRanges(range.low, range.high);
+            settings.rangeMin = range.low;
+            settings.rangeMax = range.high;
+            showKeySettings(settings);
+            slot_applyDataForDataModel();
             colorPickArmed = false;
         }
 
@@ -559,8 +595,10 @@ void LayerDesk::slot_displayColorFormColorDialog()
         return;
     // Shown at once; the layer takes the new colour at its next keying.
     const LayerChange change(history.get(), LayerChange::Kind::FillColour);
-    fillColor = colour;
-    fillSwatch->setStyleSheet(fillSwatchStyle(colour));
+    KeySettings settings = keySettings();
+    settings.fill = colour;
+    settings.fillChosen = true;
+    showKeySettings(settings);
 }
 
 void LayerDesk::slot_displayColorFormColorDialogBegin()
@@ -598,14 +636,12 @@ void LayerDesk::slot_Resetbutton()
         channel.slider->setMinValueAndUpdate(0);
         channel.maxLabel->setText(QStringLiteral("255"));
     }
-    currentColorSwatch->setStyleSheet(QStringLiteral("background-color:rgb(0,0,0);") + kSwatchTail);
-    currentColorText->setText(QStringLiteral("(--,--,--)"));
-    const QColor black(0, 0, 0, 255);
-    fillSwatch->setStyleSheet(fillSwatchStyle(black));
-    fillColor = black;
-    keyRangeMin = black;
-    keyRangeMax = QColor(255, 255, 255, 255);
-    pickedColour = QColor();
+    // The rest of the panel as it first was; the check box and the tolerance stay.
+    KeySettings settings;
+    settings.keyEnabled = keyEnableCheck->isChecked();
+    settings.tolerance = pickTolerance;
+    settings.fillChosen = true;
+    showKeySettings(settings);
 
     restoreUnkeyedLayer();
     showKeyedCount();
@@ -622,15 +658,10 @@ void LayerDesk::restoreUnkeyedLayer()
     const auto entry = unkeyedImages.constFind(layerTabs->currentIndex());
     if (entry == unkeyedImages.constEnd())
         return;
+    const LayerKeyer keyer(keySettings());
     for (OSDItem *item : layerItems(currentView())) {
         releaseKeyedPixels(item);
-        item->setLayerImage(entry.value(), item->isPicture());
-        showLayerAsSaved(item);
-        item->setKeyCount(-1, 0);
-        item->setCropKeyCount(-1, 0);
-        if (VideoControlOSD *record = item->osdRecord())
-            LayerRecords::applyKeyedImage(record, entry.value(), fillColor,
-                                          keyEnableCheck->isChecked());
+        showKeyResult(item, keyer.restore(entry.value()));
     }
 }
 

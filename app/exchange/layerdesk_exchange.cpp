@@ -6,9 +6,8 @@
 #include "exchange/exchangelog.h"
 #include "exchange/exportfilename.h"
 #include "exchange/layerlimits.h"
-#include "exchange/pixelpacking.h"
+#include "exchange/projectexchange.h"
 #include "exchange/projectimport.h"
-#include "shell/truncatedcoordinate.h"
 #include "undo/undohistory.h"
 
 #include "control.h"
@@ -27,7 +26,6 @@
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QProgressDialog>
-#include <QSet>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -47,18 +45,6 @@ const int kProgressDelayMs = 500;
 // faster), a load checks and unpacks well over 1 GB of file a second.
 const qint64 kSlowSavePixelBytes = qint64(192) << 20;
 const qint64 kSlowLoadFileBytes = qint64(512) << 20;
-
-// True when the record's packed pixels hold exactly its rows of completion-width pixels.
-bool hasUsablePixels(const VideoControlOSD *record)
-{
-    if (!record || record->image().isEmpty())
-        return false;
-    const QSize size = record->size();
-    const int completion = record->completionImageWidth();
-    if (size.width() < 1 || size.height() < 1 || completion < 1)
-        return false;
-    return qint64(record->image().size()) == qint64(completion) * size.height() * 3;
-}
 
 // The progress dialog of one export or import: one step per layer (or per file), shown by
 // QProgressDialog once the work has run longer than the delay, and at once before a single
@@ -97,37 +83,28 @@ private:
 
 } // namespace
 
-void LayerDesk::collectLayerRecords()
+ProjectExchange::ExportResult LayerDesk::collectLayerRecords()
 {
-    QList<VideoControlOSD *> records;
-    QList<SourceData *> sources;
+    QList<ProjectExchange::Layer> layers;
     for (int i = 0; i < layerTabs->count(); ++i) {
         auto *view = qobject_cast<QGraphicsView *>(layerTabs->widget(i));
         qDebug() << "当前序号: " << i << ".保存的indexof是多少" << layerTabs->indexOf(view);
         for (OSDItem *item : layerItems(view)) {
-            VideoControlOSD *record = item->osdRecord();
-            if (!record)
-                continue;
-            const QPointF position = item->scenePos();
-            record->setLocation(
-                QPoint(truncatedCoordinate(position.x()), truncatedCoordinate(position.y())));
-            // The crop switch may have been toggled after the record was made; the file keeps
-            // the state the user sees.
-            if (item->isPicture()) {
-                record->setIsCanEnableCut(item->isCutEnabled());
-                record->setIsEnableCutImage(item->isCutEnabled());
-            }
-            records.append(record);
-            sources.append(item->sourceData());
+            ProjectExchange::Layer layer;
+            layer.record = item->osdRecord();
+            layer.source = item->sourceData();
+            layer.position = item->scenePos();
+            layer.isPicture = item->isPicture();
+            layer.cutEnabled = item->isCutEnabled();
+            layers << layer;
         }
     }
-    DataMode::getInstance()->setOSDInfos(records);
-    DataMode::getInstance()->setSourcedatList(sources);
+    return ProjectExchange::collect(layers);
 }
 
 void LayerDesk::slot_outputButten()
 {
-    collectLayerRecords();
+    const qint64 pixelBytes = collectLayerRecords().pixelBytes;
     QString selectedFilter;
     const QString typedName = QFileDialog::getSaveFileName(
         this, tr("导出文件"), QString(), kPicFilter + QLatin1Char('\n') + kLogoFilter,
@@ -144,25 +121,21 @@ void LayerDesk::slot_outputButten()
         return;
     qDebug() << "需要保存到的目录:" << fileName;
 
-    qint64 pixelBytes = 0;
-    for (const VideoControlOSD *record : DataMode::getInstance()->getOSDInfos())
-        pixelBytes += record ? record->image().size() : 0;
-    Control *control = Control::getInstance();
-    bool saved = false;
+    ProjectExchange::SaveResult result;
     {
         // The save is one call without steps: the dialog shows a busy bar.
         ExchangeProgress progress(this, tr("正在导出..."), 0);
         progress.showBeforeCall(pixelBytes >= kSlowSavePixelBytes);
-        saved = control->savaOSDfile(fileName);
+        result = ProjectExchange::save(fileName);
     }
-    if (saved) {
+    if (result.saved) {
         // What was just saved is the unchanged state; undoing back to it is unchanged too.
         history->stack()->setClean();
     } else {
         // The user must not believe the work is saved.
         CustomMegBox::waringMessageBox(this, tr("错误提示"),
                                        tr("导出失败:") + QDir::toNativeSeparators(fileName)
-                                           + QLatin1Char('\n') + control->errorString(),
+                                           + QLatin1Char('\n') + result.error,
                                        tr("OK"));
     }
 }
@@ -180,35 +153,23 @@ void LayerDesk::slot_inputButten()
 
 void LayerDesk::importProjectFiles(const QStringList &files)
 {
-    DataMode *model = DataMode::getInstance();
-    // The files load into an empty data model; the composition's own lists wait aside, and
-    // the composition is replaced only once the files have given layers.
-    const QList<VideoControlOSD *> keptRecords = model->getOSDInfos();
-    const QList<SourceData *> keptSources = model->getSourcedatList();
-    model->clearDataModel();
-
-    // Every file counts against one budget of layers and pixel bytes for the import.
-    ProjectImport import;
+    // The files are read aside; the composition is replaced only once they have given layers.
+    ProjectExchange::ImportResult result;
     {
         ExchangeProgress progress(this, tr("正在导入..."), files.size());
-        for (const QString &file : files) {
-            progress.showBeforeCall(QFileInfo(file).size() >= kSlowLoadFileBytes);
-            import.load(file);
-            progress.step();
-        }
+        result = ProjectExchange::import(
+            files, ProjectImport::Budget(),
+            [&progress](const QString &file) {
+                progress.showBeforeCall(QFileInfo(file).size() >= kSlowLoadFileBytes);
+            },
+            [&progress] { progress.step(); });
     }
-    const bool hasLayers = !model->getOSDInfos().isEmpty()
-        && model->getOSDInfos().size() == model->getSourcedatList().size();
 
     // One box names each file that gave nothing or only some of its layers, and why.
-    const QString report = import.report(hasLayers);
-    if (!report.isEmpty())
-        CustomMegBox::waringMessageBox(this, tr("错误提示"), report, tr("OK"));
-    if (!hasLayers) {
-        freeModelRecords();
-        model->setOSDInfos(keptRecords);
-        model->setSourcedatList(keptSources);
-        if (report.isEmpty()) {
+    if (!result.report.isEmpty())
+        CustomMegBox::waringMessageBox(this, tr("错误提示"), result.report, tr("OK"));
+    if (result.decision == ProjectExchange::ImportResult::Decision::Keep) {
+        if (result.report.isEmpty()) {
             CustomMegBox::waringMessageBox(
                 this, tr("错误提示"), tr("OSD数据为空或者OSD数据有误,此次导入无效!"), tr("OK"));
         }
@@ -219,20 +180,16 @@ void LayerDesk::importProjectFiles(const QStringList &files)
     // only thrown away when the user says so.
     if (!mayDiscardComposition(
             tr("当前内容自上次导出或导入后已修改,导入将替换全部图层,是否不导出直接导入?"))) {
-        freeModelRecords();
-        model->setOSDInfos(keptRecords);
-        model->setSourcedatList(keptSources);
+        ProjectExchange::discard(result);
         return;
     }
 
-    const QList<VideoControlOSD *> loadedRecords = model->getOSDInfos();
-    const QList<SourceData *> loadedSources = model->getSourcedatList();
-    model->clearDataModel();
     // An import cannot be undone: it starts the history afresh, unchanged.
     history->clear();
     resetLayers();
-    model->setOSDInfos(loadedRecords);
-    model->setSourcedatList(loadedSources);
+    DataMode *model = DataMode::getInstance();
+    model->setOSDInfos(result.records);
+    model->setSourcedatList(result.sources);
     rebuildLayersFromModel();
 }
 
@@ -241,15 +198,16 @@ void LayerDesk::rebuildLayersFromModel()
     DataMode *model = DataMode::getInstance();
     const QList<VideoControlOSD *> records = model->getOSDInfos();
     const QList<SourceData *> sources = model->getSourcedatList();
-    if (records.size() != sources.size() || records.isEmpty()) {
+    switch (ProjectExchange::rebuildable(records, sources)) {
+    case ProjectExchange::Rebuildable::Yes:
+        break;
+    case ProjectExchange::Rebuildable::EmptyOrMismatched:
         // The loaded records belong to the window, which cannot use them.
         freeModelRecords();
         CustomMegBox::waringMessageBox(this, tr("错误提示"),
                                        tr("OSD数据为空或者OSD数据有误,此次导入无效!"), tr("OK"));
         return;
-    }
-    if (records.size() > LayerLimits::kLayerNumbers) {
-        // Every tab needs a layer number of its own.
+    case ProjectExchange::Rebuildable::TooManyLayers:
         freeModelRecords();
         CustomMegBox::waringMessageBox(this, tr("错误提示"),
                                        tr("图层数 %1 超过上限 %2, 此次导入无效!")
@@ -258,21 +216,14 @@ void LayerDesk::rebuildLayersFromModel()
                                        tr("OK"));
         return;
     }
-    QList<VideoControlOSD *> shownRecords;
-    QList<SourceData *> shownSources;
-    QList<int> unused;
+    QList<bool> built;
     {
         ExchangeProgress progress(this, tr("正在导入..."), records.size());
         // The tab bar lays its tabs out once, after the last one.
         layerTabs->beginTabBatch();
         for (int i = 0; i < records.size(); ++i) {
-            if (buildLayerFromRecord(sources.at(i) == nullptr, records.at(i), sources.at(i),
-                                     i != 0)) {
-                shownRecords << records.at(i);
-                shownSources << sources.at(i);
-            } else {
-                unused << i;
-            }
+            built << buildLayerFromRecord(sources.at(i) == nullptr, records.at(i), sources.at(i),
+                                          i != 0);
             progress.step();
         }
         layerTabs->endTabBatch();
@@ -280,23 +231,7 @@ void LayerDesk::rebuildLayersFromModel()
     }
     slot_currentLayerChanged();
     // A record that got an empty canvas is freed, and the data model lists only the layers.
-    if (!unused.isEmpty()) {
-        model->setOSDInfos(shownRecords);
-        model->setSourcedatList(shownSources);
-        QSet<VideoControlOSD *> settledRecords(shownRecords.cbegin(), shownRecords.cend());
-        QSet<SourceData *> settledSources(shownSources.cbegin(), shownSources.cend());
-        for (int i : unused) {
-            // Each freed once, and never one that a layer carries.
-            if (records.at(i) && !settledRecords.contains(records.at(i))) {
-                settledRecords.insert(records.at(i));
-                delete records.at(i);
-            }
-            if (sources.at(i) && !settledSources.contains(sources.at(i))) {
-                settledSources.insert(sources.at(i));
-                delete sources.at(i);
-            }
-        }
-    }
+    ProjectExchange::keepBuiltLayers(records, sources, built);
     QTimer::singleShot(0, this, SLOT(slot_updataAllslider()));
 }
 
@@ -317,11 +252,7 @@ bool LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
     // tabs still match the records and every later command sees an ordinary empty layer.
     // The pixels in 32-bit RGB (always opaque), which the pixmap and the item's images share
     // instead of each holding a copy.
-    QImage image;
-    if (hasUsablePixels(record)) {
-        image = unpackPixelsRgb32(record->image(), record->size().width(), record->size().height(),
-                                  record->completionImageWidth());
-    }
+    const QImage image = ProjectExchange::layerImage(record);
     OSDItem *item = nullptr;
     if (!image.isNull() && scene) {
         item = new OSDItem;

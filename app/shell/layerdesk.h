@@ -11,7 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "colourkey/keysettings.h"
+#include "colourkey/layerkeyer.h"
 #include "colourkey/picksource.h"
+#include "exchange/projectexchange.h"
 #include "undo/layerhost.h"
 
 #include <bitset>
@@ -156,8 +159,14 @@ private:
     void showKeyRanges(const QColor &low, const QColor &high);
     // Shows the last keying's count of the current tab's layer, or "--".
     void showKeyedCount();
-    // Counts the key of the panel inside the layer's crop rectangle (none without a crop).
-    void countCropKey(OSDItem *item, const QImage &unkeyed);
+    // The panel's settings, and the panel drawn from settings (its members and widgets, no
+    // keying and no signals).
+    KeySettings keySettings() const;
+    void showKeySettings(const KeySettings &settings);
+    // The crop rectangle a keying of the layer counts apart (null without one).
+    QRect keyCropOf(const OSDItem *item) const;
+    // Gives the layer a keying's (or a reset's) image, counts and record fields.
+    void showKeyResult(OSDItem *item, const LayerKeyer::Result &result);
     // What a pick on the layer of the current tab reads.
     PickSource pickSourceOf(const OSDItem *item) const;
     // Gives a new layer the device preview's state ("扣色启用").
@@ -179,7 +188,7 @@ private:
     void moveLayerFromField(const TypedSpinBox *field, const QPointF &position);
 
     // app/exchange/layerdesk_exchange.cpp
-    void collectLayerRecords();
+    ProjectExchange::ExportResult collectLayerRecords();
     void importProjectFiles(const QStringList &files);
     void rebuildLayersFromModel();
     // True when the layer was built and carries the record.
@@ -196,8 +205,8 @@ private:
     int indexOfPage(const QWidget *page) const override;
     void showPage(QWidget *page) override;
     OSDItem *layerItemOf(const QWidget *page) const override;
-    KeyPanelState keyPanel() const override;
-    void setKeyPanel(const KeyPanelState &state) override;
+    KeySettings keyPanel() const override;
+    void setKeyPanel(const KeySettings &state) override;
     QMap<int, QImage> &unkeyedImageTable() override;
     void rekeyCurrentLayer() override;
     void showCurrentUnkeyed() override;
@@ -241,6 +250,7 @@ private:
     LabelEx *fillSwatch = nullptr;
     CheckBoxEx *keyEnableCheck = nullptr;
     QColor fillColor = QColor(0, 0, 0, 255);
+    bool fillColourChosen = false;
     QColor keyRangeMin = QColor(0, 0, 0, 255);
     QColor keyRangeMax = QColor(255, 255, 255, 255);
     QLabel *currentColorText = nullptr;

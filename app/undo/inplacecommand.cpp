@@ -50,7 +50,7 @@ void InPlaceCommand::restore(const LayerState &state)
             // The window's own keying rebuilds the look from the unkeyed image. The record's
             // key flag is the check box's state of then, which may have changed since the
             // keying.
-            KeyPanelState with = state.keyedWith;
+            KeySettings with = state.keyedWith;
             with.keyEnabled = state.panel.keyEnabled;
             host->setKeyPanel(with);
             if (state.lookKind == LayerState::Look::Keyed)

@@ -30,7 +30,7 @@ void KeyEnableCommand::revert()
 
 void KeyEnableCommand::show(bool state)
 {
-    KeyPanelState panel = host->keyPanel();
+    KeySettings panel = host->keyPanel();
     panel.keyEnabled = state;
     host->setKeyPanel(panel);
     for (const QPointer<OSDItem> &item : flipped) {

@@ -88,40 +88,14 @@ OSDItem *LayerDesk::layerItemOf(const QWidget *page) const
     return layerItems(qobject_cast<const QGraphicsView *>(page)).value(0);
 }
 
-KeyPanelState LayerDesk::keyPanel() const
+KeySettings LayerDesk::keyPanel() const
 {
-    KeyPanelState state;
-    state.rangeMin = keyRangeMin;
-    state.rangeMax = keyRangeMax;
-    state.fill = fillColor;
-    state.keyEnabled = keyEnableCheck->isChecked();
-    state.pickedText = currentColorText->text();
-    state.pickedSwatchStyle = currentColorSwatch->styleSheet();
-    state.fillSwatchStyle = fillSwatch->styleSheet();
-    state.picked = pickedColour;
-    state.tolerance = pickTolerance;
-    return state;
+    return keySettings();
 }
 
-void LayerDesk::setKeyPanel(const KeyPanelState &state)
+void LayerDesk::setKeyPanel(const KeySettings &state)
 {
-    keyRangeMin = state.rangeMin;
-    keyRangeMax = state.rangeMax;
-    fillColor = state.fill;
-    showKeyRanges(state.rangeMin, state.rangeMax);
-    {
-        const QSignalBlocker blocker(keyEnableCheck);
-        keyEnableCheck->setChecked(state.keyEnabled);
-    }
-    currentColorText->setText(state.pickedText);
-    currentColorSwatch->setStyleSheet(state.pickedSwatchStyle);
-    fillSwatch->setStyleSheet(state.fillSwatchStyle);
-    pickedColour = state.picked;
-    pickTolerance = state.tolerance;
-    if (toleranceSpin->value() != state.tolerance) {
-        const QSignalBlocker blocker(toleranceSpin);
-        toleranceSpin->setValue(state.tolerance);
-    }
+    showKeySettings(state);
 }
 
 QMap<int, QImage> &LayerDesk::unkeyedImageTable()

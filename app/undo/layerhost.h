@@ -1,6 +1,6 @@
 #pragma once
 
-#include "undo/keypanelstate.h"
+#include "colourkey/keysettings.h"
 
 #include <QImage>
 #include <QList>
@@ -48,8 +48,8 @@ public:
     // The first layer item of the page's scene, or null.
     virtual OSDItem *layerItemOf(const QWidget *page) const = 0;
 
-    virtual KeyPanelState keyPanel() const = 0;
-    virtual void setKeyPanel(const KeyPanelState &state) = 0;
+    virtual KeySettings keyPanel() const = 0;
+    virtual void setKeyPanel(const KeySettings &state) = 0;
     virtual QMap<int, QImage> &unkeyedImageTable() = 0;
     // Keys the current tab's layer with the panel's settings, as a range change does.
     virtual void rekeyCurrentLayer() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "undo/keypanelstate.h"
+#include "colourkey/keysettings.h"
 #include "undo/layerlook.h"
 
 #include <QImage>
@@ -19,12 +19,12 @@ struct LayerState {
         Unkeyed, // the unkeyed image itself, as a key reset leaves it
     };
 
-    KeyPanelState panel;
+    KeySettings panel;
     bool hasUnkeyed = false;
     QImage unkeyed;
     Look lookKind = Look::None;
     LayerLook look;
-    KeyPanelState keyedWith;
+    KeySettings keyedWith;
 
     bool sameAs(const LayerState &other) const;
     void addTo(ImageLedger &ledger) const;

@@ -220,7 +220,7 @@ LayerState UndoHistory::captureState(QWidget *page, OSDItem *item, bool describe
     return state;
 }
 
-void UndoHistory::noteKeyedLook(const OSDItem *item, const KeyPanelState &panel, bool keyed)
+void UndoHistory::noteKeyedLook(const OSDItem *item, const KeySettings &panel, bool keyed)
 {
     if (keyedLooks.size() >= kKeyedLookPrune) {
         for (auto it = keyedLooks.begin(); it != keyedLooks.end();)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "undo/keypanelstate.h"
+#include "colourkey/keysettings.h"
 #include "undo/layerlook.h"
 #include "undo/layerstate.h"
 
@@ -53,7 +53,7 @@ public:
     LayerState captureState(QWidget *page, OSDItem *item, bool keyedLooks) const;
     // The item's images were just made by the window's keying with panel (keyed), or are
     // its unkeyed image after a key reset (!keyed).
-    void noteKeyedLook(const OSDItem *item, const KeyPanelState &panel, bool keyed);
+    void noteKeyedLook(const OSDItem *item, const KeySettings &panel, bool keyed);
     // The item is about to change without a slot having seen it yet (crop, crop switch).
     void noteAboutToChange(OSDItem *item);
     bool takePendingLook(const OSDItem *item, LayerLook *look);
@@ -72,7 +72,7 @@ private:
         qint64 loadedKey = 0;
         qint64 currentKey = 0;
         qint64 cutKey = 0;
-        KeyPanelState panel;
+        KeySettings panel;
         bool keyed = true;
     };
 

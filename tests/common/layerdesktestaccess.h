@@ -86,6 +86,9 @@ public:
     QColor keyRangeMin() const { return d.keyRangeMin; }
     QColor keyRangeMax() const { return d.keyRangeMax; }
     bool colorPickArmed() const { return d.colorPickArmed; }
+    // The panel's settings, and the panel drawn from settings (as undo draws it).
+    KeySettings keySettings() const { return d.keySettings(); }
+    void showKeySettings(const KeySettings &settings) const { d.showKeySettings(settings); }
     SpinBoxEx *toleranceSpin() const { return d.toleranceSpin; }
     QLabel *keyedCountText() const { return d.keyedCountText; }
     SpinBoxEx *positionXSpin() const { return d.positionXSpin; }

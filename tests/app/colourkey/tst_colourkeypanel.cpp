@@ -165,6 +165,8 @@ bool layerShows(OSDItem *item, const QImage &expected)
 
 } // namespace
 
+Q_DECLARE_METATYPE(KeySettings)
+
 class ColourKeyPanelTest : public QObject {
     Q_OBJECT
 
@@ -198,6 +200,8 @@ private slots:
     void toleranceKeysJpegFringe();
     void keyedCountFollowsLayer();
     void repeatedPickReadsUnkeyedPicture();
+    void panelDrawnFromSettings_data();
+    void panelDrawnFromSettings();
 };
 
 void ColourKeyPanelTest::initTestCase()
@@ -872,6 +876,68 @@ void ColourKeyPanelTest::repeatedPickReadsUnkeyedPicture()
     f.typeTolerance(20);
     QCOMPARE(f.access.keyRangeMin(), QColor(95, 90, 90));
     QCOMPARE(count->text(), QStringLiteral("已扣除 20 像素 (50.0%)"));
+}
+
+void ColourKeyPanelTest::panelDrawnFromSettings_data()
+{
+    QTest::addColumn<KeySettings>("from");
+    QTest::addColumn<KeySettings>("to");
+    KeySettings picked;
+    picked.rangeMin = QColor(25, 35, 45);
+    picked.rangeMax = QColor(35, 45, 55);
+    picked.fill = QColor(10, 200, 30);
+    picked.fillChosen = true;
+    picked.keyEnabled = true;
+    picked.picked = QColor(30, 40, 50);
+    picked.tolerance = 5;
+    KeySettings high = picked;
+    high.rangeMin = QColor(200, 210, 220);
+    high.rangeMax = QColor(250, 251, 252);
+    high.picked = QColor();
+    KeySettings reset;
+    reset.fillChosen = true;
+    QTest::newRow("first state to a pick") << KeySettings() << picked;
+    QTest::newRow("a pick to the first state") << picked << KeySettings();
+    QTest::newRow("ranges above the shown ones") << KeySettings() << high;
+    QTest::newRow("ranges below the shown ones") << high << picked;
+    QTest::newRow("a pick to a reset") << picked << reset;
+}
+
+// What undo restores is drawn from the settings alone: every widget of the panel shows them,
+// and reading the panel gives them back, whatever it showed before.
+void ColourKeyPanelTest::panelDrawnFromSettings()
+{
+    QFETCH(KeySettings, from);
+    QFETCH(KeySettings, to);
+    Fixture f;
+    f.access.showKeySettings(from);
+    f.access.showKeySettings(to);
+
+    QCOMPARE(f.access.keySettings(), to);
+    const int low[] = { to.rangeMin.red(), to.rangeMin.green(), to.rangeMin.blue() };
+    const int high[] = { to.rangeMax.red(), to.rangeMax.green(), to.rangeMax.blue() };
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(f.access.slider(c)->minValue(), low[c]);
+        QCOMPARE(f.access.slider(c)->maxValue(), high[c]);
+        QCOMPARE(f.access.minLabel(c)->text(), QString::number(low[c]));
+        QCOMPARE(f.access.maxLabel(c)->text(), QString::number(high[c]));
+    }
+    const QString pickedText = to.picked.isValid() ? QStringLiteral("(%1,%2,%3)")
+                                                         .arg(to.picked.red())
+                                                         .arg(to.picked.green())
+                                                         .arg(to.picked.blue())
+                                                   : kNoColour;
+    QCOMPARE(f.access.currentColorText()->text(), pickedText);
+    QCOMPARE(f.access.currentColorSwatch()->styleSheet(),
+             (to.picked.isValid() ? "background-color:rgb" + pickedText + ";"
+                                  : QStringLiteral("background-color:rgb(0,0,0);"))
+                 + kSwatchTail);
+    QCOMPARE(f.access.fillSwatch()->styleSheet(),
+             (to.fillChosen ? "background-color:" + to.fill.name() + ";"
+                            : QStringLiteral("background-color:black;"))
+                 + kSwatchTail);
+    QCOMPARE(f.access.keyEnableCheck()->isChecked(), to.keyEnabled);
+    QCOMPARE(f.access.toleranceSpin()->value(), to.tolerance);
 }
 
 QTEST_MAIN(ColourKeyPanelTest)
