@@ -27,14 +27,12 @@ function(ld_platform_library)
 endfunction()
 
 # ld_app_module(NAME <target> [LIBS <deps...>])
-# A static library of one layerdesk subsystem from the sources of the calling
-# folder. Files named layerdesk_*.cpp belong to the main window and are left out.
+# A static library of one layerdesk subsystem from the sources of the calling folder.
 function(ld_app_module)
   cmake_parse_arguments(ARG "" "NAME" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  list(FILTER sources EXCLUDE REGEX "/layerdesk_[^/]*\\.cpp$")
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LIBS})

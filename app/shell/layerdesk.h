@@ -50,9 +50,9 @@ class FramelessHelper;
 
 // The main window: a toolbar, one tab per OSD layer and the colour-key panel.
 // The tab strip is the list of layers; every command works on the current tab.
-// Slot definitions live beside their subsystem: tabs and layer creation in
-// app/shell, the colour key in app/colourkey, export and import in app/exchange, the undo
-// history's side of the window in app/undo.
+// Every definition lives in app/shell, one file per group of slots; each slot hands the work
+// to the widget-free classes of its subsystem's folder (the colour key's LayerKeyer, the
+// exchange's ProjectExchange, the undo history) and shows their result.
 class LayerDesk : public QDialog, private LayerHost {
     Q_OBJECT
 
@@ -147,7 +147,7 @@ private:
     void replaceRecord(OSDItem *item, VideoControlOSD *record);
     void freeModelRecords();
 
-    // app/colourkey/layerdesk_colourkey.cpp
+    // app/shell/layerdesk_colourkey.cpp
     void buildPropertyPanel();
     void buildColorTip(QGraphicsView *view);
     void restoreUnkeyedLayer();
@@ -187,7 +187,7 @@ private:
     // history.
     void moveLayerFromField(const TypedSpinBox *field, const QPointF &position);
 
-    // app/exchange/layerdesk_exchange.cpp
+    // app/shell/layerdesk_exchange.cpp
     ProjectExchange::ExportResult collectLayerRecords();
     void importProjectFiles(const QStringList &files);
     void rebuildLayersFromModel();
@@ -195,7 +195,7 @@ private:
     bool buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
                               bool newTab);
 
-    // app/undo/layerdesk_undo.cpp: the steps the undo history asks of the window
+    // app/shell/layerdesk_undo.cpp: the steps the undo history asks of the window
     void setUpUndo();
     // True when the composition may be thrown away: it is unchanged since the last export or
     // import, or the user answers "是" to question (the close question's box).
