@@ -102,11 +102,23 @@ if [ -z "$dialog" ]; then
   echo "FAIL: the import command opened no dialog"
   exit 1
 fi
-sleep 0.5
-xdotool windowfocus "$dialog" 2>/dev/null || true
+# The key goes to the dialog only once it has the keyboard: wait for that, not for a time.
+focused=""
+for _ in $(seq 1 100); do
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  if [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$dialog" ]; then
+    focused=yes
+    break
+  fi
+  sleep 0.1
+done
+if [ -z "$focused" ]; then
+  echo "FAIL: the import dialog never took the keyboard"
+  exit 1
+fi
 xdotool key Escape
 closed=""
-for _ in $(seq 1 30); do
+for _ in $(seq 1 100); do
   if ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$dialog"; then
     closed=yes
     break
