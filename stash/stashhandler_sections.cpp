@@ -92,24 +92,32 @@ bool StashHandler::ConstructFileInfoData()
 
 bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *data, bool update)
 {
-    if (!data || data->isEmpty() || data->size() > d->readLimits.sectionLength)
+    if (!data || data->isEmpty() || data->size() > d->readLimits.sectionLength) {
+        d->buildResult
+            = data && !data->isEmpty() ? StashResult::TooLarge : StashResult::SectionRefused;
         return false;
+    }
     // An update of a missing record would replace the type's data under records that
     // still describe the old data.
-    if (update && !findRecord(type, version))
+    if (update && !findRecord(type, version)) {
+        d->buildResult = StashResult::SectionRefused;
         return false;
+    }
     // The image must stay readable: within what a reader with these limits accepts.
     const qint64 total
         = SectionTableCheck::totalAfterStoring(sections, type, !update, data->size());
     if (total > d->readLimits.totalLength) {
         qCDebug(lcStash) << "section" << type << "refused: the image would decompress to" << total
                          << "bytes";
+        d->buildResult = StashResult::TooLarge;
         return false;
     }
     // A section that cannot be compressed could never be read back: store nothing.
     auto compressed = std::make_unique<QByteArray>();
-    if (!CompressData(*data, compressed.get()))
+    if (!CompressData(*data, compressed.get())) {
+        d->buildResult = isLzmaLoaded() ? StashResult::LzmaFailed : StashResult::LzmaMissing;
         return false;
+    }
 
     spaceVersion = UInt16ToByteArray(static_cast<unsigned short>(version.toInt(nullptr, 10)),
                                      StashLayout::spaceVersionWidth);
@@ -313,6 +321,7 @@ bool StashHandler::finishBuild(const ImageState &before)
         qCWarning(lcStash) << "the section table cannot be compressed: the image is kept as it was";
         restoreImageState(before);
         d->lastError = QStringLiteral("the section table cannot be compressed");
+        d->buildResult = isLzmaLoaded() ? StashResult::LzmaFailed : StashResult::LzmaMissing;
         return false;
     }
     int needed = 0; // without any data check, the least this table took
@@ -322,11 +331,13 @@ bool StashHandler::finishBuild(const ImageState &before)
         d->lastError = QStringLiteral("the section table needs %1 bytes, room for %2")
                            .arg(needed)
                            .arg(StashLayout::fileInfoRoom);
+        d->buildResult = StashResult::TableDoesNotFit;
         return false;
     }
     ConstructUncompressData();
     ConstructHeader();
     d->lastError.clear();
+    d->buildResult = StashResult::Success;
     return true;
 }
 
@@ -345,18 +356,26 @@ QString StashHandler::lastError() const
     return d->lastError;
 }
 
+StashResult StashHandler::lastBuildResult() const
+{
+    return d->buildResult;
+}
+
 // Here beside the one-section build, whose state it saves and restores.
 bool StashHandler::writesoftspaceList(const QList<SoftSpaceSection> &list)
 {
     if (isSequenceRunning()) {
         qCWarning(lcStash) << "a sequence is running:" << list.size() << "sections not stored";
         d->lastError = QStringLiteral("a sequence is running");
+        d->buildResult = StashResult::Busy;
         return false;
     }
     writeResults.clear();
     d->lastError.clear();
+    d->buildResult = StashResult::Success;
     if (list.isEmpty()) {
         d->lastError = QStringLiteral("no section given");
+        d->buildResult = StashResult::SectionRefused;
         return false;
     }
     const std::unique_ptr<ImageState> before = saveImageState();

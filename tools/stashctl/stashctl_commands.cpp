@@ -372,7 +372,7 @@ int StashCtl::runWrite(const QStringList &arguments)
     say(QStringLiteral("compressing %1: %2 bytes").arg(sectionCount(list.size())).arg(bytes));
     const bool stored = handler->writesoftspaceList(list);
     // A table beyond its room is named by the handler; anything else is the compression.
-    if (!stored && handler->lastError().startsWith(QLatin1String("the section table needs")))
+    if (!stored && handler->lastBuildResult() == StashResult::TableDoesNotFit)
         return fail(ExitCode::NoRoom,
                     QStringLiteral("%1; nothing written").arg(handler->lastError()));
     if (!stored)
