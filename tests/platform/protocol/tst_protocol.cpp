@@ -555,7 +555,6 @@ void TestProtocol::packageDestroyedInFlight()
     QTest::qWait(40);
 }
 
-
 void TestProtocol::transferStatus_data()
 {
     QTest::addColumn<QString>("fault");
@@ -599,7 +598,10 @@ void TestProtocol::transferStatus()
         QCOMPARE(before.status, TransferStatus::Completed);
     }
     const int offset = fault == QLatin1String("outside") ? 4090 : 0;
-    const int allowance = fault == QLatin1String("no budget") ? 0 : 30;
+    // Long enough for the destroyed device to go before the request could time out.
+    const int allowance = fault == QLatin1String("no budget") ? 0
+        : fault == QLatin1String("destroyed")                 ? 60000
+                                                              : 30;
     PackageBase *package = makeWrite(offset, pattern(10), allowance);
     QCOMPARE(package->transferStatus(), TransferStatus::Pending);
     Receiver receiver;
