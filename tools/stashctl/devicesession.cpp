@@ -1,10 +1,10 @@
 #include "devicesession.h"
 
-#include "imageinspector.h"
 #include "lvnservermessageproxy.h"
 #include "sectionformat.h"
 #include "simulateddevice.h"
 #include "stashhandler.h"
+#include "stashimagecheck.h"
 #include "stashlayout.h"
 
 #include <QCoreApplication>
@@ -303,11 +303,11 @@ Failure DeviceSession::readFailure(int step) const
 {
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
-        const InspectReport report
-            = ImageInspector(m_handler.get(), capacity()).inspect(file.readAll());
-        if (const InspectCheck *large = report.beyondLimits())
+        const StashImageReport report
+            = StashImageCheck(m_handler.get(), capacity()).inspect(file.readAll());
+        if (const StashCheckedPart *large = report.beyondLimits())
             return { ExitCode::TooLarge, QStringLiteral("%1: %2").arg(large->part, large->detail) };
-        if (const InspectCheck *damaged = report.firstFailure())
+        if (const StashCheckedPart *damaged = report.firstFailure())
             return { ExitCode::DamagedImage,
                      QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail) };
     }
