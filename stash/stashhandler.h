@@ -287,9 +287,10 @@ signals:
     // do not delete them. They stay valid until the next read sequence replaces the
     // table, DeleteDataInMapFileData() runs, or the handler is destroyed.
     void signal_retureReadResult(QList<QByteArray *> sections);
-    // How a read sequence ended, emitted once per sequence after its other signals:
-    // `ok` with `failedStep` 0, or the step that failed (1 header, 2 uncompressed section,
-    // 3 table, 4 + i section i). Also reports the failures that emit no empty list.
+    // How a read sequence ended, emitted once per sequence after its other signals (only
+    // signal_readEnded follows it):
+    // `ok` with `failedStep` 0, or the step that failed (StashStep: 1 header, 2 uncompressed
+    // section, 3 table, 4 + i section i). Also reports the failures that emit no empty list.
     void signal_readFinished(bool ok, int failedStep);
     // How a write sequence ended, emitted once per sequence after signal_retureWriteResult,
     // on every path: `ok` with `failedStep` 0, or the failed step by the numbers above.

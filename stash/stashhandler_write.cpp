@@ -211,7 +211,8 @@ void StashHandler::finishWrite()
     endTransfer();
     const QList<bool> results = writeResults;
     const bool ok = !results.isEmpty() && !results.contains(false);
-    const int failedStep = ok ? 0 : qMax(1, int(results.indexOf(false)) + 1);
+    const int failedStep
+        = ok ? StashStep::none : qMax(StashStep::header, int(results.indexOf(false)) + 1);
     const bool verified = ok && d->transfer->verified;
     if (ok)
         d->writeResult = StashResult::Success;

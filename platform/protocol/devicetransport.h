@@ -21,8 +21,9 @@ public:
     ~DeviceTransport() override;
 
     // Takes `package` (a read or a write request) for carrying out; `sender` goes with its
-    // completion. True when it was taken: finish() follows once. False when it was not taken
-    // (the proxy then completes it as failed with NoDevice, unless accept() had taken it).
+    // completion. True once accept() has taken it: finish() must follow once. False when it was
+    // not taken: a package handed over before is left alone, any other the proxy completes as
+    // failed with NoDevice.
     virtual bool submit(PackageBase *package, void *sender) = 0;
 
 protected:
