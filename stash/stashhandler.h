@@ -217,7 +217,7 @@ public:
 
     // Starts the read sequence for the device set by setDevbaseInfo. Without a proxy, or
     // while another sequence runs, it ends with one empty signal_retureReadResult and
-    // signal_readFinished(false, 1).
+    // signal_readFinished(false, 1), then signal_readEnded(NoDevice or Busy, 1).
     void readsoftspace();
     // The steps of the read sequence; readsoftspace and the completion slots call them.
     // `key` is each request's user token and must stay valid until signal_readFinished.

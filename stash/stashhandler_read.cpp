@@ -48,12 +48,12 @@ const unsigned char *bytesOf(const QByteArray &bytes)
     return reinterpret_cast<const unsigned char *>(bytes.constData());
 }
 
-// A package that completed successfully, carries `tag` and some reply bytes.
 StashResult failureOf(PackageBase *package)
 {
     return StashRequest::failureOf(package);
 }
 
+// A package that completed successfully, carries `tag` and some reply bytes.
 bool answered(PackageBase *package, const QString &tag, const QByteArray &reply)
 {
     return package && package->getTag() == tag && package->isPackageSuccess() && !reply.isEmpty();
