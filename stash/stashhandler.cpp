@@ -53,6 +53,7 @@ StashHandler::StashHandler(const QString &lzmaLibraryFile, LVNServerMessageProxy
     // Known by name, so that hosts can queue the result signals and inspect them.
     qRegisterMetaType<QList<bool>>("QList<bool>");
     qRegisterMetaType<QList<QByteArray *>>("QList<QByteArray*>");
+    qRegisterMetaType<StashResult>("StashResult");
     loadLzma(lzmaLibraryFile);
 }
 

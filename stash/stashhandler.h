@@ -8,6 +8,7 @@
 #include "stashhandle_export.h"
 #include "stashlayout.h"
 #include "stashreadlimits.h"
+#include "stashresult.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,9 +40,10 @@ struct CompressedStream;
 //
 // Writing: writesoftspace() once per section to store (or writesoftspaceList() once),
 // getListofResuit() for the built header, then WriteHeader(key, header).
-// signal_retureWriteResult arrives once per sequence with one entry per step (1 header,
-// 2 uncompressed section, 3 table, 4 + i section i): all true plus one more true on
-// success, or ending with the false of the failed step; signal_writeFinished follows it.
+// signal_retureWriteResult arrives once per sequence with one entry per step (StashStep:
+// 1 header, 2 uncompressed section, 3 table, 4 + i section i): all true plus one more true on
+// success, or ending with the false of the failed step; signal_writeFinished follows it, then
+// signal_writeEnded with the reason (StashResult).
 // `key` must stay valid until that signal has arrived.
 //
 // Additions, off by default: verification after a write, retries of failed requests,
@@ -50,7 +52,8 @@ struct CompressedStream;
 // Reading: setDevbaseInfo(key), then readsoftspace(). signal_retureReadResult arrives
 // with an empty list after each of the header, the uncompressed section and the table,
 // and with the decompressed sections at full success. signal_readFinished arrives once
-// per read sequence, on every path, as its last signal.
+// per read sequence, on every path, followed by signal_readEnded with the reason, the last
+// signal of the sequence.
 //
 // Every report arrives through the event loop, never from inside the call that starts a
 // sequence. Do not delete the handler from a slot directly connected to its signals; use
@@ -187,6 +190,9 @@ public:
     // UpdateFileInfo, ConstractData) was refused, in a sentence (for a table that cannot
     // fit: "the section table needs N bytes, room for 7168"); empty after one that succeeded.
     QString lastError() const;
+    // The same as a value: Success after a build that succeeded; otherwise Busy, SectionRefused,
+    // TooLarge, LzmaMissing, LzmaFailed or TableDoesNotFit.
+    StashResult lastBuildResult() const;
     // Appends the header, the uncompressed section, the compressed table and a null
     // (section data are not kept as one array); an array never built is null. The
     // handler keeps ownership; the arrays change with the next build.
@@ -212,7 +218,7 @@ public:
 
     // Starts the read sequence for the device set by setDevbaseInfo. Without a proxy, or
     // while another sequence runs, it ends with one empty signal_retureReadResult and
-    // signal_readFinished(false, 1).
+    // signal_readFinished(false, 1), then signal_readEnded(NoDevice or Busy, 1).
     void readsoftspace();
     // The steps of the read sequence; readsoftspace and the completion slots call them.
     // `key` is each request's user token and must stay valid until signal_readFinished.
@@ -232,6 +238,12 @@ public:
 
     // True from the start of a write or read sequence until its last report.
     bool isSequenceRunning() const { return runningSequence != Sequence::Idle; }
+    // The step (StashStep) of the running sequence whose request is in flight, or whose
+    // data are being read back to verify them; StashStep::none while no sequence runs.
+    int currentStep() const;
+    // How the last read and the last write sequence ended (Success before any).
+    StashResult lastReadResult() const;
+    StashResult lastWriteResult() const;
 
     // --- Settings of the sequences; at their defaults the sequences run as described above ---
 
@@ -276,14 +288,21 @@ signals:
     // do not delete them. They stay valid until the next read sequence replaces the
     // table, DeleteDataInMapFileData() runs, or the handler is destroyed.
     void signal_retureReadResult(QList<QByteArray *> sections);
-    // How a read sequence ended, emitted once per sequence after its other signals:
-    // `ok` with `failedStep` 0, or the step that failed (1 header, 2 uncompressed section,
-    // 3 table, 4 + i section i). Also reports the failures that emit no empty list.
+    // How a read sequence ended, emitted once per sequence after its other signals (only
+    // signal_readEnded follows it):
+    // `ok` with `failedStep` 0, or the step that failed (StashStep: 1 header, 2 uncompressed
+    // section, 3 table, 4 + i section i). Also reports the failures that emit no empty list.
     void signal_readFinished(bool ok, int failedStep);
     // How a write sequence ended, emitted once per sequence after signal_retureWriteResult,
     // on every path: `ok` with `failedStep` 0, or the failed step by the numbers above.
     // `verified` when the whole image was read back and found equal.
     void signal_writeFinished(bool ok, int failedStep, bool verified);
+    // Why a read sequence ended: emitted right after signal_readFinished, with its step, as the
+    // sequence's last signal. Success with step 0; otherwise the reason at `failedStep`.
+    void signal_readEnded(StashResult result, int failedStep);
+    // Why a write sequence ended: emitted right after signal_writeFinished, with its step and
+    // `verified`, as the sequence's last signal.
+    void signal_writeEnded(StashResult result, int failedStep, bool verified);
     // After every request of the running sequence that succeeded: the bytes moved so far
     // and the total the sequence is known to need (a write knows it from the start, its
     // read-back included; a read learns it from the header and the table).
@@ -361,12 +380,21 @@ private:
     QString unwritableReason(const QByteArray &header) const;
     // Appends the step's result; on false, or at a package that failed, ends the sequence.
     bool acceptWriteStep(PackageBase *package, const QString &tag);
+    // The reason for unwritableReason's sentence.
+    StashResult unwritableResult(const QByteArray &header) const;
     void sendSectionWrite(DevKeyInfo &key);
     void finishWrite();
-    void failWriteLater();
+    void failWriteLater(StashResult result);
     // Reading: ends the sequence with or without an empty list, now or from the event loop.
+    void failRead(int step, StashResult result, bool emptySignal);
+    void failReadLater(int step, StashResult result);
+    // Why a request could not be sent: no proxy, or a range the space cannot hold.
+    StashResult unsentReason() const;
+    // The forms of the first release, kept for its binary interface: they end the sequence
+    // as the forms above do, a read with PartDamaged, a write with DeviceRefused.
     void failRead(int step, bool emptySignal);
     void failReadLater(int step);
+    void failWriteLater();
     void finishReadSuccess();
     // Drops what a read that keeps no sections remembers of them.
     void forgetReadSections();

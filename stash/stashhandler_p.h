@@ -31,6 +31,12 @@ public:
     // Why the last build of the image (writesoftspace, writesoftspaceList) was refused;
     // empty after one that succeeded.
     QString lastError;
+    StashResult buildResult = StashResult::Success;
+    // How the last sequences ended, and the reason of the running one's failure once known.
+    StashResult readResult = StashResult::Success;
+    StashResult writeResult = StashResult::Success;
+    // The step whose request is in flight (StashStep), none between sequences.
+    int step = StashStep::none;
 
     // What a read accepts and whether it keeps the sections (setReadLimits(),
     // setKeepReadSections()).

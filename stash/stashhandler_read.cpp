@@ -20,11 +20,9 @@
 
 namespace {
 
-// Read steps as reported by signal_readFinished; section i is step sectionStep + i.
-constexpr int headerStep = 1;
-constexpr int uncompressStep = 2;
-constexpr int fileInfoStep = 3;
-constexpr int sectionStep = 4;
+using StashStep::header;
+using StashStep::table;
+using StashStep::uncompressed;
 
 // Smallest uncompressed section: the count and the 5 property bytes.
 constexpr int uncompressMinimum = StashLayout::propsSizeWidth + StashLayout::lzmaPropsSize;
@@ -50,6 +48,11 @@ const unsigned char *bytesOf(const QByteArray &bytes)
     return reinterpret_cast<const unsigned char *>(bytes.constData());
 }
 
+StashResult failureOf(PackageBase *package)
+{
+    return StashRequest::failureOf(package);
+}
+
 // A package that completed successfully, carries `tag` and some reply bytes.
 bool answered(PackageBase *package, const QString &tag, const QByteArray &reply)
 {
@@ -67,6 +70,21 @@ void StashHandler::setReadLimits(const StashReadLimits &limits)
 StashReadLimits StashHandler::readLimits() const
 {
     return d->readLimits;
+}
+
+StashResult StashHandler::lastReadResult() const
+{
+    return d->readResult;
+}
+
+int StashHandler::currentStep() const
+{
+    return isSequenceRunning() ? d->step : StashStep::none;
+}
+
+StashResult StashHandler::unsentReason() const
+{
+    return messageProxy ? StashResult::PartDamaged : StashResult::NoDevice;
 }
 
 void StashHandler::setKeepReadSections(bool keep)
@@ -94,21 +112,24 @@ void StashHandler::readsoftspace()
             this,
             [this]() {
                 emit signal_retureReadResult(QList<QByteArray *>());
-                emit signal_readFinished(false, headerStep);
+                emit signal_readFinished(false, header);
+                emit signal_readEnded(StashResult::Busy, header);
             },
             Qt::QueuedConnection);
         return;
     }
     d->transfer->done = 0;
     d->transfer->total = StashLayout::headLength;
+    d->readResult = StashResult::Success;
     ReadHeadData(deviceRecord);
 }
 
 void StashHandler::ReadHeadData(DevKeyInfo &key)
 {
+    d->step = header;
     if (!sendReadRequest(key, readHeadTag, StashLayout::headAddress, StashLayout::headLength,
                          &StashHandler::slot_headerReadComplete))
-        failReadLater(headerStep);
+        failReadLater(header, unsentReason());
 }
 
 void StashHandler::ReadUncompressData(DevKeyInfo &key)
@@ -117,19 +138,23 @@ void StashHandler::ReadUncompressData(DevKeyInfo &key)
     const quint32 tableLength = StashRequest::fieldValue(fileInfoLength);
     addToTotal((length ? length : StashLayout::uncompressAddress)
                + qint64(tableLength ? tableLength : 1));
+    d->step = uncompressed;
     if (!sendReadRequest(key, readUncompressedTag, StashLayout::uncompressAddress,
                          length ? length : StashLayout::uncompressAddress,
                          &StashHandler::slot_uncompressDataReadComplete))
-        failReadLater(uncompressStep);
+        failReadLater(uncompressed, unsentReason());
 }
 
 void StashHandler::ReadCompressedFileInfoData(DevKeyInfo &key)
 {
     const quint32 length = StashRequest::fieldValue(fileInfoLength);
-    if (length > StashLayout::maxTableTextLength
-        || !sendReadRequest(key, readFileInfoTag, StashLayout::fileInfoAddress, length ? length : 1,
-                            &StashHandler::slot_compressFileInfoDataReadComplete))
-        failReadLater(fileInfoStep);
+    d->step = table;
+    if (length > StashLayout::maxTableTextLength)
+        failReadLater(table, StashResult::PartDamaged);
+    else if (!sendReadRequest(key, readFileInfoTag, StashLayout::fileInfoAddress,
+                              length ? length : 1,
+                              &StashHandler::slot_compressFileInfoDataReadComplete))
+        failReadLater(table, unsentReason());
 }
 
 void StashHandler::ReadCompressedFileData(DevKeyInfo &key)
@@ -143,10 +168,14 @@ void StashHandler::ReadCompressedFileData(DevKeyInfo &key)
     // A stream is at most a little longer than its data (LZMA's worst case is below 1/64).
     const qint64 longestStream
         = d->readLimits.sectionLength + d->readLimits.sectionLength / 64 + 4096;
-    if (!record || length > longestStream
-        || !sendReadRequest(key, readFileTag, qint64(record->getAddr()) - StashLayout::spaceBase,
-                            length, &StashHandler::slot_compressFileDataReadComplete))
-        failReadLater(sectionStep + sectionIndex);
+    d->step = StashStep::section(sectionIndex);
+    if (!record)
+        failReadLater(d->step, StashResult::TableDamaged);
+    else if (length > longestStream)
+        failReadLater(d->step, StashResult::TooLarge);
+    else if (!sendReadRequest(key, readFileTag, qint64(record->getAddr()) - StashLayout::spaceBase,
+                              length, &StashHandler::slot_compressFileDataReadComplete))
+        failReadLater(d->step, unsentReason());
 }
 
 bool StashHandler::sendReadRequest(DevKeyInfo &key, const QString &tag, qint64 offset,
@@ -164,32 +193,48 @@ bool StashHandler::sendReadRequest(DevKeyInfo &key, const QString &tag, qint64 o
     return startTransfer(&key, Sequence::Reading, false, tag, offset, length, QByteArray(), slot);
 }
 
-void StashHandler::failRead(int step, bool emptySignal)
+void StashHandler::failRead(int step, StashResult result, bool emptySignal)
 {
-    qCDebug(lcStash) << "read failed at step" << step;
+    qCDebug(lcStash) << "read failed at step" << step << "with" << stashResultName(result);
     runningSequence = Sequence::Idle;
+    d->step = StashStep::none;
+    d->readResult = result;
     endTransfer();
     forgetReadSections();
     if (emptySignal)
         emit signal_retureReadResult(QList<QByteArray *>());
     emit signal_readFinished(false, step);
+    emit signal_readEnded(result, step);
 }
 
-void StashHandler::failReadLater(int step)
+void StashHandler::failReadLater(int step, StashResult result)
 {
     runningSequence = Sequence::Reading;
     // The report always comes from the event loop, also when the caller's own call failed.
     QMetaObject::invokeMethod(
-        this, [this, step]() { failRead(step, true); }, Qt::QueuedConnection);
+        this, [this, step, result]() { failRead(step, result, true); }, Qt::QueuedConnection);
+}
+
+void StashHandler::failRead(int step, bool emptySignal)
+{
+    failRead(step, StashResult::PartDamaged, emptySignal);
+}
+
+void StashHandler::failReadLater(int step)
+{
+    failReadLater(step, StashResult::PartDamaged);
 }
 
 void StashHandler::finishReadSuccess()
 {
     runningSequence = Sequence::Idle;
+    d->step = StashStep::none;
+    d->readResult = StashResult::Success;
     endTransfer();
     forgetReadSections();
     emit signal_retureReadResult(mapFileData.values());
     emit signal_readFinished(true, 0);
+    emit signal_readEnded(StashResult::Success, StashStep::none);
 }
 
 int StashHandler::readPropsCount() const
@@ -219,12 +264,13 @@ void StashHandler::slot_headerReadComplete(void *sender, PackageBase *packegeRea
     if (transferGoesOn(packegeReadData)) {
         // sent again after a failure
     } else if (!answered(packegeReadData, readHeadTag, d) || !key) {
-        failRead(headerStep, true);
-    } else if (d.size() < StashLayout::headFieldLength
-               || sum16(d.mid(StashLayout::spaceVersionOffset))
-                   != StashRequest::fieldValue(
-                       d.mid(StashLayout::headCheckOffset, StashLayout::headCheckWidth))) {
-        failRead(headerStep, true);
+        failRead(header, failureOf(packegeReadData), true);
+    } else if (d.size() < StashLayout::headFieldLength) {
+        failRead(header, StashResult::PartDamaged, true);
+    } else if (sum16(d.mid(StashLayout::spaceVersionOffset))
+               != StashRequest::fieldValue(
+                   d.mid(StashLayout::headCheckOffset, StashLayout::headCheckWidth))) {
+        failRead(header, StashResult::ChecksumMismatch, true);
     } else {
         GetHeadInfo(d);
         ReadUncompressData(*key);
@@ -241,14 +287,14 @@ void StashHandler::slot_uncompressDataReadComplete(void *sender, PackageBase *pa
     if (transferGoesOn(packegeReadData)) {
         // sent again after a failure
     } else if (!answered(packegeReadData, readUncompressedTag, d) || !key) {
-        failRead(uncompressStep, true);
+        failRead(uncompressed, failureOf(packegeReadData), true);
     } else if (sum16(d) != StashRequest::fieldValue(uncompressCheck)) {
-        failRead(uncompressStep, false);
+        failRead(uncompressed, StashResult::ChecksumMismatch, false);
     } else if (quint32(d.size()) != StashRequest::fieldValue(uncompressLength)
                || !StashPartCheck::uncompressLengthProblem(d.size()).isEmpty()
                || StashRequest::fieldValue(d.left(StashLayout::propsSizeWidth))
                    > quint32(StashLayout::lzmaPropsSize)) {
-        failRead(uncompressStep, true);
+        failRead(uncompressed, StashResult::PartDamaged, true);
     } else {
         propsSizeBytes = d.left(StashLayout::propsSizeWidth);
         propsBytes = d.mid(StashLayout::propsSizeWidth, StashLayout::lzmaPropsSize);
@@ -266,15 +312,18 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
     const int count = readPropsCount();
     if (transferGoesOn(packegeReadData)) {
         // sent again after a failure
-    } else if (!answered(packegeReadData, readFileInfoTag, d) || !key
-               || quint32(d.size()) != StashRequest::fieldValue(fileInfoLength)
+    } else if (!answered(packegeReadData, readFileInfoTag, d) || !key) {
+        failRead(table, failureOf(packegeReadData), true);
+    } else if (quint32(d.size()) != StashRequest::fieldValue(fileInfoLength)
                || !StashPartCheck::fileInfoLengthProblem(d.size()).isEmpty()) {
-        failRead(fileInfoStep, true);
+        failRead(table, StashResult::PartDamaged, true);
     } else if (sum16(d) != StashRequest::fieldValue(fileInfoCheck)) {
-        failRead(fileInfoStep, false);
+        failRead(table, StashResult::ChecksumMismatch, false);
     } else if (count < 0
                || StashRequest::fieldValue(fileInfoTextLength) > StashLayout::maxTableTextLength) {
-        failRead(fileInfoStep, true);
+        failRead(table, StashResult::PartDamaged, true);
+    } else if (!isLzmaLoaded()) {
+        failRead(table, StashResult::LzmaMissing, true);
     } else {
         // A table that does not decompress gives no text, and so no records.
         QByteArray text;
@@ -287,12 +336,16 @@ void StashHandler::slot_compressFileInfoDataReadComplete(void *sender, PackageBa
         // reader accepts, are refused before any section is read.
         if (problem.isEmpty())
             problem = SectionTableCheck::problem(sections);
-        if (problem.isEmpty())
+        StashResult refusal = problem.isEmpty() ? StashResult::Success : StashResult::TableDamaged;
+        if (problem.isEmpty()) {
             problem = SectionTableCheck::beyondLimits(sections, this->d->readLimits);
+            if (!problem.isEmpty())
+                refusal = StashResult::TooLarge;
+        }
         if (!problem.isEmpty())
             qCDebug(lcStash) << "section table refused:" << problem;
         if (sections.isEmpty() || !problem.isEmpty()) {
-            failRead(fileInfoStep, true);
+            failRead(table, problem.isEmpty() ? StashResult::TableDamaged : refusal, true);
         } else {
             DeleteDataInMapFileData();
             DeleteDataInMapFileDataCompress();
@@ -317,16 +370,16 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
     QByteArray d = replyOf(packegeReadData);
     DevKeyInfo *key = tokenKey(packegeReadData);
     const SectionFormat *record = sections.value(sectionIndex, nullptr);
-    const int step = sectionStep + sectionIndex;
+    const int step = StashStep::section(sectionIndex);
     const int count = readPropsCount();
     if (transferGoesOn(packegeReadData)) {
         // sent again after a failure
     } else if (!answered(packegeReadData, readFileTag, d) || !key || !record) {
-        failRead(step, true);
+        failRead(step, failureOf(packegeReadData), true);
     } else if (sum16(d) != static_cast<quint16>(record->getCheckSum())) {
-        failRead(step, false);
+        failRead(step, StashResult::ChecksumMismatch, false);
     } else if (d.size() != record->getDestLength() || count < 0) {
-        failRead(step, true);
+        failRead(step, StashResult::PartDamaged, true);
     } else {
         const QString type = record->getFileType();
         StashHandlerPrivate &t = *this->d; // "d" below is the section read
@@ -388,7 +441,8 @@ void StashHandler::slot_compressFileDataReadComplete(void *sender, PackageBase *
         delete mapFileDataCompress.value(type, nullptr);
         mapFileDataCompress.insert(type, new QByteArray(d));
         if (!decompressed) {
-            failRead(step, true);
+            failRead(step, isLzmaLoaded() ? StashResult::SectionDamaged : StashResult::LzmaMissing,
+                     true);
         } else {
             if (firstOfType)
                 emit signal_sectionRead(type, *decoded);

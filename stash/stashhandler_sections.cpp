@@ -100,30 +100,39 @@ bool StashHandler::ConstructFileData(QString type, QString version, QByteArray *
 bool StashHandler::storeFileData(const QString &type, const QString &version, QByteArray *data,
                                  bool update, const CompressedStream *precompressed)
 {
-    if (!data || data->isEmpty() || data->size() > d->readLimits.sectionLength)
+    if (!data || data->isEmpty() || data->size() > d->readLimits.sectionLength) {
+        d->buildResult
+            = data && !data->isEmpty() ? StashResult::TooLarge : StashResult::SectionRefused;
         return false;
+    }
     // An update of a missing record would replace the type's data under records that
     // still describe the old data.
-    if (update && !findRecord(type, version))
+    if (update && !findRecord(type, version)) {
+        d->buildResult = StashResult::SectionRefused;
         return false;
+    }
     // The image must stay readable: within what a reader with these limits accepts.
     const qint64 total
         = SectionTableCheck::totalAfterStoring(sections, type, !update, data->size());
     if (total > d->readLimits.totalLength) {
         qCDebug(lcStash) << "section" << type << "refused: the image would decompress to" << total
                          << "bytes";
+        d->buildResult = StashResult::TooLarge;
         return false;
     }
     // A section that cannot be compressed could never be read back: store nothing.
     auto compressed = std::make_unique<QByteArray>();
     if (precompressed) {
-        if (precompressed->stream.isEmpty())
+        if (precompressed->stream.isEmpty()) {
+            d->buildResult = isLzmaLoaded() ? StashResult::LzmaFailed : StashResult::LzmaMissing;
             return false;
+        }
         *compressed = precompressed->stream;
         std::memcpy(props.get(), precompressed->props.constData(),
                     size_t(precompressed->props.size()));
         propsSize = size_t(precompressed->props.size());
     } else if (!CompressData(*data, compressed.get())) {
+        d->buildResult = isLzmaLoaded() ? StashResult::LzmaFailed : StashResult::LzmaMissing;
         return false;
     }
 
@@ -329,6 +338,7 @@ bool StashHandler::finishBuild(const ImageState &before)
         qCWarning(lcStash) << "the section table cannot be compressed: the image is kept as it was";
         restoreImageState(before);
         d->lastError = QStringLiteral("the section table cannot be compressed");
+        d->buildResult = isLzmaLoaded() ? StashResult::LzmaFailed : StashResult::LzmaMissing;
         return false;
     }
     int needed = 0; // without any data check, the least this table took
@@ -338,11 +348,13 @@ bool StashHandler::finishBuild(const ImageState &before)
         d->lastError = QStringLiteral("the section table needs %1 bytes, room for %2")
                            .arg(needed)
                            .arg(StashLayout::fileInfoRoom);
+        d->buildResult = StashResult::TableDoesNotFit;
         return false;
     }
     ConstructUncompressData();
     ConstructHeader();
     d->lastError.clear();
+    d->buildResult = StashResult::Success;
     return true;
 }
 
@@ -361,18 +373,26 @@ QString StashHandler::lastError() const
     return d->lastError;
 }
 
+StashResult StashHandler::lastBuildResult() const
+{
+    return d->buildResult;
+}
+
 // Here beside the one-section build, whose state it saves and restores.
 bool StashHandler::writesoftspaceList(const QList<SoftSpaceSection> &list)
 {
     if (isSequenceRunning()) {
         qCWarning(lcStash) << "a sequence is running:" << list.size() << "sections not stored";
         d->lastError = QStringLiteral("a sequence is running");
+        d->buildResult = StashResult::Busy;
         return false;
     }
     writeResults.clear();
     d->lastError.clear();
+    d->buildResult = StashResult::Success;
     if (list.isEmpty()) {
         d->lastError = QStringLiteral("no section given");
+        d->buildResult = StashResult::SectionRefused;
         return false;
     }
     // The sections' streams are independent: compressed all at once first, then stored in
@@ -382,6 +402,8 @@ bool StashHandler::writesoftspaceList(const QList<SoftSpaceSection> &list)
     for (const SoftSpaceSection &section : list) {
         if (section.data.isEmpty() || section.data.size() > d->readLimits.sectionLength) {
             d->lastError = refusedSection(section.typeVer);
+            d->buildResult
+                = section.data.isEmpty() ? StashResult::SectionRefused : StashResult::TooLarge;
             return false;
         }
         sources.append(&section.data);
@@ -389,6 +411,7 @@ bool StashHandler::writesoftspaceList(const QList<SoftSpaceSection> &list)
     QList<CompressedStream> streams;
     if (!compressEach(sources, streams)) {
         d->lastError = QStringLiteral("the sections cannot be compressed");
+        d->buildResult = isLzmaLoaded() ? StashResult::LzmaFailed : StashResult::LzmaMissing;
         return false;
     }
     const std::unique_ptr<ImageState> before = saveImageState();

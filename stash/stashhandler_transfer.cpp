@@ -130,12 +130,13 @@ void StashHandler::sendVerifyRead()
 {
     Transfer &t = *d->transfer;
     const Transfer::Written range = t.written.value(t.verifyIndex);
+    d->step = range.step;
     if (!startTransfer(t.key, Sequence::Writing, false, d->verifyTag, range.offset,
                        range.data.size(), QByteArray(), &StashHandler::slot_verifyReadComplete)) {
         qCWarning(lcStash) << "the read-back of step" << range.step << "cannot be sent";
         t.readBackFailed = true;
         writeResults = writeResults.mid(0, qMax(0, range.step - 1));
-        failWriteLater();
+        failWriteLater(StashResult::ReadBackFailed);
     }
 }
 
@@ -158,6 +159,7 @@ void StashHandler::slot_verifyReadComplete(void *sender, PackageBase *package)
                     << "the read-back of step" << range.step << "at" << range.offset << "failed";
             writeResults = writeResults.mid(0, qMax(0, range.step - 1));
             writeResults.append(false);
+            d->writeResult = answered ? StashResult::VerifyMismatch : StashResult::ReadBackFailed;
             finishWrite();
         } else if (++t.verifyIndex < t.written.size()) {
             sendVerifyRead();

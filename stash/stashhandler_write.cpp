@@ -29,15 +29,22 @@ bool StashHandler::writesoftspace(const QByteArray &data, const SoftSpaceTypeVer
     if (isSequenceRunning()) {
         qCWarning(lcStash) << "a sequence is running: section" << typeVer.type << "not stored";
         d->lastError = QStringLiteral("a sequence is running");
+        d->buildResult = StashResult::Busy;
         return false;
     }
     writeResults.clear();
     d->lastError.clear();
+    d->buildResult = StashResult::Success;
     QByteArray scratch;
     GetSpecFileInfo(typeVer.type, typeVer.version, scratch);
     if (scratch.isEmpty())
         return AddNewFileInfo(typeVer.type, typeVer.version, data);
     return UpdateFileInfo(typeVer.type, typeVer.version, data);
+}
+
+StashResult StashHandler::lastWriteResult() const
+{
+    return d->writeResult;
 }
 
 void StashHandler::getListofResuit(QList<QByteArray *> &list)
@@ -66,6 +73,18 @@ QString StashHandler::unwritableReason(const QByteArray &header) const
     return QString();
 }
 
+StashResult StashHandler::unwritableResult(const QByteArray &header) const
+{
+    if (!messageProxy)
+        return StashResult::NoDevice;
+    if (!headerImage || !uncompressImage || !fileInfoImage || header.isEmpty()
+        || header.size() > StashLayout::headLength)
+        return StashResult::NotBuilt;
+    if (!StashPartCheck::fileInfoLengthProblem(fileInfoImage->size()).isEmpty())
+        return StashResult::TableDoesNotFit;
+    return StashResult::PartDamaged;
+}
+
 void StashHandler::WriteHeader(DevKeyInfo &key, QByteArray header)
 {
     if (isSequenceRunning()) {
@@ -74,7 +93,8 @@ void StashHandler::WriteHeader(DevKeyInfo &key, QByteArray header)
             this,
             [this]() {
                 emit signal_retureWriteResult(QList<bool> { false });
-                emit signal_writeFinished(false, 1, false);
+                emit signal_writeFinished(false, StashStep::header, false);
+                emit signal_writeEnded(StashResult::Busy, StashStep::header, false);
             },
             Qt::QueuedConnection);
         return;
@@ -86,10 +106,12 @@ void StashHandler::WriteHeader(DevKeyInfo &key, QByteArray header)
     t.readBackFailed = false;
     t.done = 0;
     t.total = 0;
+    d->writeResult = StashResult::Success;
+    d->step = StashStep::header;
     const QString reason = unwritableReason(header);
     if (!reason.isEmpty()) {
         qCWarning(lcStash) << "write refused:" << reason;
-        failWriteLater();
+        failWriteLater(unwritableResult(header));
         return;
     }
     qint64 total = header.size() + uncompressImage->size() + fileInfoImage->size();
@@ -100,37 +122,42 @@ void StashHandler::WriteHeader(DevKeyInfo &key, QByteArray header)
     t.total = d->verifyWrites ? 2 * total : total;
     if (!sendWriteRequest(key, writeHeadTag, StashLayout::headAddress, header,
                           &StashHandler::slot_headerWriteComplete))
-        failWriteLater();
+        failWriteLater(unsentReason());
 }
 
 void StashHandler::WriteUncompressData(DevKeyInfo &key, QByteArray data)
 {
-    if (data.size() > StashLayout::uncompressRoom
-        || !sendWriteRequest(key, writeUncompressedTag, StashLayout::uncompressAddress, data,
-                             &StashHandler::slot_uncompressDataWriteComplete))
-        failWriteLater();
+    d->step = StashStep::uncompressed;
+    if (data.size() > StashLayout::uncompressRoom)
+        failWriteLater(StashResult::PartDamaged);
+    else if (!sendWriteRequest(key, writeUncompressedTag, StashLayout::uncompressAddress, data,
+                               &StashHandler::slot_uncompressDataWriteComplete))
+        failWriteLater(unsentReason());
 }
 
 void StashHandler::WriteFileInfoData(DevKeyInfo &key, QByteArray data)
 {
-    if (data.size() > StashLayout::fileInfoRoom
-        || !sendWriteRequest(key, writeFileInfoTag, StashLayout::fileInfoAddress, data,
-                             &StashHandler::slot_compressFileInfoDataWriteComplete))
-        failWriteLater();
+    d->step = StashStep::table;
+    if (data.size() > StashLayout::fileInfoRoom)
+        failWriteLater(StashResult::TableDoesNotFit);
+    else if (!sendWriteRequest(key, writeFileInfoTag, StashLayout::fileInfoAddress, data,
+                               &StashHandler::slot_compressFileInfoDataWriteComplete))
+        failWriteLater(unsentReason());
 }
 
 void StashHandler::WriteFileData(DevKeyInfo &key, QByteArray data)
 {
     const SectionFormat *record = sections.value(sectionIndex, nullptr);
     const qint64 offset = record ? qint64(record->getAddr()) - StashLayout::spaceBase : -1;
+    d->step = StashStep::section(sectionIndex);
     if (offset < sectionAreaOffset) {
         qCWarning(lcStash) << "no section to write at index" << sectionIndex;
-        failWriteLater();
+        failWriteLater(StashResult::TableDamaged);
         return;
     }
     if (!sendWriteRequest(key, writeFileTag, offset, data,
                           &StashHandler::slot_compressFileDataWriteComplete))
-        failWriteLater();
+        failWriteLater(unsentReason());
 }
 
 bool StashHandler::sendWriteRequest(DevKeyInfo &key, const QString &tag, qint64 offset,
@@ -156,8 +183,10 @@ bool StashHandler::acceptWriteStep(PackageBase *package, const QString &tag)
     const bool ok = package && package->getTag() == tag && package->isPackageSuccess()
         && tokenKey(package) && !d->transfer->broken;
     writeResults.append(ok);
-    if (!ok)
+    if (!ok) {
+        d->writeResult = d->transfer->broken ? unsentReason() : StashRequest::failureOf(package);
         finishWrite();
+    }
     return ok;
 }
 
@@ -168,7 +197,8 @@ void StashHandler::sendSectionWrite(DevKeyInfo &key)
         = record ? mapFileDataCompress.value(record->getFileType(), nullptr) : nullptr;
     if (!stored || stored->isEmpty()) {
         qCWarning(lcStash) << "no compressed data for the section at index" << sectionIndex;
-        failWriteLater();
+        d->step = StashStep::section(sectionIndex);
+        failWriteLater(StashResult::NotBuilt);
         return;
     }
     WriteFileData(key, *stored);
@@ -177,21 +207,35 @@ void StashHandler::sendSectionWrite(DevKeyInfo &key)
 void StashHandler::finishWrite()
 {
     runningSequence = Sequence::Idle;
+    d->step = StashStep::none;
     endTransfer();
     const QList<bool> results = writeResults;
     const bool ok = !results.isEmpty() && !results.contains(false);
-    const int failedStep = ok ? 0 : qMax(1, int(results.indexOf(false)) + 1);
+    const int failedStep
+        = ok ? StashStep::none : qMax(StashStep::header, int(results.indexOf(false)) + 1);
     const bool verified = ok && d->transfer->verified;
+    if (ok)
+        d->writeResult = StashResult::Success;
+    else if (d->writeResult == StashResult::Success)
+        d->writeResult = StashResult::DeviceRefused;
+    const StashResult result = d->writeResult;
     emit signal_retureWriteResult(results);
     emit signal_writeFinished(ok, failedStep, verified);
+    emit signal_writeEnded(result, failedStep, verified);
+}
+
+void StashHandler::failWriteLater(StashResult result)
+{
+    writeResults.append(false);
+    d->writeResult = result;
+    // The report always comes from the event loop, also when the caller's own call failed.
+    QMetaObject::invokeMethod(
+        this, [this]() { finishWrite(); }, Qt::QueuedConnection);
 }
 
 void StashHandler::failWriteLater()
 {
-    writeResults.append(false);
-    // The report always comes from the event loop, also when the caller's own call failed.
-    QMetaObject::invokeMethod(
-        this, [this]() { finishWrite(); }, Qt::QueuedConnection);
+    failWriteLater(StashResult::DeviceRefused);
 }
 
 void StashHandler::slot_headerWriteComplete(void *sender, PackageBase *packegeWriteData)

@@ -1,5 +1,6 @@
 #include "stashrequest.h"
 
+#include "packagebase.h"
 #include "stashlayout.h"
 
 #include <limits>
@@ -23,4 +24,25 @@ quint32 StashRequest::fieldValue(const QByteArray &field)
     for (int i = qMin(field.size(), 4) - 1; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(field.at(i));
     return value;
+}
+
+StashResult StashRequest::failureOf(const PackageBase *package)
+{
+    if (!package)
+        return StashResult::NoDevice;
+    switch (package->transferStatus()) {
+    case TransferStatus::Completed:
+        return StashResult::PartDamaged;
+    case TransferStatus::TimedOut:
+        return StashResult::TimedOut;
+    case TransferStatus::Error:
+    case TransferStatus::Stall:
+    case TransferStatus::Overflow:
+        return StashResult::DeviceRefused;
+    case TransferStatus::Pending:
+    case TransferStatus::Cancelled:
+    case TransferStatus::NoDevice:
+        break;
+    }
+    return StashResult::NoDevice;
 }

@@ -51,12 +51,12 @@ void DeviceWorker::start(const Job &job)
 {
     if (job.state->allowance <= 0) {
         qCDebug(lcProtocol) << "request" << job.number << "has no time budget";
-        job.state->complete(false, QByteArray());
+        job.state->complete(TransferStatus::TimedOut, QByteArray());
         return;
     }
     if (job.plan.unpowered) {
         qCDebug(lcProtocol) << "request" << job.number << "reaches a device without power";
-        job.state->complete(false, QByteArray());
+        job.state->complete(TransferStatus::NoDevice, QByteArray());
         return;
     }
     Pending pending;
@@ -107,8 +107,9 @@ void DeviceWorker::timerEvent(QTimerEvent *event)
 void DeviceWorker::answer(Pending &pending)
 {
     QByteArray reply;
-    const bool success = carryOut(pending.job, &reply);
-    if (!pending.job.state->complete(success, reply))
+    TransferStatus status = TransferStatus::Error;
+    const bool success = carryOut(pending.job, &reply, &status);
+    if (!pending.job.state->complete(success ? TransferStatus::Completed : status, reply))
         qCDebug(lcProtocol) << "late answer to request" << pending.job.number << "dropped";
     if (pending.timeoutTimer) {
         killTimer(pending.timeoutTimer);
@@ -121,13 +122,14 @@ void DeviceWorker::expire(Pending &pending)
 {
     // A delayed answer stays scheduled: the device still carries the request out, but its
     // answer finds the request completed and is dropped.
-    if (pending.job.state->complete(false, QByteArray()))
+    if (pending.job.state->complete(TransferStatus::TimedOut, QByteArray()))
         qCDebug(lcProtocol) << "request" << pending.job.number << "timed out after"
                             << pending.job.state->allowance << "ms";
 }
 
-bool DeviceWorker::carryOut(const Job &job, QByteArray *reply) const
+bool DeviceWorker::carryOut(const Job &job, QByteArray *reply, TransferStatus *status) const
 {
+    *status = TransferStatus::Error;
     const RequestState &request = *job.state;
     if (job.plan.fail) {
         qCDebug(lcProtocol) << "request" << job.number << "failed as planned";
@@ -154,13 +156,16 @@ bool DeviceWorker::carryOut(const Job &job, QByteArray *reply) const
             qCDebug(lcProtocol) << "request" << job.number << error;
             return false;
         }
-        if (torn)
+        if (torn) {
             qCDebug(lcProtocol) << "power lost during request" << job.number << "after"
                                 << stored.size() << "bytes";
+            *status = TransferStatus::NoDevice;
+        }
         return !torn;
     }
     if (job.plan.tornBytes >= 0) {
         qCDebug(lcProtocol) << "power lost during request" << job.number;
+        *status = TransferStatus::NoDevice;
         return false;
     }
     if (!m_store->read(request.offset, request.length, reply, &error)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicefaults.h"
+#include "transferstatus.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -51,7 +52,8 @@ private:
     void start(const Job &job);
     void answer(Pending &pending);
     void expire(Pending &pending);
-    bool carryOut(const Job &job, QByteArray *reply) const;
+    // False, with the status of the failure, when the request is not carried out whole.
+    bool carryOut(const Job &job, QByteArray *reply, TransferStatus *status) const;
 
     DeviceStore *m_store;
     std::mutex m_queueMutex;

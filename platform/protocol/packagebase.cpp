@@ -44,6 +44,11 @@ bool PackageBase::isPackageComplete() const
     return d->isFinished();
 }
 
+TransferStatus PackageBase::transferStatus() const
+{
+    return d->status();
+}
+
 PackageBase::RequestKind PackageBase::requestKind() const
 {
     return d->kind;

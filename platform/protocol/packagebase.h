@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol_export.h"
+#include "transferstatus.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -32,6 +33,9 @@ public:
     bool isPackageSuccess() const;
     // True once the request has completed, successfully or not.
     bool isPackageComplete() const;
+    // How the request ended, as its transport reported it (Completed on success; TimedOut,
+    // Error, NoDevice ... on failure); Pending until it completes.
+    TransferStatus transferStatus() const;
 
     // Whether this is a read or a write request.
     RequestKind requestKind() const;

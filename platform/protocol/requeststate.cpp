@@ -36,6 +36,14 @@ bool RequestState::claim(void *sender)
 
 bool RequestState::complete(bool success, const QByteArray &reply)
 {
+    return complete(success ? TransferStatus::Completed : TransferStatus::Error, reply);
+}
+
+bool RequestState::complete(TransferStatus status, const QByteArray &reply)
+{
+    if (status == TransferStatus::Pending)
+        status = TransferStatus::Error;
+    const bool success = status == TransferStatus::Completed;
     // The lock is held while emitting so that the package cannot be destroyed meanwhile; the
     // mutex is recursive because a direct receiver may query or destroy the package.
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -43,6 +51,7 @@ bool RequestState::complete(bool success, const QByteArray &reply)
         return false;
     m_finished = true;
     m_success = success;
+    m_status = status;
     if (success)
         m_reply = reply;
     PackageBase *package = m_package;
@@ -50,7 +59,7 @@ bool RequestState::complete(bool success, const QByteArray &reply)
     return true;
 }
 
-void RequestState::failLater()
+void RequestState::failLater(TransferStatus status)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_finished || !m_package)
@@ -58,7 +67,12 @@ void RequestState::failLater()
     // Posted to the package itself: if the package is destroyed first, the event goes with it.
     std::shared_ptr<RequestState> self = shared_from_this();
     QMetaObject::invokeMethod(
-        m_package, [self]() { self->complete(false, QByteArray()); }, Qt::QueuedConnection);
+        m_package,
+        [self, status]() {
+            self->complete(status == TransferStatus::Completed ? TransferStatus::Error : status,
+                           QByteArray());
+        },
+        Qt::QueuedConnection);
 }
 
 void RequestState::detach()
@@ -77,6 +91,12 @@ bool RequestState::isSuccess() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_finished && m_success;
+}
+
+TransferStatus RequestState::status() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_status;
 }
 
 QByteArray RequestState::reply() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packagebase.h"
+#include "transferstatus.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,13 +27,18 @@ public:
     // Records the outcome and emits the completion on the calling thread; false when the request
     // had already completed or its package is gone (the answer is then dropped).
     bool complete(bool success, const QByteArray &reply);
-    // Completes the request as failed from the event loop of the package's own thread.
-    void failLater();
+    // The same with the status the transport reported: Completed succeeds, anything else fails.
+    bool complete(TransferStatus status, const QByteArray &reply);
+    // Completes the request as failed, with `status`, from the event loop of the package's
+    // own thread.
+    void failLater(TransferStatus status = TransferStatus::Error);
     // Called by the package's destructor: no completion is emitted after this.
     void detach();
 
     bool isFinished() const;
     bool isSuccess() const;
+    // Pending until the request completes.
+    TransferStatus status() const;
     QByteArray reply() const;
     void setUserToken(void *token);
     void *userToken() const;
@@ -56,5 +62,6 @@ private:
     bool m_sent = false;
     bool m_finished = false;
     bool m_success = false;
+    TransferStatus m_status = TransferStatus::Pending;
     QByteArray m_reply;
 };

@@ -58,7 +58,7 @@ SimulatedDevice::~SimulatedDevice()
     d->worker = nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     for (const std::shared_ptr<RequestState> &state : qAsConst(d->inFlight))
-        state->failLater();
+        state->failLater(TransferStatus::NoDevice);
     d->inFlight.clear();
 }
 

@@ -738,9 +738,11 @@ void TestSectionTable::tableRoom()
         QVERIFY2(handler.lastError().startsWith(QStringLiteral("the section table needs ")),
                  qPrintable(handler.lastError()));
         QVERIFY(handler.lastError().endsWith(QStringLiteral(" bytes, room for 7168")));
+        QCOMPARE(handler.lastBuildResult(), StashResult::TableDoesNotFit);
         return;
     }
     QVERIFY(handler.lastError().isEmpty());
+    QCOMPARE(handler.lastBuildResult(), StashResult::Success);
     const QByteArray table = *handler.builtFileInfo();
     QVERIFY(table.size() <= 7168);
     // What a reader gets: every record, those with a check first, each check right.

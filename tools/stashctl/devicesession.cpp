@@ -1,10 +1,10 @@
 #include "devicesession.h"
 
-#include "imageinspector.h"
 #include "lvnservermessageproxy.h"
 #include "sectionformat.h"
 #include "simulateddevice.h"
 #include "stashhandler.h"
+#include "stashimagecheck.h"
 #include "stashlayout.h"
 
 #include <QCoreApplication>
@@ -16,11 +16,11 @@
 
 namespace {
 
-// Steps of both sequences: 1 header, 2 uncompressed section, 3 table, 4 + i section i.
-constexpr int headerStep = 1;
-constexpr int uncompressedStep = 2;
-constexpr int tableStep = 3;
-constexpr int firstSectionStep = 4;
+// Steps of both sequences, as the library numbers them.
+constexpr int headerStep = StashStep::header;
+constexpr int uncompressedStep = StashStep::uncompressed;
+constexpr int tableStep = StashStep::table;
+constexpr int firstSectionStep = StashStep::firstSection;
 
 // A large image goes in about this many pieces, each at least TransferSettings::requestLimit.
 constexpr qint64 piecesPerImage = 64;
@@ -250,7 +250,6 @@ bool DeviceSession::writeImage(Failure &failure)
                       done = true;
                       wake();
                   });
-    const int requestsBefore = m_device->requestCount();
     m_handler->WriteHeader(m_key, header);
     const bool answered = waitFor(done);
     disconnect(progress);
@@ -269,18 +268,20 @@ bool DeviceSession::writeImage(Failure &failure)
     }
     if (ok)
         return true;
-    if (failedStep == headerStep && m_device->requestCount() == requestsBefore) {
+    const StashResult result = m_handler->lastWriteResult();
+    if (result == StashResult::NotBuilt || result == StashResult::TableDoesNotFit
+        || result == StashResult::Busy
+        || (failedStep == headerStep && result == StashResult::PartDamaged)) {
         failure = { ExitCode::DeviceFailed,
                     QStringLiteral("the image was refused before anything was sent") };
-    } else if (m_transfer.verify && lastDone >= writtenBytes && writtenBytes > 0
-               && m_handler->lastReadBackFailed()) {
+    } else if (result == StashResult::ReadBackFailed) {
         failure = { ExitCode::DeviceFailed,
                     QStringLiteral("could not read the image back to verify it: the device failed "
                                    "reading back the %1 (step %2); the image was written but is "
                                    "not verified")
                         .arg(stepName(failedStep))
                         .arg(failedStep) };
-    } else if (m_transfer.verify && lastDone >= writtenBytes && writtenBytes > 0) {
+    } else if (result == StashResult::VerifyMismatch) {
         failure = { ExitCode::DeviceFailed,
                     QStringLiteral("verification failed: the %1 (step %2) did not read back "
                                    "as written; the device may now hold a damaged image")
@@ -302,11 +303,11 @@ Failure DeviceSession::readFailure(int step) const
 {
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
-        const InspectReport report
-            = ImageInspector(m_handler.get(), capacity()).inspect(file.readAll());
-        if (const InspectCheck *large = report.beyondLimits())
+        const StashImageReport report
+            = StashImageCheck(m_handler.get(), capacity()).inspect(file.readAll());
+        if (const StashCheckedPart *large = report.beyondLimits())
             return { ExitCode::TooLarge, QStringLiteral("%1: %2").arg(large->part, large->detail) };
-        if (const InspectCheck *damaged = report.firstFailure())
+        if (const StashCheckedPart *damaged = report.firstFailure())
             return { ExitCode::DamagedImage,
                      QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail) };
     }
@@ -368,7 +369,6 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
             done = true;
             wake();
         });
-    const int requestsBefore = m_device->requestCount();
     m_handler->readsoftspace();
     const bool answered = waitFor(done);
     disconnect(progress);
@@ -377,10 +377,8 @@ bool DeviceSession::readSpace(QList<ReadSection> &sections, Failure &failure)
     disconnect(finished);
 
     if (!answered) {
-        // Retries make more requests than steps; the empty reports count the steps.
-        const int step = emptyReports < tableStep
-            ? emptyReports + 1
-            : qMax(headerStep, m_device->requestCount() - requestsBefore);
+        // The step whose request is in flight, as the handler tells it.
+        const int step = qMax(headerStep, m_handler->currentStep());
         confirmUpTo(step - 1);
         abandon();
         failure = { ExitCode::DeviceTimeout,

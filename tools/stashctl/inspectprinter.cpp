@@ -1,7 +1,7 @@
 #include "inspectprinter.h"
 
 #include "controltext.h"
-#include "imageinspector.h"
+#include "stashimagecheck.h"
 
 #include <QJsonDocument>
 #include <QStringList>
@@ -38,7 +38,7 @@ QString headerValue(const QString &name, const QJsonValue &value)
 
 } // namespace
 
-QString InspectPrinter::text(const InspectReport &report, const QString &device, qint64 size)
+QString InspectPrinter::text(const StashImageReport &report, const QString &device, qint64 size)
 {
     QString out = QStringLiteral("device %1 (%2 bytes)\n").arg(escapedText(device)).arg(size);
 
@@ -60,7 +60,7 @@ QString InspectPrinter::text(const InspectReport &report, const QString &device,
     }
 
     out += QStringLiteral("checks\n");
-    for (const InspectCheck &check : report.checks)
+    for (const StashCheckedPart &check : report.checks)
         out += QStringLiteral("  %1 %2: %3\n")
                    .arg(check.ok ? QStringLiteral("ok") : QStringLiteral("DAMAGED"), -8)
                    .arg(escapedText(check.part), escapedText(check.detail));

@@ -5,7 +5,6 @@
 #include "devicebackup.h"
 #include "devicelock.h"
 #include "devicesession.h"
-#include "imageinspector.h"
 #include "inspectprinter.h"
 #include "sectionfilename.h"
 #include "sectionfilewriter.h"
@@ -15,6 +14,7 @@
 #include "softspacesection.h"
 #include "softspacetypever.h"
 #include "stashhandler.h"
+#include "stashimagecheck.h"
 #include "stashlayout.h"
 
 #include <QCommandLineParser>
@@ -372,7 +372,7 @@ int StashCtl::runWrite(const QStringList &arguments)
     say(QStringLiteral("compressing %1: %2 bytes").arg(sectionCount(list.size())).arg(bytes));
     const bool stored = handler->writesoftspaceList(list);
     // A table beyond its room is named by the handler; anything else is the compression.
-    if (!stored && handler->lastError().startsWith(QLatin1String("the section table needs")))
+    if (!stored && handler->lastBuildResult() == StashResult::TableDoesNotFit)
         return fail(ExitCode::NoRoom,
                     QStringLiteral("%1; nothing written").arg(handler->lastError()));
     if (!stored)
@@ -594,8 +594,8 @@ int StashCtl::runInspect(const QStringList &arguments)
 
     StashHandler handler;
     handler.setReadLimits(m_limits);
-    const InspectReport report
-        = ImageInspector(&handler, SimulatedDevice::DefaultCapacity).inspect(image);
+    const StashImageReport report
+        = StashImageCheck(&handler, SimulatedDevice::DefaultCapacity).inspect(image);
     if (parser.isSet(json)) {
         QJsonObject object = report.toJson();
         object.insert(QStringLiteral("device"), device);
@@ -609,9 +609,9 @@ int StashCtl::runInspect(const QStringList &arguments)
         m_err << "stashctl: warning: " << ControlText::escaped(warning) << '\n';
         m_err.flush();
     }
-    if (const InspectCheck *large = report.beyondLimits())
+    if (const StashCheckedPart *large = report.beyondLimits())
         return fail(ExitCode::TooLarge, QStringLiteral("%1: %2").arg(large->part, large->detail));
-    if (const InspectCheck *damaged = report.firstFailure())
+    if (const StashCheckedPart *damaged = report.firstFailure())
         return fail(ExitCode::DamagedImage,
                     QStringLiteral("damaged image: %1: %2").arg(damaged->part, damaged->detail));
     if (report.lzmaMissing)

@@ -5,11 +5,11 @@
 #include "devicebackup.h"
 #include "devicelock.h"
 #include "devicesession.h"
-#include "imageinspector.h"
 #include "sectionfolderwriter.h"
 #include "simulateddevice.h"
 #include "softspacetypever.h"
 #include "stashhandler.h"
+#include "stashimagecheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,7 @@ QString sectionName(const QString &type, const QString &version)
 }
 
 // The checks of the report's section records, one per record in table order.
-QList<InspectCheck> sectionChecks(const InspectReport &report)
+QList<StashCheckedPart> sectionChecks(const StashImageReport &report)
 {
     return report.checks.mid(report.checks.size() - report.recordCount);
 }
@@ -71,9 +71,9 @@ bool StashCtl::recoverImage(DeviceSession &session, const QString &device, const
         return false;
     StashHandler scratch;
     scratch.setReadLimits(m_limits);
-    const InspectReport report = ImageInspector(&scratch).salvage(image);
+    const StashImageReport report = StashImageCheck(&scratch).salvage(image);
     // A size bound never drops a section: beyond it, nothing is written.
-    if (const InspectCheck *large = report.beyondLimits()) {
+    if (const StashCheckedPart *large = report.beyondLimits()) {
         failure = { ExitCode::TooLarge,
                     QStringLiteral("%1: %2; nothing written").arg(large->part, large->detail) };
         return false;
@@ -86,11 +86,11 @@ bool StashCtl::recoverImage(DeviceSession &session, const QString &device, const
         say(QStringLiteral("dropped every section: no section table can be read"));
         return true;
     }
-    const QList<InspectCheck> checks = sectionChecks(report);
+    const QList<StashCheckedPart> checks = sectionChecks(report);
     int next = 0;
     for (int i = 0; i < report.recordCount; ++i) {
         if (next < report.sound.size() && report.sound.at(next).index == i) {
-            const SoundSection &section = report.sound.at(next++);
+            const StashSoundSection &section = report.sound.at(next++);
             if (!handler->writesoftspace(section.data,
                                          SoftSpaceTypeVer { section.type, section.version })) {
                 failure = { ExitCode::LzmaMissing,
@@ -125,9 +125,9 @@ int StashCtl::salvageRead(const QString &device, const QString &dir, const Failu
         return fail(failure);
     StashHandler scratch;
     scratch.setReadLimits(m_limits);
-    const InspectReport report = ImageInspector(&scratch).salvage(image);
+    const StashImageReport report = StashImageCheck(&scratch).salvage(image);
     // A size bound never drops a section: beyond it, nothing is salvaged.
-    if (const InspectCheck *large = report.beyondLimits())
+    if (const StashCheckedPart *large = report.beyondLimits())
         return fail(ExitCode::TooLarge,
                     QStringLiteral("%1: %2; nothing salvaged").arg(large->part, large->detail));
     if (!report.tableFound.isEmpty())
@@ -135,7 +135,7 @@ int StashCtl::salvageRead(const QString &device, const QString &dir, const Failu
                 .arg(report.tableFound));
     // One file per type, in ascending order of type, from the first record that checks out.
     QMap<QString, ReadSection> byType;
-    for (const SoundSection &section : report.sound) {
+    for (const StashSoundSection &section : report.sound) {
         ReadSection &entry = byType[section.type];
         if (!entry.data) {
             entry.type = section.type;
@@ -143,7 +143,7 @@ int StashCtl::salvageRead(const QString &device, const QString &dir, const Failu
         }
         entry.versions << section.version;
     }
-    const QList<InspectCheck> checks = sectionChecks(report);
+    const QList<StashCheckedPart> checks = sectionChecks(report);
     for (int i = 0, next = 0; i < report.recordCount; ++i) {
         if (next < report.sound.size() && report.sound.at(next).index == i)
             ++next;

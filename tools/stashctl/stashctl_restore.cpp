@@ -3,9 +3,9 @@
 
 #include "devicebackup.h"
 #include "devicelock.h"
-#include "imageinspector.h"
 #include "simulateddevice.h"
 #include "stashhandler.h"
+#include "stashimagecheck.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -95,9 +95,9 @@ int StashCtl::runRestore(const QStringList &arguments)
     say(QStringLiteral("wrote %1 bytes onto %2").arg(image.size()).arg(device));
 
     StashHandler handler;
-    const InspectReport report
-        = ImageInspector(&handler, SimulatedDevice::DefaultCapacity).inspect(image);
-    if (const InspectCheck *damaged = report.firstFailure())
+    const StashImageReport report
+        = StashImageCheck(&handler, SimulatedDevice::DefaultCapacity).inspect(image);
+    if (const StashCheckedPart *damaged = report.firstFailure())
         return fail(ExitCode::DamagedImage,
                     QStringLiteral("damaged image: %1: %2; restored as it was kept, and %3 is "
                                    "kept (read --salvage takes out what checks out)")

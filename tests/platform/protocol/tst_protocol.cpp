@@ -1,8 +1,10 @@
+#include "devicetransport.h"
 #include "lvnservermessageproxy.h"
 #include "packagebase.h"
 #include "packagerequestreaddata.h"
 #include "packagerequestwritedata.h"
 #include "simulateddevice.h"
+#include "simulateddevicetransport.h"
 #include "tgprotocolparser.h"
 
 #include <QPointer>
@@ -57,6 +59,7 @@ public:
 
     int count = 0;
     bool success = false;
+    TransferStatus status = TransferStatus::Pending;
     QByteArray data;
     QString tag;
     void *sender = nullptr;
@@ -72,6 +75,7 @@ public slots:
         TGProtocolParser::DeletcPackage(package);
         // Still usable after the release until the slot returns.
         success = package->isPackageSuccess();
+        status = package->transferStatus();
         tag = package->getTag();
         token = package->getUserToken();
         if (auto *read = qobject_cast<PackageRequestReadData *>(package))
@@ -102,6 +106,9 @@ private slots:
     void refusesOversizedFile();
     void destroyedWithRequestsInFlight();
     void packageDestroyedInFlight();
+    void transferStatus_data();
+    void transferStatus();
+    void transports();
 };
 
 void TestProtocol::writeThenReadBack()
@@ -546,6 +553,127 @@ void TestProtocol::packageDestroyedInFlight()
     QTRY_COMPARE(receiver.count, 1);
     QVERIFY(receiver.success);
     QTest::qWait(40);
+}
+
+void TestProtocol::transferStatus_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<TransferStatus>("status");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("carried out") << "" << TransferStatus::Completed << "Completed";
+    QTest::newRow("refused as planned") << "fail" << TransferStatus::Error << "Error";
+    QTest::newRow("outside the capacity") << "outside" << TransferStatus::Error << "Error";
+    QTest::newRow("no answer") << "drop" << TransferStatus::TimedOut << "TimedOut";
+    QTest::newRow("no time budget") << "no budget" << TransferStatus::TimedOut << "TimedOut";
+    QTest::newRow("power lost before") << "power" << TransferStatus::NoDevice << "NoDevice";
+    QTest::newRow("torn by a power cut") << "torn" << TransferStatus::NoDevice << "NoDevice";
+    QTest::newRow("no device") << "no device" << TransferStatus::NoDevice << "NoDevice";
+    QTest::newRow("device destroyed") << "destroyed" << TransferStatus::NoDevice << "NoDevice";
+}
+
+void TestProtocol::transferStatus()
+{
+    QFETCH(QString, fault);
+    QFETCH(TransferStatus, status);
+    QFETCH(QString, name);
+    auto device = std::make_unique<SimulatedDevice>(4096);
+    LVNServerMessageProxy proxy(fault == QLatin1String("no device") ? nullptr : device.get());
+    if (fault == QLatin1String("fail"))
+        device->failRequest(1);
+    else if (fault == QLatin1String("drop"))
+        device->dropRequest(1);
+    else if (fault == QLatin1String("power"))
+        device->cutPowerAfter(1);
+    else if (fault == QLatin1String("torn"))
+        device->cutPowerAfter(1, 2);
+    else if (fault == QLatin1String("destroyed"))
+        device->setAnswerDelay(10000);
+    if (fault == QLatin1String("power")) {
+        // The request before the cut is carried out; ours finds the device without power.
+        Receiver before;
+        PackageBase *first = makeWrite(0, pattern(4));
+        before.watch(first);
+        QVERIFY(proxy.sendWritePackage(first));
+        QTRY_COMPARE(before.count, 1);
+        QCOMPARE(before.status, TransferStatus::Completed);
+    }
+    const int offset = fault == QLatin1String("outside") ? 4090 : 0;
+    // Long enough for the destroyed device to go before the request could time out.
+    const int allowance = fault == QLatin1String("no budget") ? 0
+        : fault == QLatin1String("destroyed")                 ? 60000
+                                                              : 30;
+    PackageBase *package = makeWrite(offset, pattern(10), allowance);
+    QCOMPARE(package->transferStatus(), TransferStatus::Pending);
+    Receiver receiver;
+    receiver.watch(package);
+    proxy.sendWritePackage(package);
+    if (fault == QLatin1String("destroyed")) {
+        QTRY_COMPARE(device->requestCount(), 1);
+        device.reset();
+    }
+    QTRY_COMPARE(receiver.count, 1);
+    QCOMPARE(receiver.status, status);
+    QCOMPARE(receiver.success, status == TransferStatus::Completed);
+    QCOMPARE(QString::fromLatin1(transferStatusName(status)), name);
+}
+
+// A transport that takes nothing, and counts what it was offered.
+class RefusingTransport : public DeviceTransport {
+public:
+    int offered = 0;
+    bool submit(PackageBase *, void *) override
+    {
+        ++offered;
+        return false;
+    }
+};
+
+void TestProtocol::transports()
+{
+    // As a host built against the first release makes it: the device gets a transport.
+    SimulatedDevice device;
+    LVNServerMessageProxy proxy(&device);
+    QCOMPARE(proxy.device(), &device);
+    auto *own = qobject_cast<SimulatedDeviceTransport *>(proxy.transport());
+    QVERIFY(own);
+    QCOMPARE(own->device(), &device);
+    QPointer<DeviceTransport> watched(own);
+
+    // Another transport takes its place; the proxy's own goes.
+    RefusingTransport refusing;
+    proxy.setTransport(&refusing);
+    QCOMPARE(proxy.transport(), &refusing);
+    QCOMPARE(proxy.device(), nullptr);
+    QVERIFY(watched.isNull());
+    Receiver notTaken;
+    PackageBase *package = makeRead(0, 16);
+    notTaken.watch(package);
+    QVERIFY(!proxy.sendReadPackage(package));
+    QTRY_COMPARE(notTaken.count, 1);
+    QCOMPARE(notTaken.status, TransferStatus::NoDevice);
+    QCOMPARE(refusing.offered, 1);
+    QCOMPARE(device.requestCount(), 0);
+
+    // Back to the device; a transport that has gone leaves none.
+    proxy.setDevice(&device);
+    QCOMPARE(proxy.device(), &device);
+    Receiver carried;
+    package = makeWrite(0, pattern(8));
+    carried.watch(package);
+    QVERIFY(proxy.sendWritePackage(package));
+    QTRY_COMPARE(carried.count, 1);
+    QCOMPARE(carried.status, TransferStatus::Completed);
+    {
+        RefusingTransport gone;
+        proxy.setTransport(&gone);
+    }
+    QCOMPARE(proxy.transport(), nullptr);
+    Receiver lost;
+    package = makeRead(0, 8);
+    lost.watch(package);
+    QVERIFY(!proxy.sendReadPackage(package));
+    QTRY_COMPARE(lost.count, 1);
+    QCOMPARE(lost.status, TransferStatus::NoDevice);
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)

@@ -1,6 +1,7 @@
 // stashctl end to end: the program is run as a user runs it, on device files in a
 // temporary folder, and judged by its exit codes, its output and the files it leaves.
 #include "stashcraftedimage.h"
+#include "stashimagecheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,8 @@ private slots:
     void forceRecovers();
     void longNamesShortened();
     void fullDiskNamed();
+    void inspectIsTheLibrarys_data();
+    void inspectIsTheLibrarys();
 
 private:
     Run stashctl(const QStringList &arguments) const;
@@ -440,6 +443,9 @@ void TestStashctl::failures_data()
         << 6 << "device time-out: no answer to writing the header within 100 ms";
     // Answers later than a request's allowance (1000 ms for a small read) fail it; the
     // image itself is sound, so this is the device's failure, not damage.
+    QTest::newRow("device time-out reading")
+        << QStringList { "read", "--latency", "2000", "--timeout", "100", "dev.bin", "out" } << 6
+        << "device time-out: no answer to reading the header within 100 ms";
     QTest::newRow("device failure")
         << QStringList { "read", "--latency", "1500", "dev.bin", "out" } << 7
         << "the device failed reading the uncompressed section (step 2)";
@@ -922,6 +928,40 @@ void TestStashctl::fullDiskNamed()
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 4);
     QVERIFY2(err.contains("cannot write small/Big: the disk is full"), qPrintable(err));
+}
+
+void TestStashctl::inspectIsTheLibrarys_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("sound") << "sound.bin" << QStringList() << qint64(0);
+    QTest::newRow("header checksum") << "header-sum.bin" << QStringList() << qint64(0);
+    QTest::newRow("section B") << "section-b.bin" << QStringList() << qint64(0);
+    QTest::newRow("cut") << "cut.bin" << QStringList() << qint64(0);
+    QTest::newRow("beyond --max-size")
+        << "sound.bin" << QStringList { "--max-size", "1000" } << qint64(1000);
+}
+
+void TestStashctl::inspectIsTheLibrarys()
+{
+    QFETCH(QString, image);
+    QFETCH(QStringList, options);
+    QFETCH(qint64, limit);
+    QFile source(QStringLiteral(INSPECT_DATA "/") + image);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    writeFile("dev.bin", bytes);
+
+    // stashctl prints the library's report and adds the device's name and size.
+    const Run run = stashctl(QStringList { "inspect", "dev.bin", "--json" } + options);
+    QJsonObject printed = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(printed.take(QStringLiteral("device")).toString(), QStringLiteral("dev.bin"));
+    QCOMPARE(printed.take(QStringLiteral("size")).toInt(), bytes.size());
+    const StashImageReport report = StashImageCheck::inspect(
+        bytes, limit ? StashReadLimits::upTo(limit) : StashReadLimits(), 16 * 1024 * 1024);
+    QCOMPARE(printed, report.toJson());
+    QCOMPARE(run.code, report.beyondLimits() ? 11 : report.firstFailure() ? 5 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestStashctl)

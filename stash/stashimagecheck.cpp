@@ -1,4 +1,4 @@
-#include "imageinspector.h"
+#include "stashimagecheck.h"
 
 #include "datacheck.h"
 #include "sectionformat.h"
@@ -65,10 +65,10 @@ QString checksumDetail(quint32 stored, quint32 computed)
     return QStringLiteral("checksum %1 stored, %2 computed").arg(hex16(stored), hex16(computed));
 }
 
-HeaderFields readHeader(const QByteArray &image, InspectReport &report)
+HeaderFields readHeader(const QByteArray &image, StashImageReport &report)
 {
     HeaderFields fields;
-    InspectCheck check { QStringLiteral("header"), false, QString() };
+    StashCheckedPart check { QStringLiteral("header"), false, QString() };
     if (image.size() < StashLayout::headFieldLength) {
         check.detail = QStringLiteral("the device holds %1 bytes; a header needs %2")
                            .arg(image.size())
@@ -120,11 +120,11 @@ HeaderFields readHeader(const QByteArray &image, InspectReport &report)
 }
 
 // Checks the uncompressed section; on success `props` holds its 5 LZMA property bytes.
-bool readUncompressed(const QByteArray &image, const HeaderFields &fields, InspectReport &report,
+bool readUncompressed(const QByteArray &image, const HeaderFields &fields, StashImageReport &report,
                       QByteArray &props)
 {
     using namespace StashLayout;
-    InspectCheck check { QStringLiteral("uncompressed section"), false, QString() };
+    StashCheckedPart check { QStringLiteral("uncompressed section"), false, QString() };
     const qint64 length = fields.uncompressLength;
     const QString outside = StashPartCheck::uncompressLengthProblem(length);
     if (!outside.isEmpty()) {
@@ -160,7 +160,7 @@ bool readUncompressed(const QByteArray &image, const HeaderFields &fields, Inspe
 
 // Records beyond what this reader accepts: `check` says so, as no damage.
 bool withinLimits(const QList<SectionFormat *> &records, const StashReadLimits &limits,
-                  InspectCheck &check)
+                  StashCheckedPart &check)
 {
     qint64 limit = 0;
     const QString beyond = SectionTableCheck::beyondLimits(records, limits, &limit);
@@ -177,7 +177,7 @@ bool withinLimits(const QList<SectionFormat *> &records, const StashReadLimits &
 
 // One warning naming the records without the strong check: their data are checked by the
 // 16-bit sum and the lengths only, which cannot tell two swapped bytes apart.
-void warnUnchecked(const QList<SectionFormat *> &records, InspectReport &report)
+void warnUnchecked(const QList<SectionFormat *> &records, StashImageReport &report)
 {
     constexpr int named = 5;
     QStringList names;
@@ -217,11 +217,11 @@ QList<SectionFormat *> wholeRecords(const QList<SectionFormat *> &records,
 // with a field missing or mistyped do not stop it: `unwhole` names their problems (by
 // record), and only the others must agree and fit the limits.
 bool readTable(const QByteArray &image, const HeaderFields &fields, const QByteArray &props,
-               StashHandler *handler, InspectReport &report, QList<SectionFormat *> &records,
+               StashHandler *handler, StashImageReport &report, QList<SectionFormat *> &records,
                bool salvage, QStringList &unwhole)
 {
     using namespace StashLayout;
-    InspectCheck check { QStringLiteral("section table"), false, QString() };
+    StashCheckedPart check { QStringLiteral("section table"), false, QString() };
     const qint64 length = fields.fileInfoLength;
     const QString outside = StashPartCheck::fileInfoLengthProblem(length);
     if (!outside.isEmpty()) {
@@ -327,7 +327,7 @@ struct SectionContext {
 };
 
 void checkSection(const QByteArray &image, const SectionFormat &record, int index,
-                  SectionContext &context, InspectReport &report)
+                  SectionContext &context, StashImageReport &report)
 {
     using namespace StashLayout;
     StashHandler *handler = context.handler;
@@ -345,9 +345,9 @@ void checkSection(const QByteArray &image, const SectionFormat &record, int inde
                        { "DecompressProps", hexBytes(props) },
                        { "DataCrc32", record.getDataCrc32() } };
 
-    InspectCheck check { QStringLiteral("section \"%1\" version \"%2\"")
-                             .arg(record.getFileType(), record.getVersion()),
-                         false, QString() };
+    StashCheckedPart check { QStringLiteral("section \"%1\" version \"%2\"")
+                                 .arg(record.getFileType(), record.getVersion()),
+                             false, QString() };
     const quint32 stored = quint32(record.getCheckSum()) & 0xFFFFu;
     if (offset < fileDataBase - spaceBase || length <= 0) {
         check.detail = QStringLiteral("offset %1 or length %2 outside the data area")
@@ -415,8 +415,8 @@ void checkSection(const QByteArray &image, const SectionFormat &record, int inde
                     check.detail += QStringLiteral(", CRC-32 %1").arg(record.getDataCrc32());
                 if (sameType == context.byType.constEnd())
                     context.byType.insert(record.getFileType(), qMakePair(index, plain));
-                report.sound << SoundSection { index, record.getFileType(), record.getVersion(),
-                                               plain };
+                report.sound << StashSoundSection { index, record.getFileType(),
+                                                    record.getVersion(), plain };
             }
         }
     }
@@ -456,69 +456,45 @@ int jsonEnd(const QByteArray &text)
 
 } // namespace
 
-const InspectCheck *InspectReport::firstFailure() const
-{
-    for (const InspectCheck &check : checks)
-        if (!check.ok)
-            return &check;
-    return nullptr;
-}
-
-const InspectCheck *InspectReport::beyondLimits() const
-{
-    for (const InspectCheck &check : checks)
-        if (check.beyondLimits)
-            return &check;
-    return nullptr;
-}
-
-QJsonObject InspectReport::toJson() const
-{
-    QJsonArray checkList;
-    for (const InspectCheck &check : checks)
-        checkList << QJsonObject { { "part", check.part },
-                                   { "ok", check.ok },
-                                   { "detail", check.detail } };
-    QJsonObject json { { "ok", firstFailure() == nullptr && !lzmaMissing },
-                       { "header", header },
-                       { "uncompressed", uncompressed },
-                       { "checks", checkList },
-                       { "warnings", QJsonArray::fromStringList(warnings) },
-                       { "records", records } };
-    if (!tableFound.isEmpty())
-        json.insert("tableFound", tableFound);
-    QJsonParseError error;
-    const QJsonDocument table = QJsonDocument::fromJson(tableText, &error);
-    if (error.error == QJsonParseError::NoError)
-        json.insert("table", table.isArray() ? QJsonValue(table.array()) : table.object());
-    else
-        json.insert("table", QString::fromUtf8(tableText));
-    return json;
-}
-
-ImageInspector::ImageInspector(StashHandler *handler, qint64 deviceSize)
+StashImageCheck::StashImageCheck(StashHandler *handler, qint64 deviceSize)
     : m_handler(handler)
     , m_deviceSize(deviceSize)
 {
 }
 
-InspectReport ImageInspector::inspect(const QByteArray &image) const
+StashImageReport StashImageCheck::inspect(const QByteArray &image, const StashReadLimits &limits,
+                                          qint64 deviceSize)
+{
+    StashHandler handler;
+    handler.setReadLimits(limits);
+    return StashImageCheck(&handler, deviceSize).inspect(image);
+}
+
+StashImageReport StashImageCheck::salvage(const QByteArray &image, const StashReadLimits &limits,
+                                          qint64 deviceSize)
+{
+    StashHandler handler;
+    handler.setReadLimits(limits);
+    return StashImageCheck(&handler, deviceSize).salvage(image);
+}
+
+StashImageReport StashImageCheck::inspect(const QByteArray &image) const
 {
     return run(image, false);
 }
 
-InspectReport ImageInspector::salvage(const QByteArray &image) const
+StashImageReport StashImageCheck::salvage(const QByteArray &image) const
 {
     return run(image, true);
 }
 
-InspectReport ImageInspector::run(const QByteArray &file, bool salvage) const
+StashImageReport StashImageCheck::run(const QByteArray &file, bool salvage) const
 {
     // The device file holds what was written up to its last byte; the rest reads as zero.
     const QByteArray image = m_deviceSize > file.size()
         ? file + QByteArray(int(qMin<qint64>(m_deviceSize, INT_MAX) - file.size()), '\0')
         : file;
-    InspectReport report;
+    StashImageReport report;
     const HeaderFields fields = readHeader(image, report);
     if (!fields.present)
         return report;
@@ -552,17 +528,17 @@ InspectReport ImageInspector::run(const QByteArray &file, bool salvage) const
             report.records << QJsonObject { { "index", i },
                                             { "ok", false },
                                             { "problem", detail } };
-            report.checks << InspectCheck { QStringLiteral("section record #%1").arg(i), false,
-                                            detail };
+            report.checks << StashCheckedPart { QStringLiteral("section record #%1").arg(i), false,
+                                                detail };
         }
     }
     StashHandler::DeleteSectionFormatList(records);
     return report;
 }
 
-bool ImageInspector::findTable(const QByteArray &image, const QByteArray &props,
-                               InspectReport &report, QList<SectionFormat *> &records,
-                               QStringList &unwhole) const
+bool StashImageCheck::findTable(const QByteArray &image, const QByteArray &props,
+                                StashImageReport &report, QList<SectionFormat *> &records,
+                                QStringList &unwhole) const
 {
     using namespace StashLayout;
     if (props.size() != lzmaPropsSize || image.size() <= fileInfoAddress)
@@ -598,7 +574,7 @@ bool ImageInspector::findTable(const QByteArray &image, const QByteArray &props,
     if (records.isEmpty() || !SectionTableCheck::problem(whole).isEmpty())
         return false;
     unwhole = problems;
-    InspectCheck check { QStringLiteral("section table"), false, QString() };
+    StashCheckedPart check { QStringLiteral("section table"), false, QString() };
     if (!withinLimits(whole, m_handler->readLimits(), check)) {
         // Kept from recovery whole: no section is dropped for its size.
         report.checks << check;
