@@ -445,9 +445,10 @@ void LayerDesk::slot_setPickTolerance(int tolerance)
     const PickRange was = PickRange::around(pickedColour, previous);
     if (was.low.rgb() != keyRangeMin.rgb() || was.high.rgb() != keyRangeMax.rgb())
         return;
-    const LayerChange change(history.get(), LayerChange::Kind::Pick);
+    LayerChange change(history.get(), LayerChange::Kind::Tolerance);
     const PickRange range = PickRange::around(pickedColour, pickTolerance);
     setKeyRanges(range.low, range.high);
+    change.commit();
 }
 
 void LayerDesk::showKeyPreview(OSDItem *item)
@@ -496,29 +497,32 @@ void LayerDesk::slot_keyEnableToggled(bool on)
 
 void LayerDesk::slot_setColorR(int x, int y)
 {
-    const LayerChange change(history.get(), LayerChange::Kind::KeyRange, 0);
+    LayerChange change(history.get(), LayerChange::Kind::KeyRange, 0);
     showRange(minLabelRed, maxLabelRed, x, y);
     keyRangeMin.setRed(x);
     keyRangeMax.setRed(y);
     slot_applyDataForDataModel();
+    change.commit();
 }
 
 void LayerDesk::slot_setColorG(int x, int y)
 {
-    const LayerChange change(history.get(), LayerChange::Kind::KeyRange, 1);
+    LayerChange change(history.get(), LayerChange::Kind::KeyRange, 1);
     showRange(minLabelGreen, maxLabelGreen, x, y);
     keyRangeMin.setGreen(x);
     keyRangeMax.setGreen(y);
     slot_applyDataForDataModel();
+    change.commit();
 }
 
 void LayerDesk::slot_setColorB(int x, int y)
 {
-    const LayerChange change(history.get(), LayerChange::Kind::KeyRange, 2);
+    LayerChange change(history.get(), LayerChange::Kind::KeyRange, 2);
     showRange(minLabelBlue, maxLabelBlue, x, y);
     keyRangeMin.setBlue(x);
     keyRangeMax.setBlue(y);
     slot_applyDataForDataModel();
+    change.commit();
 }
 
 void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double PicY)
@@ -533,13 +537,14 @@ void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double Pic
             = QStringLiteral("background-color:rgb") + text + QLatin1Char(';') + kSwatchTail;
 
         if (colorPickArmed) {
-            const LayerChange change(history.get(), LayerChange::Kind::Pick);
+            LayerChange change(history.get(), LayerChange::Kind::Pick);
             currentColorSwatch->setStyleSheet(style);
             currentColorText->setText(text);
             pickedColour = colour;
             const PickRange range = PickRange::around(colour, pickTolerance);
             setKeyRanges(range.low, range.high);
             colorPickArmed = false;
+            change.commit();
         }
 
         if (colorTip) {
@@ -558,9 +563,10 @@ void LayerDesk::slot_displayColorFormColorDialog()
     if (!colour.isValid())
         return;
     // Shown at once; the layer takes the new colour at its next keying.
-    const LayerChange change(history.get(), LayerChange::Kind::FillColour);
+    LayerChange change(history.get(), LayerChange::Kind::FillColour);
     fillColor = colour;
     fillSwatch->setStyleSheet(fillSwatchStyle(colour));
+    change.commit();
 }
 
 void LayerDesk::slot_displayColorFormColorDialogBegin()
@@ -581,7 +587,7 @@ void LayerDesk::slot_displayColorFormColorDialogEnd()
 
 void LayerDesk::slot_Resetbutton()
 {
-    const LayerChange change(history.get(), LayerChange::Kind::KeyReset);
+    LayerChange change(history.get(), LayerChange::Kind::KeyReset);
     // The signalling setters key the current layer on the way when a value changes.
     const struct {
         DoubleSlider *slider;
@@ -609,6 +615,8 @@ void LayerDesk::slot_Resetbutton()
 
     restoreUnkeyedLayer();
     showKeyedCount();
+    // The reset is made; the box only tells of it.
+    change.commit();
 
     CustomMegBox::informationMessageBox(this, tr("提示"),
                                         QStringLiteral("OSD")
