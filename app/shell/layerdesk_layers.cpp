@@ -50,8 +50,7 @@ void LayerDesk::connectLayerItem(OSDItem *item, LayerOrigin origin)
     connect(item, &OSDItem::signal_itemHoverEnter, this, &LayerDesk::slot_itemHoverEnter);
     connect(item, &OSDItem::signal_mouseClicked, this, &LayerDesk::slot_mouseClicked);
     connect(item, &OSDItem::signal_aboutToChange, this, &LayerDesk::slot_layerAboutToChange);
-    connect(item, &OSDItem::signal_contextMenuOpening, history.get(),
-            &UndoHistory::addMenuEntries);
+    connect(item, &OSDItem::signal_contextMenuOpening, history.get(), &UndoHistory::addMenuEntries);
     showKeyPreview(item);
 }
 

@@ -19,8 +19,7 @@ public:
     // kind: one of the changes in place (KeyRange, Pick, Tolerance, KeyReset, FillColour,
     // Crop, CropSwitch, Position); channel: the slider of a key range change (0 red, 1 green,
     // 2 blue); name: the step's name, empty for the kind's own.
-    LayerChange(UndoHistory *history, Kind kind, int channel = -1,
-                const QString &name = QString());
+    LayerChange(UndoHistory *history, Kind kind, int channel = -1, const QString &name = QString());
     ~LayerChange();
 
     LayerChange(const LayerChange &) = delete;

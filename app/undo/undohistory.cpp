@@ -58,11 +58,9 @@ UndoHistory::~UndoHistory()
 void UndoHistory::nameEntries()
 {
     m_undoEntry->setEnabled(m_stack->canUndo());
-    m_undoEntry->setText(m_stack->canUndo() ? tr("撤销 %1").arg(m_stack->undoText())
-                                            : tr("撤销"));
+    m_undoEntry->setText(m_stack->canUndo() ? tr("撤销 %1").arg(m_stack->undoText()) : tr("撤销"));
     m_redoEntry->setEnabled(m_stack->canRedo());
-    m_redoEntry->setText(m_stack->canRedo() ? tr("重做 %1").arg(m_stack->redoText())
-                                            : tr("重做"));
+    m_redoEntry->setText(m_stack->canRedo() ? tr("重做 %1").arg(m_stack->redoText()) : tr("重做"));
 }
 
 void UndoHistory::addMenuEntries(QMenu *menu)
