@@ -7,6 +7,7 @@
 #include "resources/resources.h"
 
 #include "datamode.h"
+#include "undo/historylimits.h"
 #include "undo/historyview.h"
 #include "undo/historywindow.h"
 #include "undo/layerchange.h"
@@ -110,6 +111,7 @@ private slots:
     void menuEntriesUndoAndRedo();
     void menuEntriesWithNothingToUndo();
     void historyListGoesToClickedStep();
+    void namesOutliveDroppedSteps();
     void changeNotCommittedPushesNothing_data();
     void changeNotCommittedPushesNothing();
     // Last: the English catalogue stays installed once loaded.
@@ -376,6 +378,35 @@ void StepNamesTest::historyListGoesToClickedStep()
     user.chooseFillColour(QColor(10, 200, 30));
     QCOMPARE(list->model()->rowCount(), 3);
     QCOMPARE(list->model()->index(2, 0).data().toString(), QStringLiteral("填充色"));
+}
+
+// Beyond the pixel budget the oldest steps go and the rest move into fresh steps: they keep
+// their names.
+void StepNamesTest::namesOutliveDroppedSteps()
+{
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    // A replaced layer of this size keeps about 60 MiB (image and packed pixels).
+    const QSize big(3000, 2400);
+    const int loads
+        = int(HistoryLimits::imageByteBudget / (qint64(big.width()) * big.height() * 7)) + 2;
+    for (int i = 0; i < loads; ++i) {
+        QImage image(big, QImage::Format_RGB32);
+        image.fill(qRgb(i * 20, 0, 255 - i * 20));
+        const QString path = dir.filePath(QString("big%1.png").arg(i));
+        QVERIFY(image.save(path));
+        user.loadPicture(path);
+        user.typeX(10 + i);
+    }
+    QUndoStack *stack = access.history()->stack();
+    QVERIFY(stack->count() < 2 * loads);
+    for (int i = 0; i < stack->count(); ++i) {
+        const bool move = (stack->count() - 1 - i) % 2 == 0;
+        QCOMPARE(stack->text(i), move ? QStringLiteral("移动") : QStringLiteral("载入图片"));
+    }
+    QCOMPARE(access.history()->undoEntry()->text(), QStringLiteral("撤销 移动"));
 }
 
 void StepNamesTest::changeNotCommittedPushesNothing_data()
