@@ -372,6 +372,21 @@ void StepNamesTest::historyListGoesToClickedStep()
         compareShots(shot(access), click.expected);
     }
 
+    // The list's keys go step by step, or to either end, as well.
+    const struct {
+        Qt::Key key;
+        int index;
+        const Shot &expected;
+    } keys[] = { { Qt::Key_Up, 2, picked },
+                 { Qt::Key_Home, 0, empty },
+                 { Qt::Key_Down, 1, loaded },
+                 { Qt::Key_End, 3, moved } };
+    for (const auto &press : keys) {
+        QTest::keyClick(list, press.key);
+        QCOMPARE(stack->index(), press.index);
+        compareShots(shot(access), press.expected);
+    }
+
     // Steps made after going back replace the ones undone, in the list as well.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->visualRect(list->model()->index(1, 0)).center());
