@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 #include <memory>
 
@@ -237,10 +238,18 @@ void OSDItem::slot_applyCutImage(QImage image, QRect rect)
 void OSDItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     const std::unique_ptr<QMenu> menu(buildContextMenu());
+    // The item's own entries belong to it; a menu is built on every request, so they go with
+    // it. Entries that the window adds after them are the window's.
+    QList<QPointer<QAction>> own;
+    for (QAction *action : menu->actions())
+        own << action;
+    emit signal_contextMenuOpening(menu.get());
+    const QPointer<OSDItem> self(this);
     menu->exec(QCursor::pos());
-    // The entries belong to the item; a menu is built on every request, so they go with it.
-    qDeleteAll(menu->actions());
-    QGraphicsPixmapItem::contextMenuEvent(event);
+    for (const QPointer<QAction> &action : own)
+        delete action.data();
+    if (self)
+        QGraphicsPixmapItem::contextMenuEvent(event);
 }
 
 void OSDItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)

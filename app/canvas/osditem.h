@@ -77,6 +77,9 @@ signals:
     // Sent just before a crop result or the crop switch changes the item, so that the
     // window can note what the change replaces.
     void signal_aboutToChange();
+    // The context menu is about to run with the item's own entries: the window may add
+    // entries of its own after them (the menu does not delete those).
+    void signal_contextMenuOpening(QMenu *menu);
 
 public slots:
     void slot_setTop();

@@ -481,9 +481,10 @@ void LayerDesk::slot_setPickTolerance(int tolerance)
     const PickRange was = PickRange::around(pickedColour, previous);
     if (was.low.rgb() != keyRangeMin.rgb() || was.high.rgb() != keyRangeMax.rgb())
         return;
-    const LayerChange change(history.get(), LayerChange::Kind::Pick);
+    LayerChange change(history.get(), LayerChange::Kind::Tolerance);
     const PickRange range = PickRange::around(pickedColour, pickTolerance);
     setKeyRanges(range.low, range.high);
+    change.commit();
 }
 
 void LayerDesk::showKeyPreview(OSDItem *item)
@@ -532,29 +533,32 @@ void LayerDesk::slot_keyEnableToggled(bool on)
 
 void LayerDesk::slot_setColorR(int x, int y)
 {
-    const LayerChange change(history.get(), LayerChange::Kind::KeyRange, 0);
+    LayerChange change(history.get(), LayerChange::Kind::KeyRange, 0);
     showRange(minLabelRed, maxLabelRed, x, y);
     keyRangeMin.setRed(x);
     keyRangeMax.setRed(y);
     slot_applyDataForDataModel();
+    change.commit();
 }
 
 void LayerDesk::slot_setColorG(int x, int y)
 {
-    const LayerChange change(history.get(), LayerChange::Kind::KeyRange, 1);
+    LayerChange change(history.get(), LayerChange::Kind::KeyRange, 1);
     showRange(minLabelGreen, maxLabelGreen, x, y);
     keyRangeMin.setGreen(x);
     keyRangeMax.setGreen(y);
     slot_applyDataForDataModel();
+    change.commit();
 }
 
 void LayerDesk::slot_setColorB(int x, int y)
 {
-    const LayerChange change(history.get(), LayerChange::Kind::KeyRange, 2);
+    LayerChange change(history.get(), LayerChange::Kind::KeyRange, 2);
     showRange(minLabelBlue, maxLabelBlue, x, y);
     keyRangeMin.setBlue(x);
     keyRangeMax.setBlue(y);
     slot_applyDataForDataModel();
+    change.commit();
 }
 
 void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double PicY)
@@ -567,7 +571,7 @@ void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double Pic
         const QString style = colourSwatchStyle(text);
 
         if (colorPickArmed) {
-            const LayerChange change(history.get(), LayerChange::Kind::Pick);
+            LayerChange change(history.get(), LayerChange::Kind::Pick);
             KeySettings settings = keySettings();
             settings.picked = colour;
             const PickRange range = PickRange::around(colour, pickTolerance);
@@ -576,6 +580,7 @@ void LayerDesk::slot_setColorOfMouse(double x, double y, double PicX, double Pic
             showKeySettings(settings);
             slot_applyDataForDataModel();
             colorPickArmed = false;
+            change.commit();
         }
 
         if (colorTip) {
@@ -594,11 +599,12 @@ void LayerDesk::slot_displayColorFormColorDialog()
     if (!colour.isValid())
         return;
     // Shown at once; the layer takes the new colour at its next keying.
-    const LayerChange change(history.get(), LayerChange::Kind::FillColour);
+    LayerChange change(history.get(), LayerChange::Kind::FillColour);
     KeySettings settings = keySettings();
     settings.fill = colour;
     settings.fillChosen = true;
     showKeySettings(settings);
+    change.commit();
 }
 
 void LayerDesk::slot_displayColorFormColorDialogBegin()
@@ -619,7 +625,7 @@ void LayerDesk::slot_displayColorFormColorDialogEnd()
 
 void LayerDesk::slot_Resetbutton()
 {
-    const LayerChange change(history.get(), LayerChange::Kind::KeyReset);
+    LayerChange change(history.get(), LayerChange::Kind::KeyReset);
     // The signalling setters key the current layer on the way when a value changes.
     const struct {
         DoubleSlider *slider;
@@ -645,6 +651,8 @@ void LayerDesk::slot_Resetbutton()
 
     restoreUnkeyedLayer();
     showKeyedCount();
+    // The reset is made; the box only tells of it.
+    change.commit();
 
     CustomMegBox::informationMessageBox(this, tr("提示"),
                                         QStringLiteral("OSD")

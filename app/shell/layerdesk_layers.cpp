@@ -8,7 +8,7 @@
 #include "texteditor/config.h"
 #include "texteditor/exporttextimage.h"
 #include "undo/layerchange.h"
-#include "undo/newcontentcommand.h"
+#include "undo/layerswapcommand.h"
 #include "undo/undohistory.h"
 
 #include "custommegbox.h"
@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QPixmap>
 
 namespace {
@@ -49,6 +50,7 @@ void LayerDesk::connectLayerItem(OSDItem *item, LayerOrigin origin)
     connect(item, &OSDItem::signal_itemHoverEnter, this, &LayerDesk::slot_itemHoverEnter);
     connect(item, &OSDItem::signal_mouseClicked, this, &LayerDesk::slot_mouseClicked);
     connect(item, &OSDItem::signal_aboutToChange, this, &LayerDesk::slot_layerAboutToChange);
+    connect(item, &OSDItem::signal_contextMenuOpening, history.get(), &UndoHistory::addMenuEntries);
     showKeyPreview(item);
 }
 
@@ -58,7 +60,7 @@ void LayerDesk::placeLayer(OSDItem *item)
     if (!view || !view->scene())
         return;
     // The step drops the tab's unkeyed image and keeps the layer it replaces.
-    history->push(new NewContentCommand(history.get(), view, item));
+    history->push(new LayerSwapCommand(history.get(), view, item));
     slot_currentLayerChanged();
 }
 
@@ -182,18 +184,19 @@ void LayerDesk::on_exportTextImage(QImage *img, QColor color, QFont font, QStrin
 
 void LayerDesk::slot_getIsDisPlayImg(bool show)
 {
-    const LayerChange change(history.get(), LayerChange::Kind::CropSwitch);
+    LayerChange change(history.get(), LayerChange::Kind::CropSwitch);
     showCutImage = show;
     for (QGraphicsItem *graphicsItem : currentItems()) {
         if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
             showLayerAsSaved(item);
     }
     showKeyedCount();
+    change.commit();
 }
 
 void LayerDesk::slot_updateImgOfView(QImage, QRect rect)
 {
-    const LayerChange change(history.get(), LayerChange::Kind::Crop);
+    LayerChange change(history.get(), LayerChange::Kind::Crop);
     for (QGraphicsItem *graphicsItem : currentItems()) {
         if (auto *item = dynamic_cast<OSDItem *>(graphicsItem))
             acceptCrop(item, rect);
@@ -203,6 +206,7 @@ void LayerDesk::slot_updateImgOfView(QImage, QRect rect)
     if (unkeyedImages.contains(layerTabs->currentIndex()))
         slot_applyDataForDataModel();
     showKeyedCount();
+    change.commit();
 }
 
 void LayerDesk::acceptCrop(OSDItem *item, const QRect &rect)

@@ -92,14 +92,15 @@ bool LayerDesk::nudgeLayer(QGraphicsView *view, const QPoint &offset)
         return false;
     OSDItem *item = items.first();
     // A run of nudges is one step of the history (it merges moves of one layer).
-    const LayerChange change(view == currentView() ? history.get() : nullptr,
-                             LayerChange::Kind::Position);
+    LayerChange change(view == currentView() ? history.get() : nullptr,
+                       LayerChange::Kind::Position);
     QPointF position = item->pos();
     if (offset.x() != 0)
         position.setX(qBound(0, truncatedCoordinate(position.x()) + offset.x(), kMaxLayerX));
     if (offset.y() != 0)
         position.setY(qBound(0, truncatedCoordinate(position.y()) + offset.y(), kMaxLayerY));
     setLayerPosition(item, position);
+    change.commit();
     return true;
 }
 
@@ -134,8 +135,9 @@ void LayerDesk::moveLayerFromField(const TypedSpinBox *field, const QPointF &pos
     if (typed)
         history->newGesture();
     {
-        const LayerChange change(history.get(), LayerChange::Kind::Position);
+        LayerChange change(history.get(), LayerChange::Kind::Position);
         setLayerPosition(items.first(), position);
+        change.commit();
     }
     if (typed)
         history->newGesture();

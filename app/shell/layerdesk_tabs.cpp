@@ -5,7 +5,7 @@
 #include "custommegbox.h"
 #include "datamode.h"
 #include "tablewidgetex.h"
-#include "undo/deletelayercommand.h"
+#include "undo/layerswapcommand.h"
 #include "undo/removetabcommand.h"
 #include "undo/resetlayerscommand.h"
 #include "undo/undohistory.h"
@@ -200,12 +200,12 @@ void LayerDesk::slot_removeAllTable()
     if (answer == 0)
         return;
     // The step keeps the old tabs, so that the reset can be undone.
-    history->push(new ResetLayersCommand(history.get()));
+    history->push(new ResetLayersCommand(history.get(), StepKind::DeleteAll));
 }
 
 void LayerDesk::slot_createButten()
 {
-    history->push(new ResetLayersCommand(history.get()));
+    history->push(new ResetLayersCommand(history.get(), StepKind::Clear));
 }
 
 void LayerDesk::slot_deleteItem()
@@ -213,7 +213,7 @@ void LayerDesk::slot_deleteItem()
     QGraphicsView *view = currentView();
     if (!view || !view->scene())
         return;
-    history->push(new DeleteLayerCommand(history.get(), view));
+    history->push(new LayerSwapCommand(history.get(), view));
     slot_currentLayerChanged();
 }
 

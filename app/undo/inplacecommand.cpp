@@ -4,10 +4,16 @@
 #include "undo/layerhost.h"
 #include "undo/undohistory.h"
 
-InPlaceCommand::InPlaceCommand(UndoHistory *history, Change change)
-    : LayerCommand(history)
+InPlaceCommand::InPlaceCommand(UndoHistory *history, StepKind kind, const QString &name,
+                               Change change)
+    : LayerCommand(history, kind, name)
     , d(std::move(change))
 {
+}
+
+LayerCommand *InPlaceCommand::relocated()
+{
+    return new InPlaceCommand(std::move(*this));
 }
 
 void InPlaceCommand::addHeldImages(ImageLedger &ledger) const

@@ -10,6 +10,8 @@
 
 // A change that alters one tab where it stands (keying, a crop, the crop switch, ...):
 // undo puts back the state before it, redo the state after it, and both show that tab.
+// The kind only names the step (a pick, a crop, the fill colour, ...); kinds that merge
+// runs of changes are subclasses.
 class InPlaceCommand : public LayerCommand {
 public:
     struct Change {
@@ -19,9 +21,10 @@ public:
         LayerState after;
     };
 
-    InPlaceCommand(UndoHistory *history, Change change);
+    InPlaceCommand(UndoHistory *history, StepKind kind, const QString &name, Change change);
 
     void addHeldImages(ImageLedger &ledger) const override;
+    LayerCommand *relocated() override;
     const Change &change() const { return d; }
 
 protected:

@@ -6,7 +6,7 @@
 
 KeyEnableCommand::KeyEnableCommand(UndoHistory *history, bool enabled,
                                    const QList<OSDItem *> &flipped)
-    : LayerCommand(history)
+    : LayerCommand(history, StepKind::KeyEnable)
     , enabled(enabled)
 {
     for (OSDItem *item : flipped)

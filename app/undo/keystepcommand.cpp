@@ -7,8 +7,9 @@ const int kKeyStepId = 1;
 
 } // namespace
 
-KeyStepCommand::KeyStepCommand(UndoHistory *history, Change change, int channel, int gesture)
-    : InPlaceCommand(history, std::move(change))
+KeyStepCommand::KeyStepCommand(UndoHistory *history, const QString &name, Change change,
+                               int channel, int gesture)
+    : InPlaceCommand(history, StepKind::KeyRange, name, std::move(change))
     , channel(channel)
     , gesture(gesture)
 {

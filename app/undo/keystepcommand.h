@@ -7,7 +7,8 @@
 class KeyStepCommand : public InPlaceCommand {
 public:
     // channel: 0 red, 1 green, 2 blue; gesture: the drag or key run the change belongs to.
-    KeyStepCommand(UndoHistory *history, Change change, int channel, int gesture);
+    KeyStepCommand(UndoHistory *history, const QString &name, Change change, int channel,
+                   int gesture);
 
     LayerCommand *relocated() override;
 

@@ -1,19 +1,16 @@
 #include "undo/layerchange.h"
 
-#include "undo/cropcommand.h"
-#include "undo/cropswitchcommand.h"
-#include "undo/fillcolourcommand.h"
-#include "undo/keyresetcommand.h"
 #include "undo/keystepcommand.h"
 #include "undo/layerhost.h"
-#include "undo/pickcommand.h"
 #include "undo/positioncommand.h"
+#include "undo/stepname.h"
 #include "undo/undohistory.h"
 
-LayerChange::LayerChange(UndoHistory *history, Kind kind, int channel)
+LayerChange::LayerChange(UndoHistory *history, Kind kind, int channel, const QString &name)
     : history(history)
     , kind(kind)
     , channel(channel)
+    , m_name(name.isEmpty() ? StepName::of(kind) : name)
 {
     if (!history || !history->openChange()) {
         this->history = nullptr;
@@ -35,45 +32,47 @@ LayerChange::LayerChange(UndoHistory *history, Kind kind, int channel)
 
 LayerChange::~LayerChange()
 {
+    // Not committed: the change is dropped as it stands.
+    if (history)
+        history->closeChange();
+}
+
+void LayerChange::commit()
+{
     if (!history)
         return;
-    history->closeChange();
-    LayerHost *host = history->host();
+    UndoHistory *const recording = history;
+    history = nullptr;
+    recording->closeChange();
+    LayerHost *host = recording->host();
     if (!change.page || host->indexOfPage(change.page) < 0)
         return;
     // The window's keying left a look that its unkeyed image and the panel rebuild.
     if (keys() && change.item && host->unkeyedImageTable().contains(host->indexOfPage(change.page)))
-        history->noteKeyedLook(change.item, host->keyPanel(), kind != Kind::KeyReset);
-    change.after = history->captureState(change.page, change.item, keys());
+        recording->noteKeyedLook(change.item, host->keyPanel(), kind != Kind::KeyReset);
+    change.after = recording->captureState(change.page, change.item, keys());
     if (change.before.sameAs(change.after))
         return;
-    LayerCommand *command = makeCommand();
+    LayerCommand *command = makeCommand(recording);
     command->setAlreadyApplied();
-    history->push(command);
+    recording->push(command);
 }
 
 bool LayerChange::keys() const
 {
-    return kind == Kind::KeyRange || kind == Kind::Pick || kind == Kind::KeyReset;
+    return kind == Kind::KeyRange || kind == Kind::Pick || kind == Kind::Tolerance
+        || kind == Kind::KeyReset;
 }
 
-LayerCommand *LayerChange::makeCommand()
+LayerCommand *LayerChange::makeCommand(UndoHistory *into) const
 {
     switch (kind) {
     case Kind::KeyRange:
-        return new KeyStepCommand(history, change, channel, history->gesture());
-    case Kind::Pick:
-        return new PickCommand(history, change);
-    case Kind::KeyReset:
-        return new KeyResetCommand(history, change);
-    case Kind::FillColour:
-        return new FillColourCommand(history, change);
-    case Kind::Crop:
-        return new CropCommand(history, change);
+        return new KeyStepCommand(into, m_name, change, channel, into->gesture());
     case Kind::Position:
-        return new PositionCommand(history, change, history->gesture());
-    case Kind::CropSwitch:
+        return new PositionCommand(into, m_name, change, into->gesture());
+    default:
         break;
     }
-    return new CropSwitchCommand(history, change);
+    return new InPlaceCommand(into, kind, m_name, change);
 }

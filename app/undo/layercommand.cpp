@@ -1,18 +1,21 @@
 #include "undo/layercommand.h"
 
+#include "undo/stepname.h"
 #include "undo/undohistory.h"
 
-LayerCommand::LayerCommand(UndoHistory *history)
-    : QUndoCommand()
+LayerCommand::LayerCommand(UndoHistory *history, StepKind kind, const QString &name)
+    : QUndoCommand(name.isEmpty() ? StepName::of(kind) : name)
     , history(history)
     , host(history->host())
+    , m_kind(kind)
 {
 }
 
 LayerCommand::LayerCommand(LayerCommand &&other)
-    : QUndoCommand()
+    : QUndoCommand(other.text())
     , history(other.history)
     , host(other.host)
+    , m_kind(other.m_kind)
     , skipRedo(true)
     , mergeBlocked(other.mergeBlocked)
     , applied(other.applied)

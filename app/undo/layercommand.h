@@ -1,5 +1,7 @@
 #pragma once
 
+#include "undo/stepkind.h"
+
 #include <QUndoCommand>
 
 class ImageLedger;
@@ -8,15 +10,19 @@ class UndoHistory;
 
 // The base of every step of the undo history. A step pushed after the window already made
 // its change skips its first redo. A step can be moved into a fresh object (relocated)
-// when the history drops older steps; the object left behind then frees nothing.
+// when the history drops older steps; the object left behind then frees nothing. A step has
+// a kind and a name (its QUndoCommand text), which the history list and the menu show.
 class LayerCommand : public QUndoCommand {
 public:
-    explicit LayerCommand(UndoHistory *history);
+    // name: the step's text; an empty one is the kind's own name.
+    LayerCommand(UndoHistory *history, StepKind kind, const QString &name = QString());
 
     void redo() final;
     void undo() final;
     int id() const final;
     bool mergeWith(const QUndoCommand *other) final;
+
+    StepKind kind() const { return m_kind; }
 
     // The change was made already: the first redo does nothing.
     void setAlreadyApplied() { skipRedo = true; }
@@ -44,6 +50,7 @@ protected:
     LayerHost *host;
 
 private:
+    StepKind m_kind;
     bool skipRedo = false;
     bool mergeBlocked = false;
     bool applied = false;

@@ -18,13 +18,25 @@ QList<OSDItem *> present(const QList<QPointer<OSDItem>> &items)
 
 } // namespace
 
-LayerSwapCommand::LayerSwapCommand(UndoHistory *history, QWidget *page, OSDItem *newItem,
-                                   bool dropsUnkeyed)
-    : LayerCommand(history)
+LayerSwapCommand::LayerSwapCommand(UndoHistory *history, QWidget *page, OSDItem *newItem)
+    : LayerCommand(history,
+                   newItem && !newItem->isPicture() ? StepKind::NewText : StepKind::NewPicture)
     , page(page)
     , newItem(newItem)
-    , dropsUnkeyed(dropsUnkeyed)
+    , dropsUnkeyed(true)
 {
+}
+
+LayerSwapCommand::LayerSwapCommand(UndoHistory *history, QWidget *page)
+    : LayerCommand(history, StepKind::DeleteLayer)
+    , page(page)
+    , dropsUnkeyed(false)
+{
+}
+
+LayerCommand *LayerSwapCommand::relocated()
+{
+    return new LayerSwapCommand(std::move(*this));
 }
 
 LayerSwapCommand::~LayerSwapCommand()

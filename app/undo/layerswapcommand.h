@@ -9,18 +9,23 @@
 
 #include "canvas/osditem.h"
 
-// Puts a new layer item (or none) in a tab in place of the one it shows. The step keeps
-// the item that is out of the scene: the old one while applied, the new one while undone,
-// and frees it when the history drops the step.
+// Puts a new layer item (or none) in a tab in place of the one it shows: new picture or
+// text content (undo brings back the layer it replaced) or "删除" (the layer taken off its
+// canvas; the tab stays). The step keeps the item that is out of the scene: the old one
+// while applied, the new one while undone, and frees it when the history drops the step.
 class LayerSwapCommand : public LayerCommand {
 public:
+    // New content: the tab's unkeyed image goes with the old layer; named by the new
+    // layer's kind.
+    LayerSwapCommand(UndoHistory *history, QWidget *page, OSDItem *newItem);
+    // "删除": the tab's layer taken off.
+    LayerSwapCommand(UndoHistory *history, QWidget *page);
     ~LayerSwapCommand() override;
 
     void addHeldImages(ImageLedger &ledger) const override;
+    LayerCommand *relocated() override;
 
 protected:
-    // dropsUnkeyed: the tab's unkeyed image goes with the old layer (new content).
-    LayerSwapCommand(UndoHistory *history, QWidget *page, OSDItem *newItem, bool dropsUnkeyed);
     LayerSwapCommand(LayerSwapCommand &&other) = default;
 
     void apply() override;

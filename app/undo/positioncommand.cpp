@@ -7,8 +7,9 @@ const int kPositionId = 2;
 
 } // namespace
 
-PositionCommand::PositionCommand(UndoHistory *history, Change change, int gesture)
-    : InPlaceCommand(history, std::move(change))
+PositionCommand::PositionCommand(UndoHistory *history, const QString &name, Change change,
+                                 int gesture)
+    : InPlaceCommand(history, StepKind::Position, name, std::move(change))
     , gesture(gesture)
 {
 }

@@ -6,7 +6,7 @@
 // (a run of nudges or edits with nothing else between) are one step.
 class PositionCommand : public InPlaceCommand {
 public:
-    PositionCommand(UndoHistory *history, Change change, int gesture);
+    PositionCommand(UndoHistory *history, const QString &name, Change change, int gesture);
 
     LayerCommand *relocated() override;
 

@@ -5,7 +5,7 @@
 #include <QGraphicsView>
 
 RemoveTabCommand::RemoveTabCommand(UndoHistory *history, int index)
-    : LayerCommand(history)
+    : LayerCommand(history, StepKind::CloseTab)
     , index(index)
 {
 }

@@ -4,8 +4,8 @@
 
 #include <QGraphicsView>
 
-ResetLayersCommand::ResetLayersCommand(UndoHistory *history)
-    : LayerCommand(history)
+ResetLayersCommand::ResetLayersCommand(UndoHistory *history, StepKind kind)
+    : LayerCommand(history, kind)
 {
 }
 

@@ -8,7 +8,8 @@
 // frees its pages when the history drops the step.
 class ResetLayersCommand : public LayerCommand {
 public:
-    explicit ResetLayersCommand(UndoHistory *history);
+    // kind: StepKind::DeleteAll or StepKind::Clear, which name the step.
+    ResetLayersCommand(UndoHistory *history, StepKind kind);
     ~ResetLayersCommand() override;
 
     void addHeldImages(ImageLedger &ledger) const override;

@@ -2,12 +2,14 @@
 
 #include "canvas/osditem.h"
 #include "undo/historylimits.h"
+#include "undo/historywindow.h"
 #include "undo/imageledger.h"
 #include "undo/layercommand.h"
 #include "undo/layerhost.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -26,14 +28,72 @@ bool isArrowKey(int key)
 UndoHistory::UndoHistory(LayerHost *host)
     : m_host(host)
     , m_stack(new QUndoStack(this))
+    , m_undoEntry(new QAction(this))
+    , m_redoEntry(new QAction(this))
+    , m_historyEntry(new QAction(tr("历史记录…"), this))
 {
     m_stack->setUndoLimit(HistoryLimits::stepLimit);
+    m_undoEntry->setObjectName(QStringLiteral("undoEntry"));
+    m_redoEntry->setObjectName(QStringLiteral("redoEntry"));
+    m_historyEntry->setObjectName(QStringLiteral("historyEntry"));
+    m_historyEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    m_historyEntry->setShortcutContext(Qt::WindowShortcut);
+    connect(m_undoEntry, SIGNAL(triggered()), this, SLOT(undo()));
+    connect(m_redoEntry, SIGNAL(triggered()), this, SLOT(redo()));
+    connect(m_historyEntry, SIGNAL(triggered()), this, SLOT(showHistoryWindow()));
+    connect(m_stack, &QUndoStack::indexChanged, this, &UndoHistory::nameEntries);
+    connect(m_stack, &QUndoStack::undoTextChanged, this, &UndoHistory::nameEntries);
+    connect(m_stack, &QUndoStack::redoTextChanged, this, &UndoHistory::nameEntries);
+    nameEntries();
 }
 
 UndoHistory::~UndoHistory()
 {
+    // The list goes first: it shows the stack.
+    delete m_historyWindow.data();
     // The steps free what they hold while the window still stands.
     m_stack->clear();
+}
+
+void UndoHistory::nameEntries()
+{
+    m_undoEntry->setEnabled(m_stack->canUndo());
+    m_undoEntry->setText(m_stack->canUndo() ? tr("撤销 %1").arg(m_stack->undoText()) : tr("撤销"));
+    m_redoEntry->setEnabled(m_stack->canRedo());
+    m_redoEntry->setText(m_stack->canRedo() ? tr("重做 %1").arg(m_stack->redoText()) : tr("重做"));
+}
+
+void UndoHistory::addMenuEntries(QMenu *menu)
+{
+    menu->addSeparator();
+    menu->addAction(m_undoEntry);
+    menu->addAction(m_redoEntry);
+    menu->addAction(m_historyEntry);
+}
+
+HistoryWindow *UndoHistory::historyWindow() const
+{
+    return m_historyWindow.data();
+}
+
+void UndoHistory::showHistoryWindow()
+{
+    if (!m_historyWindow)
+        m_historyWindow = new HistoryWindow(this, m_window.data());
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+void UndoHistory::goTo(int index)
+{
+    if (index < 0 || index > m_stack->count() || index == m_stack->index())
+        return;
+    newGesture();
+    applying = true;
+    m_stack->setIndex(index);
+    applying = false;
+    m_host->refreshLayerFields();
 }
 
 LayerCommand *UndoHistory::commandAt(int index) const
@@ -135,6 +195,9 @@ void UndoHistory::redo()
 
 void UndoHistory::installShortcuts(QWidget *window)
 {
+    m_window = window;
+    window->addAction(m_historyEntry);
+
     auto *undoAction = new QAction(window);
     undoAction->setShortcuts(QKeySequence::Undo);
     undoAction->setShortcutContext(Qt::WindowShortcut);

@@ -8,9 +8,12 @@
 #include <QObject>
 #include <QPointer>
 
+class HistoryWindow;
 class LayerCommand;
 class LayerHost;
 #include "canvas/osditem.h"
+class QAction;
+class QMenu;
 class QUndoStack;
 class QWidget;
 
@@ -36,8 +39,17 @@ public:
     // Pixel bytes that only the history keeps alive.
     qint64 heldImageBytes() const;
 
-    // The undo and redo keys of the window, for the window and every widget in it.
+    // The undo and redo keys of the window, for the window and every widget in it, and the
+    // key of the history list (Ctrl+H), which opens in a window of its own beside it.
     void installShortcuts(QWidget *window);
+    // The entries that a layer's context menu shows after its own: "撤销 …" and "重做 …"
+    // with the name of the step they undo or redo (disabled when there is none), and the
+    // history list with its key.
+    QAction *undoEntry() const { return m_undoEntry; }
+    QAction *redoEntry() const { return m_redoEntry; }
+    QAction *historyEntry() const { return m_historyEntry; }
+    // The history list's window once opened, or null.
+    HistoryWindow *historyWindow() const;
     // Range changes of this slider between a press (or the first arrow key) and the next
     // are one gesture; channel 0 red, 1 green, 2 blue.
     void watchSlider(QWidget *slider, int channel);
@@ -61,6 +73,12 @@ public:
 public slots:
     void undo();
     void redo();
+    // Undoes or redoes the steps up to the stack index (0: before every step), as the
+    // undo and redo keys do one by one.
+    void goTo(int index);
+    // Adds the history's entries at the end of a layer's context menu.
+    void addMenuEntries(QMenu *menu);
+    void showHistoryWindow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,12 +95,18 @@ private:
     };
 
     LayerCommand *commandAt(int index) const;
+    void nameEntries();
     void dropOldestBeyondBudget();
     // Drops the oldest count steps: the rest are moved into a cleared stack.
     void dropOldest(int count);
 
     LayerHost *m_host;
     QUndoStack *m_stack;
+    QAction *m_undoEntry;
+    QAction *m_redoEntry;
+    QAction *m_historyEntry;
+    QPointer<QWidget> m_window;
+    QPointer<HistoryWindow> m_historyWindow;
     int m_gesture = 0;
     int keyRunChannel = -1;
     QHash<const QObject *, int> sliderChannels;

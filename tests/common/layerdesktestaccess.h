@@ -45,6 +45,7 @@ public:
     Utils::FramelessHelper *framelessHelper() const { return d.framelessHelper; }
     ExportTextImage *textEditor() const { return d.textEditor; }
     bool showCutImage() const { return d.showCutImage; }
+    CustomToolButton *newButton() const { return d.newButton; }
     CustomToolButton *pictureButton() const { return d.pictureButton; }
     CustomToolButton *textButton() const { return d.textButton; }
     CustomToolButton *importButton() const { return d.importButton; }

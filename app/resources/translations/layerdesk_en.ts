@@ -351,6 +351,20 @@
     </message>
 </context>
 <context>
+    <name>HistoryView</name>
+    <message>
+        <source>原始状态</source>
+        <translation>Original state</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>历史记录</source>
+        <translation>History</translation>
+    </message>
+</context>
+<context>
     <name>LayerDesk</name>
     <message>
         <source>属性界面</source>
@@ -641,6 +655,69 @@
     </message>
 </context>
 <context>
+    <name>StepName</name>
+    <message>
+        <source>载入图片</source>
+        <translation>Load picture</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>扣色范围</source>
+        <translation>Key range</translation>
+    </message>
+    <message>
+        <source>扣色</source>
+        <translation>Key colour pick</translation>
+    </message>
+    <message>
+        <source>容差</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>复位</source>
+        <translation>Key reset</translation>
+    </message>
+    <message>
+        <source>填充色</source>
+        <translation>Fill colour</translation>
+    </message>
+    <message>
+        <source>截取</source>
+        <translation>Crop</translation>
+    </message>
+    <message>
+        <source>截取开关</source>
+        <translation>Crop switch</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>关闭标签</source>
+        <translation>Close tab</translation>
+    </message>
+    <message>
+        <source>删除全部</source>
+        <translation>Delete all</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>扣色启用</source>
+        <translation>Keying</translation>
+    </message>
+</context>
+<context>
     <name>TableWidgetEx</name>
     <message>
         <source>添加</source>
@@ -664,6 +741,29 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>UndoHistory</name>
+    <message>
+        <source>历史记录…</source>
+        <translation>History…</translation>
+    </message>
+    <message>
+        <source>撤销 %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做 %1</source>
+        <translation>Redo %1</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
     </message>
 </context>
 </TS>

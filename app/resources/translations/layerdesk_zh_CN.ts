@@ -337,6 +337,32 @@
         <source>确定</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>文字已修改,是否不发送直接关闭?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryView</name>
+    <message>
+        <source>原始状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>历史记录</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LayerDesk</name>
@@ -492,6 +518,10 @@
         <source>当前内容自上次导出或导入后已修改,是否不导出直接关闭?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>当前内容自上次导出或导入后已修改,导入将替换全部图层,是否不导出直接导入?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OSDImageCutDLL</name>
@@ -537,6 +567,10 @@
     </message>
     <message>
         <source>高度不能小于%1像素</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红框中的数值无效,改正后再确定</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -621,6 +655,69 @@
     </message>
 </context>
 <context>
+    <name>StepName</name>
+    <message>
+        <source>载入图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扣色范围</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扣色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>容差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>填充色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>截取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>截取开关</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭标签</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扣色启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TableWidgetEx</name>
     <message>
         <source>添加</source>
@@ -643,6 +740,29 @@
     </message>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UndoHistory</name>
+    <message>
+        <source>历史记录…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撤销 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重做 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重做</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -42,6 +42,20 @@ fi
 sleep 1
 QT_QPA_PLATFORM=xcb "$grab" "$window" "$output"
 
+# The program's visible windows, one id a line. A window that goes away while xdotool walks
+# the tree can fail one search, so a failed search is tried again rather than read as none.
+visible_windows() {
+  local out
+  for _ in $(seq 1 20); do
+    if out="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)"; then
+      echo "$out"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 failures=0
 size="$(convert "$output" -format '%wx%h' info:)"
 if [ "$size" != "850x620" ]; then
@@ -119,14 +133,13 @@ fi
 xdotool key Escape
 closed=""
 for _ in $(seq 1 100); do
-  if ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$dialog"; then
+  if ! visible_windows | grep -qx "$dialog"; then
     closed=yes
     break
   fi
   sleep 0.1
 done
-if [ -z "$closed" ] || ! kill -0 "$pid" 2>/dev/null \
-  || ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$window"; then
+if [ -z "$closed" ] || ! kill -0 "$pid" 2>/dev/null || ! visible_windows | grep -qx "$window"; then
   echo "FAIL: Esc did not close the import dialog alone"
   exit 1
 fi
@@ -137,7 +150,7 @@ xdotool windowfocus "$window" 2>/dev/null || true
 sleep 0.3
 xdotool key Return
 sleep 1
-if xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vqx "$window"; then
+if visible_windows | grep -vqx "$window"; then
   echo "FAIL: Return ran the import command again"
   exit 1
 fi

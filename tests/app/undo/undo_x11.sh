@@ -3,9 +3,10 @@
 # window manager (openbox), driven with xdotool and wmctrl as a user drives it:
 # - closing through the window manager with nothing changed ends the program at once;
 # - with a change it asks; "否" (the focused button, pressed with Return) keeps the window;
-# - load a picture, pick a colour, crop (OK turns the crop switch on), switch it off again,
-#   delete the layer; four Ctrl+Z bring back the picture unkeyed and uncropped, Ctrl+Y twice
-#   repeats the pick and the crop (shown cropped);
+# - load a picture, pick a colour; the layer's menu undoes the pick by its entry "撤销 扣色"
+#   and repeats it by "重做 扣色";
+# - crop (OK turns the crop switch on), switch it off again, delete the layer; four Ctrl+Z bring back the picture unkeyed and uncropped, Ctrl+Y twice
+#   repeats the pick and the crop (shown cropped); Ctrl+H opens the history list;
 # - the export then saves what is shown (a fresh window imports it and shows the same), and
 #   after the export closing asks nothing.
 set -euo pipefail
@@ -120,7 +121,8 @@ choose_file() {
   sleep 1
 }
 
-# The layer's context menu entry N (1 "截取", 2 "OSD截取开关", 3 "删除").
+# The layer's context menu entry N (1 "截取", 2 "OSD截取开关", 3 "删除", then 4 "撤销 …" and
+# 5 "重做 …" while each is enabled; a disabled entry is skipped by the arrow keys).
 menu_entry() {
   xdotool mousemove --window "$win" 60 160 click 3
   sleep 0.5
@@ -172,6 +174,11 @@ echo "changed window asked before closing; 否 kept it"
 # Pick: a click on the green block, then the pointer moves.
 xdotool mousemove --window "$win" 50 150 click 1 mousemove --window "$win" 51 151
 wait_pixel $left "$black" "pick"
+menu_entry 4
+wait_pixel $left "$green" "撤销 扣色 from the layer's menu"
+menu_entry 5
+wait_pixel $left "$black" "重做 扣色 from the layer's menu"
+echo "the layer's menu undid the pick and repeated it"
 menu_entry 1
 dialog="$(wait_window 选择OSD显示区域)" || fail "the crop dialog did not open"
 xdotool mousemove --window "$dialog" 724 686 click 1
@@ -195,6 +202,15 @@ done
 wait_pixel $left "$black" "two redos"
 wait_pixel $outside_crop "$canvas" "two redos"
 echo "two Ctrl+Y repeated the pick and the crop (shown cropped, as OK left it)"
+xdotool key ctrl+h
+list="$(wait_window 历史记录)" || fail "Ctrl+H opened no history list"
+wmctrl -ic "$list"
+for _ in $(seq 1 50); do
+  [ -z "$(window_named 历史记录)" ] && break
+  sleep 0.1
+done
+[ -z "$(window_named 历史记录)" ] || fail "the history list stayed open"
+echo "Ctrl+H opened the history list"
 
 saved="$work/shown.pic"
 # shellcheck disable=SC2086
