@@ -15,7 +15,9 @@ for tool in xvfb-run xdotool convert; do
 done
 
 if [ "${2:-}" != "--in-x" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$program" --in-x
+    # A random first display number: another program's xvfb-run -a at the same time would
+    # otherwise race for the same one.
+    exec xvfb-run -a -n $((RANDOM % 4000 + 200)) -s "-screen 0 1280x800x24" "$0" "$program" --in-x
 fi
 
 work="$(mktemp -d)"

@@ -10,7 +10,9 @@ if [ "${2:-}" != "--inside" ]; then
         echo "SKIPPED: xvfb-run or xdotool is not installed, so no real X window can be shown"
         exit 77
     fi
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$program" --inside
+    # A random first display number: another program's xvfb-run -a at the same time would
+    # otherwise race for the same one.
+    exec xvfb-run -a -n $((RANDOM % 4000 + 200)) -s "-screen 0 1280x800x24" "$0" "$program" --inside
 fi
 
 # Visible window names of process $1, one a line.

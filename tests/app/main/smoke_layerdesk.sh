@@ -16,7 +16,9 @@ done
 
 if [ "${3:-}" != "--in-x" ]; then
   rm -f "$output"
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$program" "$output" --in-x
+  # A random first display number: another program's xvfb-run -a at the same time would
+  # otherwise race for the same one.
+  exec xvfb-run -a -n $((RANDOM % 4000 + 200)) -s "-screen 0 1280x800x24" "$0" "$program" "$output" --in-x
 fi
 
 # On the virtual display from here on.
