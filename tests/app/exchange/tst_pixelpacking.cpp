@@ -383,7 +383,7 @@ static QByteArray mappingFlags(const void *address)
     for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
         const int dash = line.indexOf('-');
         const int space = line.indexOf(' ');
-        if (dash > 0 && space > dash && !line.contains(':')) {
+        if (dash > 0 && space > dash && !line.left(space).contains(':')) {
             bool okLow = false, okHigh = false;
             const quintptr low = line.left(dash).toULongLong(&okLow, 16);
             const quintptr high = line.mid(dash + 1, space - dash - 1).toULongLong(&okHigh, 16);
