@@ -43,19 +43,21 @@ template<typename T> T storedFill(QImage::Format format, const QColor &fill)
 // 32-bit pixels with the channels at bit shifts RS, GS, BS of the native word;
 // the remaining byte (alpha or padding) is not compared.
 // Returns the number of pixels keyed.
+// Reads src and writes dst, which may be the same line.
 template<int RS, int GS, int BS>
-int keySpan32(quint32 *line, int count, const ChannelRanges &ranges, quint32 fill)
+int keySpan32(const quint32 *src, quint32 *dst, int count, const ChannelRanges &ranges,
+              quint32 fill)
 {
     const ChannelRanges r = ranges;
     int keyed = 0;
     for (int x = 0; x < count; ++x) {
-        const quint32 p = line[x];
+        const quint32 p = src[x];
         const quint32 inR = ((p >> RS) & 0xffu) - r.lowR <= r.widthR;
         const quint32 inG = ((p >> GS) & 0xffu) - r.lowG <= r.widthG;
         const quint32 inB = ((p >> BS) & 0xffu) - r.lowB <= r.widthB;
         const quint32 in = inR & inG & inB;
         const quint32 mask = 0u - in;
-        line[x] = (fill & mask) | (p & ~mask);
+        dst[x] = (fill & mask) | (p & ~mask);
         keyed += int(in);
     }
     return keyed;
@@ -87,7 +89,7 @@ int laneSum32(__m128i v)
 // Keys whole vectors of the line, a cache line (four vectors) per step while it can;
 // returns the number of pixels done and adds those keyed to *keyedCount.
 template<int RS, int GS, int BS>
-int keySpan32Sse2(quint32 *line, int count, const ChannelRanges &r, quint32 fill,
+int keySpan32Sse2(const quint32 *src, quint32 *dst, int count, const ChannelRanges &r, quint32 fill,
                   qint64 *keyedCount)
 {
     constexpr int AS = 48 - RS - GS - BS;
@@ -95,24 +97,25 @@ int keySpan32Sse2(quint32 *line, int count, const ChannelRanges &r, quint32 fill
                             _mm_set1_epi32(int((r.widthR << RS) | (r.widthG << GS)
                                                | (r.widthB << BS) | (0xffu << AS))),
                             _mm_set1_epi32(int(fill)) };
-    __m128i *at = reinterpret_cast<__m128i *>(line);
+    const __m128i *from = reinterpret_cast<const __m128i *>(src);
+    __m128i *at = reinterpret_cast<__m128i *>(dst);
     // Negative counts per lane: each keyed pixel adds its mask, -1.
     __m128i keyed = _mm_setzero_si128();
     __m128i m0, m1, m2, m3;
     int x = 0;
-    for (; x + 16 <= count; x += 16, at += 4) {
-        const __m128i p0 = _mm_loadu_si128(at);
-        const __m128i p1 = _mm_loadu_si128(at + 1);
-        const __m128i p2 = _mm_loadu_si128(at + 2);
-        const __m128i p3 = _mm_loadu_si128(at + 3);
+    for (; x + 16 <= count; x += 16, at += 4, from += 4) {
+        const __m128i p0 = _mm_loadu_si128(from);
+        const __m128i p1 = _mm_loadu_si128(from + 1);
+        const __m128i p2 = _mm_loadu_si128(from + 2);
+        const __m128i p3 = _mm_loadu_si128(from + 3);
         _mm_storeu_si128(at, key(p0, m0));
         _mm_storeu_si128(at + 1, key(p1, m1));
         _mm_storeu_si128(at + 2, key(p2, m2));
         _mm_storeu_si128(at + 3, key(p3, m3));
         keyed = _mm_add_epi32(keyed, _mm_add_epi32(_mm_add_epi32(m0, m1), _mm_add_epi32(m2, m3)));
     }
-    for (; x + 4 <= count; x += 4, ++at) {
-        _mm_storeu_si128(at, key(_mm_loadu_si128(at), m0));
+    for (; x + 4 <= count; x += 4, ++at, ++from) {
+        _mm_storeu_si128(at, key(_mm_loadu_si128(from), m0));
         keyed = _mm_add_epi32(keyed, m0);
     }
     *keyedCount -= laneSum32(keyed);
@@ -135,23 +138,25 @@ __attribute__((target("avx2"))) inline __m256i key32Avx2(const Key32Avx2 &k, __m
 
 // The SSE2 loop on eight pixels per vector.
 template<int RS, int GS, int BS>
-__attribute__((target("avx2"))) int keySpan32Avx2(quint32 *line, int count, const ChannelRanges &r,
-                                                  quint32 fill, qint64 *keyedCount)
+__attribute__((target("avx2"))) int keySpan32Avx2(const quint32 *src, quint32 *dst, int count,
+                                                  const ChannelRanges &r, quint32 fill,
+                                                  qint64 *keyedCount)
 {
     constexpr int AS = 48 - RS - GS - BS;
     const Key32Avx2 k = { _mm256_set1_epi32(int((r.lowR << RS) | (r.lowG << GS) | (r.lowB << BS))),
                           _mm256_set1_epi32(int((r.widthR << RS) | (r.widthG << GS)
                                                 | (r.widthB << BS) | (0xffu << AS))),
                           _mm256_set1_epi32(int(fill)) };
-    __m256i *at = reinterpret_cast<__m256i *>(line);
+    const __m256i *from = reinterpret_cast<const __m256i *>(src);
+    __m256i *at = reinterpret_cast<__m256i *>(dst);
     __m256i keyed = _mm256_setzero_si256();
     __m256i m0, m1, m2, m3;
     int x = 0;
-    for (; x + 32 <= count; x += 32, at += 4) {
-        const __m256i p0 = _mm256_loadu_si256(at);
-        const __m256i p1 = _mm256_loadu_si256(at + 1);
-        const __m256i p2 = _mm256_loadu_si256(at + 2);
-        const __m256i p3 = _mm256_loadu_si256(at + 3);
+    for (; x + 32 <= count; x += 32, at += 4, from += 4) {
+        const __m256i p0 = _mm256_loadu_si256(from);
+        const __m256i p1 = _mm256_loadu_si256(from + 1);
+        const __m256i p2 = _mm256_loadu_si256(from + 2);
+        const __m256i p3 = _mm256_loadu_si256(from + 3);
         _mm256_storeu_si256(at, key32Avx2(k, p0, m0));
         _mm256_storeu_si256(at + 1, key32Avx2(k, p1, m1));
         _mm256_storeu_si256(at + 2, key32Avx2(k, p2, m2));
@@ -159,8 +164,8 @@ __attribute__((target("avx2"))) int keySpan32Avx2(quint32 *line, int count, cons
         keyed = _mm256_add_epi32(
             keyed, _mm256_add_epi32(_mm256_add_epi32(m0, m1), _mm256_add_epi32(m2, m3)));
     }
-    for (; x + 8 <= count; x += 8, ++at) {
-        _mm256_storeu_si256(at, key32Avx2(k, _mm256_loadu_si256(at), m0));
+    for (; x + 8 <= count; x += 8, ++at, ++from) {
+        _mm256_storeu_si256(at, key32Avx2(k, _mm256_loadu_si256(from), m0));
         keyed = _mm256_add_epi32(keyed, m0);
     }
     *keyedCount -= laneSum32(
@@ -180,8 +185,11 @@ bool useAvx2(KeyingVectors vectors)
 #endif
 }
 
+// Keys image in place, or, with from, reads from's lines and writes image's (of the same
+// size and format); after each line, row (when set) gets it while it is still in the cache.
 template<int RS, int GS, int BS>
-qint64 keyRows32(QImage &image, const ChannelRanges &r, quint32 fill, KeyingVectors vectors)
+qint64 keyRows32(QImage &image, const ChannelRanges &r, quint32 fill, KeyingVectors vectors,
+                 const QImage *from = nullptr, const KeyedRow &row = KeyedRow())
 {
     const int width = image.width();
     const int height = image.height();
@@ -189,15 +197,19 @@ qint64 keyRows32(QImage &image, const ChannelRanges &r, quint32 fill, KeyingVect
     qint64 keyed = 0;
     for (int y = 0; y < height; ++y) {
         quint32 *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        const quint32 *src
+            = from ? reinterpret_cast<const quint32 *>(from->constScanLine(y)) : line;
         int done = 0;
 #if KEY_WITH_AVX2
         if (avx2)
-            done = keySpan32Avx2<RS, GS, BS>(line, width, r, fill, &keyed);
+            done = keySpan32Avx2<RS, GS, BS>(src, line, width, r, fill, &keyed);
 #endif
 #if KEY_WITH_SSE2
-        done += keySpan32Sse2<RS, GS, BS>(line + done, width - done, r, fill, &keyed);
+        done += keySpan32Sse2<RS, GS, BS>(src + done, line + done, width - done, r, fill, &keyed);
 #endif
-        keyed += keySpan32<RS, GS, BS>(line + done, width - done, r, fill);
+        keyed += keySpan32<RS, GS, BS>(src + done, line + done, width - done, r, fill);
+        if (row)
+            row(y, reinterpret_cast<const uchar *>(line));
     }
     return keyed;
 }
@@ -446,5 +458,65 @@ qint64 keyImageInRanges(QImage &image, const QColor &rangeMin, const QColor &ran
         return keyRows16(image, ranges, storedFill<quint16>(format, fill));
     default:
         return 0;
+    }
+}
+
+bool keysInOnePass(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+qint64 keyImageInRangesInto(const QImage &from, QImage &into, const QColor &rangeMin,
+                            const QColor &rangeMax, const QColor &fill, const KeyedRow &row,
+                            KeyingVectors vectors)
+{
+    if (from.isNull() || !keysInOnePass(from.format()) || into.size() != from.size()
+        || into.format() != from.format() || into.bytesPerLine() != from.bytesPerLine()
+        || into.constBits() == from.constBits())
+        return -1;
+    const int lows[3] = { rangeMin.red(), rangeMin.green(), rangeMin.blue() };
+    const int highs[3] = { rangeMax.red(), rangeMax.green(), rangeMax.blue() };
+    bool keys = fill.isValid();
+    for (int c = 0; c < 3; ++c)
+        keys = keys && lows[c] <= highs[c];
+    // No pixel matches an empty range and an invalid fill changes none: the lines are
+    // copied as they are, and still handed to row.
+    if (!keys) {
+        const size_t lineBytes = size_t(from.width()) * 4;
+        for (int y = 0; y < from.height(); ++y) {
+            uchar *line = into.scanLine(y);
+            std::memcpy(line, from.constScanLine(y), lineBytes);
+            if (row)
+                row(y, line);
+        }
+        return 0;
+    }
+    const ChannelRanges ranges = { quint32(lows[0]),
+                                   quint32(lows[1]),
+                                   quint32(lows[2]),
+                                   quint32(highs[0] - lows[0]),
+                                   quint32(highs[1] - lows[1]),
+                                   quint32(highs[2] - lows[2]) };
+    const QImage::Format format = from.format();
+    const quint32 stored = storedFill<quint32>(format, fill);
+    switch (format) {
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+            return keyRows32<0, 8, 16>(into, ranges, stored, vectors, &from, row);
+        return keyRows32<24, 16, 8>(into, ranges, stored, vectors, &from, row);
+    default:
+        return keyRows32<16, 8, 0>(into, ranges, stored, vectors, &from, row);
     }
 }

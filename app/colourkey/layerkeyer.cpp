@@ -27,6 +27,29 @@ bool copyIntoOwnBuffer(const QImage &from, QImage &into)
     return true;
 }
 
+// An image to key unkeyed into in one pass: reuse when it is the only holder of a buffer of
+// the same size, format and line length, otherwise a new one; with what else unkeyed
+// carries. Null when unkeyed carries what only a copy keeps (texts).
+QImage onePassTarget(const QImage &unkeyed, QImage &reuse)
+{
+    if (!keysInOnePass(unkeyed.format()) || !unkeyed.textKeys().isEmpty())
+        return QImage();
+    QImage target = std::move(reuse);
+    if (target.isNull() || !target.isDetached() || target.size() != unkeyed.size()
+        || target.format() != unkeyed.format() || target.bytesPerLine() != unkeyed.bytesPerLine()
+        || target.constBits() == unkeyed.constBits()) {
+        target = QImage(unkeyed.size(), unkeyed.format());
+        if (target.isNull() || target.bytesPerLine() != unkeyed.bytesPerLine())
+            return QImage();
+    }
+    target.setDotsPerMeterX(unkeyed.dotsPerMeterX());
+    target.setDotsPerMeterY(unkeyed.dotsPerMeterY());
+    target.setOffset(unkeyed.offset());
+    target.setDevicePixelRatio(unkeyed.devicePixelRatio());
+    target.setColorSpace(unkeyed.colorSpace());
+    return target;
+}
+
 } // namespace
 
 LayerKeyer::LayerKeyer(const KeySettings &settings)
@@ -39,12 +62,21 @@ qint64 LayerKeyer::keyInPlace(QImage &image) const
     return keyImageInRanges(image, m_settings.rangeMin, m_settings.rangeMax, m_settings.fill);
 }
 
-LayerKeyer::Result LayerKeyer::key(const QImage &unkeyed, const QRect &crop, QImage reuse) const
+LayerKeyer::Result LayerKeyer::key(const QImage &unkeyed, const QRect &crop, QImage reuse,
+                                   const KeyedRow &row) const
 {
     Result result = restore(unkeyed);
-    if (copyIntoOwnBuffer(unkeyed, reuse))
-        result.keyed = std::move(reuse);
-    result.replaced = keyInPlace(result.keyed);
+    QImage target = onePassTarget(unkeyed, reuse);
+    if (!target.isNull()) {
+        result.replaced = keyImageInRangesInto(unkeyed, target, m_settings.rangeMin,
+                                               m_settings.rangeMax, m_settings.fill, row);
+        result.keyed = std::move(target);
+        result.rowsGiven = bool(row);
+    } else {
+        if (copyIntoOwnBuffer(unkeyed, reuse))
+            result.keyed = std::move(reuse);
+        result.replaced = keyInPlace(result.keyed);
+    }
     result.total = qint64(result.keyed.width()) * result.keyed.height();
     const QRect part = crop.isNull() ? QRect() : crop.intersected(unkeyed.rect());
     if (!part.isEmpty()) {

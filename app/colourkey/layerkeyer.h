@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colourkey/colourkeyer.h"
 #include "colourkey/keysettings.h"
 
 #include <QColor>
@@ -24,6 +25,8 @@ public:
         // The record's key fields after this keying: the fill colour and the key flag.
         QColor recordFill;
         bool recordKeyEnabled = false;
+        // Every line of keyed was handed to the row given to key(), top to bottom.
+        bool rowsGiven = false;
     };
 
     explicit LayerKeyer(const KeySettings &settings);
@@ -33,7 +36,12 @@ public:
     // of the same size, format and line length as unkeyed, takes the keyed pixels instead of
     // a new buffer (a slider step then writes into memory already mapped); otherwise the
     // keyed image is a copy of unkeyed made by the keying's first write.
-    Result key(const QImage &unkeyed, const QRect &crop = QRect(), QImage reuse = QImage()) const;
+    // The 32-bit formats are keyed in one pass that reads unkeyed and writes the keyed image
+    // (into reuse or a new buffer); row, when set, then gets each keyed line as it is
+    // written (rowsGiven in the result). Other formats are copied and keyed in place, and
+    // row is not called.
+    Result key(const QImage &unkeyed, const QRect &crop = QRect(), QImage reuse = QImage(),
+               const KeyedRow &row = KeyedRow()) const;
 
     // What a key reset leaves: the unkeyed image itself, no counts, the record's key fields.
     Result restore(const QImage &unkeyed) const;

@@ -10,14 +10,13 @@
 
 namespace LayerRecords {
 
-void setImageFields(VideoControlOSD *record, const QImage &image)
+namespace {
+
+// The image fields of image, whose packed bytes are packed.
+void setPackedImageFields(VideoControlOSD *record, const QImage &image, const QByteArray &packed,
+                          int completionWidth)
 {
-    int completionWidth = 0;
     record->setPImageValue(new QImage(image));
-    // The record's previous bytes take the new ones when it is their only holder.
-    QByteArray packed = record->image();
-    record->setImage(QByteArray());
-    packPixelsInto(image, packed, &completionWidth);
     record->setImage(packed);
     record->setCompletionImageWidth(completionWidth);
     // The length in 64 bits; one beyond what the record's int holds (no layer is that large,
@@ -26,6 +25,18 @@ void setImageFields(VideoControlOSD *record, const QImage &image)
         = qint64(image.width()) * image.height() * PixelRows::kPackedBytesPerPixel;
     record->setOSDFileLength(fileLength <= std::numeric_limits<int>::max() ? int(fileLength) : 0);
     record->setSize(image.size());
+}
+
+} // namespace
+
+void setImageFields(VideoControlOSD *record, const QImage &image)
+{
+    int completionWidth = 0;
+    // The record's previous bytes take the new ones when it is their only holder.
+    QByteArray packed = record->image();
+    record->setImage(QByteArray());
+    packPixelsInto(image, packed, &completionWidth);
+    setPackedImageFields(record, image, packed, completionWidth);
 }
 
 VideoControlOSD *newPictureRecord(const QImage &image, bool cutEnabled)
@@ -68,6 +79,14 @@ void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor 
                      bool keyEnabled)
 {
     setImageFields(record, image);
+    record->setSelectColor(fillColor);
+    record->setIsSelectColor(keyEnabled);
+}
+
+void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QByteArray &packed,
+                     int completionWidth, const QColor &fillColor, bool keyEnabled)
+{
+    setPackedImageFields(record, image, packed, completionWidth);
     record->setSelectColor(fillColor);
     record->setIsSelectColor(keyEnabled);
 }

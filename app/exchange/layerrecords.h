@@ -30,6 +30,10 @@ VideoControlOSD *newCropRecord(const QImage &loadedImage, const QRect &cropRect,
 // After keying or a key reset: image fields, the fill colour and the key's check state.
 void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor &fillColor,
                      bool keyEnabled);
+// The same with image's packed bytes already made (packPixels of image and its completion
+// width), as a keying pass that packs each line as it writes it makes them.
+void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QByteArray &packed,
+                     int completionWidth, const QColor &fillColor, bool keyEnabled);
 
 // The part of a picture inside a record's crop rectangle, as an import rebuilds it: the whole
 // picture (shared) for an unset rectangle, else the rectangle bounded by the picture (so that

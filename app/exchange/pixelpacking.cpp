@@ -1,6 +1,7 @@
 #include "exchange/pixelpacking.h"
 
 #include "exchange/exchangelog.h"
+#include "exchange/pixelbuffer.h"
 #include "exchange/pixelrows.h"
 
 #include <QPixelFormat>
@@ -145,7 +146,7 @@ void packPixelsInto(const QImage &image, QByteArray &packed, int *completionWidt
     }
     // Every byte is written below, so a reused buffer needs no clearing.
     if (packed.size() != total || !packed.isDetached())
-        packed = QByteArray(int(total), Qt::Uninitialized);
+        packed = newPixelBuffer(int(total));
     packAnyFormat(image, reinterpret_cast<uchar *>(packed.data()));
     if (completionWidth)
         *completionWidth = image.width();

@@ -9,6 +9,7 @@
 #include "colourkey/pickrange.h"
 #include "colourkey/picksource.h"
 #include "exchange/layerrecords.h"
+#include "exchange/packedrows.h"
 #include "shell/truncatedcoordinate.h"
 #include "undo/keyenablecommand.h"
 #include "undo/layerchange.h"
@@ -332,13 +333,19 @@ QRect LayerDesk::keyCropOf(const OSDItem *item) const
     return record && item->isPicture() ? record->CutImageSize() : QRect();
 }
 
-void LayerDesk::showKeyResult(OSDItem *item, const LayerKeyer::Result &result)
+void LayerDesk::showKeyResult(OSDItem *item, const LayerKeyer::Result &result,
+                              const PackedRows *packed)
 {
     item->setKeyCount(result.replaced, result.total);
     item->setCropKeyCount(result.cropReplaced, result.cropTotal);
     item->setLayerImage(result.keyed, item->isPicture());
     showLayerAsSaved(item);
-    if (VideoControlOSD *record = item->osdRecord())
+    VideoControlOSD *record = item->osdRecord();
+    if (record && packed)
+        LayerRecords::applyKeyedImage(record, result.keyed, packed->bytes(),
+                                      packed->completionWidth(), result.recordFill,
+                                      result.recordKeyEnabled);
+    else if (record)
         LayerRecords::applyKeyedImage(record, result.keyed, result.recordFill,
                                       result.recordKeyEnabled);
 }
@@ -355,9 +362,21 @@ void LayerDesk::slot_applyDataForDataModel()
         // step); otherwise the keyed image shares the unkeyed pixels until keying writes them.
         // Either way one copy per keying.
         QImage previous = item->loadedImage();
+        // The record's packed bytes likewise take the new ones: the keying pass packs each
+        // line as it writes it, so that a step reads the unkeyed pixels once.
+        VideoControlOSD *record = item->osdRecord();
+        QByteArray previousPacked = record ? record->image() : QByteArray();
+        if (record)
+            record->setImage(QByteArray());
         releaseKeyedPixels(item);
-        showKeyResult(item,
-                      keyer.key(unkeyedImages.value(tab), keyCropOf(item), std::move(previous)));
+        const QImage unkeyed = unkeyedImages.value(tab);
+        PackedRows packed(unkeyed, std::move(previousPacked));
+        const KeyedRow row = !record || !packed.isValid()
+            ? KeyedRow()
+            : [&packed](int y, const uchar *line) { packed.packRow(y, line); };
+        const LayerKeyer::Result result
+            = keyer.key(unkeyed, keyCropOf(item), std::move(previous), row);
+        showKeyResult(item, result, result.rowsGiven ? &packed : nullptr);
     }
     showKeyedCount();
 }

@@ -1,6 +1,7 @@
 // One slider step of the colour-key panel over a picture layer of 1920 x 1080, 3840 x 2160
 // and 7680 x 4320 (re-keying the whole layer from its unkeyed image, the pixmap and the
-// record update) beside memcpy of the image bytes, with the resident memory before the
+// record update) beside memcpy of the image bytes (timed in turns with each step: "floor_ms",
+// "x_floor"), with the resident memory before the
 // first step, after it, after 10 steps and after the last counted step.
 
 #include "canvas/osditem.h"
@@ -8,6 +9,7 @@
 #include "resources/resources.h"
 #include "shell/layerdesk.h"
 
+#include "floorratio.h"
 #include "residentmemory.h"
 
 #include <QApplication>
@@ -131,8 +133,17 @@ struct Windows {
 void BM_SliderStep(benchmark::State &state, Windows *windows, const LayerSize *size)
 {
     SliderSteps *steps = windows->of(size);
-    for (auto _ : state)
-        steps->step();
+    // The floor in turns with the step: memcpy of the layer's image bytes into a buffer kept
+    // between calls.
+    const QImage image = noiseImage(size->width, size->height);
+    std::vector<uchar> target(size_t(image.sizeInBytes()));
+    FloorRatio::measure(
+        state, "memcpy of the layer's w*h*4 bytes", [steps] { steps->step(); },
+        [&] {
+            std::memcpy(target.data(), image.constBits(), target.size());
+            benchmark::DoNotOptimize(target.data());
+            benchmark::ClobberMemory();
+        });
     state.SetBytesProcessed(int64_t(state.iterations()) * size->width * size->height * 4);
     while (steps->steps < steps->memorySteps)
         steps->step();
@@ -158,7 +169,8 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_SliderStep/" + name).c_str(), BM_SliderStep, &windows,
                                      &size)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

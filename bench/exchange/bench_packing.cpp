@@ -3,7 +3,8 @@
 // w*h*3 bytes ("BM_Memcpy3Bpx"); unpacking writes the 4 bytes a pixel of the image: its floor
 // is memcpy of the image's bytes ("BM_Memcpy"). Each floor is also timed in turns with its
 // figure ("floor_ms", "x_floor"; the label names the floor), into a buffer kept between
-// calls.
+// calls. Packing into a new array is timed beside packing into a reused one
+// ("BM_PackPixelsNewArray"), which is what fresh mappings of large arrays cost.
 
 #include "exchange/pixelpacking.h"
 
@@ -97,6 +98,25 @@ void pack(benchmark::State &state, int width, int height)
     state.SetBytesProcessed(qint64(state.iterations()) * image.sizeInBytes());
 }
 
+// Packing into a new array each time, as a layer packed for the first time is, beside packing
+// the same image into one array kept between calls (packPixelsInto reusing its buffer).
+void packNewArray(benchmark::State &state, int width, int height)
+{
+    const QImage image = testImage(width, height);
+    QByteArray reused = packPixels(image, nullptr);
+    FloorRatio::measure(
+        state, "packPixelsInto a reused array",
+        [&] {
+            QByteArray packed = packPixels(image, nullptr);
+            benchmark::DoNotOptimize(packed.data());
+        },
+        [&] {
+            packPixelsInto(image, reused, nullptr);
+            benchmark::DoNotOptimize(reused.data());
+        });
+    state.SetBytesProcessed(qint64(state.iterations()) * image.sizeInBytes());
+}
+
 void packPerPixel(benchmark::State &state, int width, int height)
 {
     const QImage image = testImage(width, height);
@@ -152,7 +172,7 @@ int main(int argc, char **argv)
     const struct {
         int width;
         int height;
-    } sizes[] = { { 1920, 1080 }, { 3840, 2160 } };
+    } sizes[] = { { 1920, 1080 }, { 3840, 2160 }, { 7680, 4320 } };
     const struct {
         const char *name;
         void (*run)(benchmark::State &, int, int);
@@ -161,6 +181,7 @@ int main(int argc, char **argv)
         { "BM_Memcpy3Bpx", memcpy3Bpx, false },
         { "BM_Memcpy", memcpyImage, false },
         { "BM_PackPixels", pack, true },
+        { "BM_PackPixelsNewArray", packNewArray, true },
         { "BM_UnpackPixels", unpack, true },
         { "BM_PackPixelsPerPixel", packPerPixel, false },
         { "BM_UnpackPixelsPerPixel", unpackPerPixel, false },

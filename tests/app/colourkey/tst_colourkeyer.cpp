@@ -138,6 +138,8 @@ private slots:
     void fullRangesReplaceEveryPixel();
     void matchesPerPixelDefinition_data();
     void matchesPerPixelDefinition();
+    void onePassRefusesAnotherShape_data();
+    void onePassRefusesAnotherShape();
 };
 
 void TestColourKeyer::rangeEndsAreIncluded_data()
@@ -279,7 +281,64 @@ void TestColourKeyer::matchesPerPixelDefinition()
             source,
             makeImage(QImage::Format(format), alphaPalette, size.width(), size.height(), seed - 1),
             &why));
+
+        // In one pass into another buffer (left dirty by earlier pixels): the same pixels and
+        // count, each line handed over once, in order, as it ends up.
+        QImage into(source.size(), source.format());
+        into.fill(0x5a5a5a5au);
+        QList<int> rows;
+        bool rowsAsKept = true;
+        const qint64 intoCount = keyImageInRangesInto(
+            source, into, c.lo, c.hi, c.fill,
+            [&](int y, const uchar *line) {
+                rows.append(y);
+                rowsAsKept = rowsAsKept && line == into.constScanLine(y);
+            },
+            vectors);
+        if (!keysInOnePass(source.format())) {
+            QCOMPARE(intoCount, qint64(-1));
+            QVERIFY(rows.isEmpty());
+            continue;
+        }
+        if (!sameImage(into, referenceKey(source, c.lo, c.hi, c.fill, &expectedCount), &why))
+            QFAIL(qPrintable(QString("%1, one pass: %2").arg(c.name, why)));
+        QCOMPARE(intoCount, expectedCount);
+        QCOMPARE(rows.size(), source.height());
+        for (int y = 0; y < rows.size(); ++y)
+            QCOMPARE(rows[y], y);
+        QVERIFY(rowsAsKept);
     }
+}
+
+void TestColourKeyer::onePassRefusesAnotherShape_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("format");
+    QTest::newRow("other size") << QSize(5, 4) << int(QImage::Format_RGB32);
+    QTest::newRow("other format") << QSize(4, 4) << int(QImage::Format_ARGB32);
+    QTest::newRow("null") << QSize() << int(QImage::Format_RGB32);
+}
+
+// A target of another size or format is left as it was.
+void TestColourKeyer::onePassRefusesAnotherShape()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, format);
+    QImage source(4, 4, QImage::Format_RGB32);
+    source.fill(qRgb(1, 2, 3));
+    QImage into = size.isEmpty() ? QImage() : QImage(size, QImage::Format(format));
+    if (!into.isNull())
+        into.fill(0x12345678u);
+    const QImage before = into.copy();
+    QCOMPARE(
+        keyImageInRangesInto(source, into, QColor(0, 0, 0), QColor(255, 255, 255), QColor(9, 9, 9)),
+        qint64(-1));
+    QCOMPARE(into, before);
+    // Nor is a picture keyed into its own buffer.
+    QImage same = source;
+    QCOMPARE(
+        keyImageInRangesInto(source, same, QColor(0, 0, 0), QColor(255, 255, 255), QColor(9, 9, 9)),
+        qint64(-1));
 }
 
 QTEST_MAIN(TestColourKeyer)

@@ -165,6 +165,23 @@ void TestLayerKeyer::keysLikeTheDefinition()
 
     QCOMPARE(result.recordFill, settings.fill);
     QCOMPARE(result.recordKeyEnabled, settings.keyEnabled);
+
+    // With a row, the 32-bit pictures hand every keyed line over once, in order, as kept.
+    QList<QByteArray> rows;
+    const LayerKeyer::Result withRows
+        = LayerKeyer(settings).key(unkeyed, crop, QImage(), [&](int y, const uchar *line) {
+              QCOMPARE(y, rows.size());
+              rows.append(QByteArray(reinterpret_cast<const char *>(line), unkeyed.width() * 4));
+          });
+    QVERIFY(samePixels(withRows.keyed, result.keyed));
+    QCOMPARE(withRows.replaced, result.replaced);
+    QCOMPARE(withRows.cropReplaced, result.cropReplaced);
+    QCOMPARE(withRows.rowsGiven, keysInOnePass(unkeyed.format()));
+    QCOMPARE(rows.size(), withRows.rowsGiven ? unkeyed.height() : 0);
+    for (int y = 0; y < rows.size(); ++y)
+        QVERIFY(rows[y]
+                == QByteArray(reinterpret_cast<const char *>(withRows.keyed.constScanLine(y)),
+                              unkeyed.width() * 4));
 }
 
 void TestLayerKeyer::reusesOnlyAnUnsharedBuffer_data()

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <QFile>
+
 #include <memory>
 
 Q_DECLARE_METATYPE(QImage::Format)
@@ -167,6 +169,8 @@ private slots:
     void packMatchesPerPixel();
     void unpackMatchesPerPixel_data();
     void unpackMatchesPerPixel();
+    void largeArraysAskForHugePages_data();
+    void largeArraysAskForHugePages();
 };
 
 void TestPixelPacking::twoByOne()
@@ -366,6 +370,60 @@ void TestPixelPacking::unpackMatchesPerPixel()
     const QImage rgb32 = unpackPixelsRgb32(bytes, size.width(), size.height(), completionWidth);
     QCOMPARE(rgb32.format(), QImage::Format_RGB32);
     QCOMPARE(rgb32, reference.convertToFormat(QImage::Format_RGB32));
+}
+
+// The VmFlags of the mapping of /proc/self/smaps that holds address; empty when none does.
+static QByteArray mappingFlags(const void *address)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const auto at = quintptr(address);
+    bool inside = false;
+    for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.left(space).contains(':')) {
+            bool okLow = false, okHigh = false;
+            const quintptr low = line.left(dash).toULongLong(&okLow, 16);
+            const quintptr high = line.mid(dash + 1, space - dash - 1).toULongLong(&okHigh, 16);
+            inside = okLow && okHigh && low <= at && at < high;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            return line.mid(8).trimmed();
+        }
+    }
+    return QByteArray();
+}
+
+void TestPixelPacking::largeArraysAskForHugePages_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("huge");
+    QTest::newRow("7680x4320") << QSize(7680, 4320) << true;
+    QTest::newRow("2048x1024") << QSize(2048, 1024) << true;
+    QTest::newRow("64x64") << QSize(64, 64) << false;
+}
+
+// A new array for a large picture is advised as huge pages, which its first write then
+// faults in 2 MiB at a time; the pixels are the same.
+void TestPixelPacking::largeArraysAskForHugePages()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("huge pages are advised on Linux only");
+#else
+    QFETCH(QSize, size);
+    QFETCH(bool, huge);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(10, 20, 30));
+    const QByteArray packed = packPixels(image, nullptr);
+    QCOMPARE(packed.size(), size.width() * size.height() * 3);
+    QCOMPARE(packed.left(6), QByteArray("\x1e\x14\x0a\x1e\x14\x0a"));
+    QCOMPARE(packed.right(3), QByteArray("\x1e\x14\x0a"));
+    const QByteArray flags = mappingFlags(packed.constData() + packed.size() / 2);
+    if (flags.isEmpty())
+        QSKIP("no /proc/self/smaps");
+    QCOMPARE(flags.split(' ').contains("hg"), huge);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestPixelPacking)
