@@ -1,0 +1,31 @@
+#pragma once
+
+#include "undo/packedimage.h"
+
+#include <QVector>
+
+class ImageLedger;
+class OSDItem;
+
+// The pixels of a layer item that is out of its scene, kept compressed by the history: its
+// loaded, working and cropped images and its pixmap (buffers the item shares between them
+// are packed once and shared again when put back).
+class PackedLayer {
+public:
+    // Packs the item's images and frees them from the item.
+    static PackedLayer take(OSDItem *item);
+    // Gives the item its images and pixmap back exactly as they were taken; does nothing
+    // when nothing was taken.
+    void restore(OSDItem *item) const;
+    void addTo(ImageLedger &ledger) const;
+
+private:
+    int slotOf(const QImage &image, QVector<qint64> &keys);
+
+    QVector<PackedImage> images;
+    int loaded = -1;
+    int current = -1;
+    int cut = -1;
+    int pixmap = -1;
+    bool holds = false;
+};
