@@ -51,6 +51,15 @@ void ImageLedger::add(const QByteArray &bytesToAdd)
     unpackedBytes += bytesToAdd.size();
 }
 
+void ImageLedger::addPacked(const QByteArray &packed, qint64 unpackedSize)
+{
+    if (packed.isEmpty() || knows(packed.constData()))
+        return;
+    arrays.insert(packed.constData());
+    bytes += packed.size();
+    unpackedBytes += unpackedSize;
+}
+
 void ImageLedger::add(const PackedImage &image)
 {
     if (image.isNull())

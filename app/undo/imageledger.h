@@ -24,6 +24,8 @@ public:
     void add(const QPixmap &pixmap);
     void add(const QByteArray &bytes);
     void add(const PackedImage &image);
+    // Compressed bytes that unpack to unpackedSize bytes.
+    void addPacked(const QByteArray &packed, qint64 unpackedSize);
     void addRecord(const VideoControlOSD *record);
     // The item's images, pixmap and record.
     void addItem(const OSDItem *item);

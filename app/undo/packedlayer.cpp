@@ -3,7 +3,35 @@
 #include "canvas/osditem.h"
 #include "undo/imageledger.h"
 
+#include "videocontrolosd.h"
+
 #include <QPixmap>
+
+#include <zstd.h>
+
+#include <limits>
+
+namespace {
+
+const int kCompressionLevel = 1;
+
+// zstd of the bytes, or a null array when that is no smaller.
+QByteArray compressed(const QByteArray &bytes)
+{
+    const size_t bound = ZSTD_compressBound(size_t(bytes.size()));
+    if (bytes.isEmpty() || bound > size_t(std::numeric_limits<int>::max()))
+        return QByteArray();
+    QByteArray out(int(bound), Qt::Uninitialized);
+    const size_t written = ZSTD_compress(out.data(), bound, bytes.constData(),
+                                         size_t(bytes.size()), kCompressionLevel);
+    if (ZSTD_isError(written) || written >= size_t(bytes.size()))
+        return QByteArray();
+    out.resize(int(written));
+    out.squeeze();
+    return out;
+}
+
+} // namespace
 
 int PackedLayer::slotOf(const QImage &image, QVector<qint64> &keys)
 {
@@ -28,6 +56,18 @@ PackedLayer PackedLayer::take(OSDItem *item)
     packed.current = packed.slotOf(item->currentImage(), keys);
     packed.cut = packed.slotOf(item->cutImage(), keys);
     packed.pixmap = item->pixmap().isNull() ? -1 : packed.slotOf(item->pixmap().toImage(), keys);
+    if (VideoControlOSD *record = item->osdRecord()) {
+        if (const QImage *image = record->PImageValue())
+            packed.recordImage = packed.slotOf(*image, keys);
+        const QByteArray bytes = record->image();
+        packed.recordSize = bytes.size();
+        packed.recordBytes = compressed(bytes);
+        packed.recordCompressed = !packed.recordBytes.isNull();
+        if (!packed.recordCompressed)
+            packed.recordBytes = bytes;
+        record->setImage(QByteArray());
+        record->setPImageValue(nullptr);
+    }
     item->restoreImages(QImage(), QImage(), QImage());
     item->setPixmap(QPixmap());
     item->releaseKeyPreview();
@@ -45,10 +85,26 @@ void PackedLayer::restore(OSDItem *item) const
     const auto at = [&](int slot) { return slot < 0 ? QImage() : unpacked.at(slot); };
     item->restoreImages(at(loaded), at(current), at(cut));
     item->setPixmap(pixmap < 0 ? QPixmap() : QPixmap::fromImage(at(pixmap)));
+    if (VideoControlOSD *record = item->osdRecord()) {
+        record->setPImageValue(recordImage < 0 ? nullptr : new QImage(at(recordImage)));
+        if (!recordCompressed) {
+            record->setImage(recordBytes);
+            return;
+        }
+        QByteArray bytes(int(recordSize), Qt::Uninitialized);
+        const size_t read = ZSTD_decompress(bytes.data(), size_t(bytes.size()),
+                                            recordBytes.constData(), size_t(recordBytes.size()));
+        record->setImage(!ZSTD_isError(read) && qint64(read) == recordSize ? bytes
+                                                                          : QByteArray());
+    }
 }
 
 void PackedLayer::addTo(ImageLedger &ledger) const
 {
     for (const PackedImage &image : images)
         ledger.add(image);
+    if (recordCompressed)
+        ledger.addPacked(recordBytes, recordSize);
+    else
+        ledger.add(recordBytes);
 }

@@ -8,8 +8,8 @@ class ImageLedger;
 class OSDItem;
 
 // The pixels of a layer item that is out of its scene, kept compressed by the history: its
-// loaded, working and cropped images and its pixmap (buffers the item shares between them
-// are packed once and shared again when put back).
+// loaded, working and cropped images, its pixmap and its record's packed pixels and image
+// (buffers shared between them are packed once and shared again when put back).
 class PackedLayer {
 public:
     // Packs the item's images and frees them from the item.
@@ -27,5 +27,10 @@ private:
     int current = -1;
     int cut = -1;
     int pixmap = -1;
+    int recordImage = -1;
+    // The record's packed pixels: zstd of them, or them as they are when that is no smaller.
+    QByteArray recordBytes;
+    qint64 recordSize = 0;
+    bool recordCompressed = false;
     bool holds = false;
 };
