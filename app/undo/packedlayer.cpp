@@ -22,8 +22,8 @@ QByteArray compressed(const QByteArray &bytes)
     if (bytes.isEmpty() || bound > size_t(std::numeric_limits<int>::max()))
         return QByteArray();
     QByteArray out(int(bound), Qt::Uninitialized);
-    const size_t written = ZSTD_compress(out.data(), bound, bytes.constData(),
-                                         size_t(bytes.size()), kCompressionLevel);
+    const size_t written = ZSTD_compress(out.data(), bound, bytes.constData(), size_t(bytes.size()),
+                                         kCompressionLevel);
     if (ZSTD_isError(written) || written >= size_t(bytes.size()))
         return QByteArray();
     out.resize(int(written));
@@ -94,8 +94,7 @@ void PackedLayer::restore(OSDItem *item) const
         QByteArray bytes(int(recordSize), Qt::Uninitialized);
         const size_t read = ZSTD_decompress(bytes.data(), size_t(bytes.size()),
                                             recordBytes.constData(), size_t(recordBytes.size()));
-        record->setImage(!ZSTD_isError(read) && qint64(read) == recordSize ? bytes
-                                                                          : QByteArray());
+        record->setImage(!ZSTD_isError(read) && qint64(read) == recordSize ? bytes : QByteArray());
     }
 }
 
