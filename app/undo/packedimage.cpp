@@ -15,7 +15,71 @@ qint64 lineBytes(const QImage &image)
     return (qint64(image.width()) * image.depth() + 7) / 8;
 }
 
+// The bytes of each pixel go to planes of their own (all first bytes, then all second ones),
+// so that a channel of noise does not hide how well the others compress.
+void toPlanes(const char *bytes, qint64 size, int stride, char *planes)
+{
+    const qint64 count = size / stride;
+    for (int k = 0; k < stride; ++k) {
+        char *plane = planes + k * count;
+        for (qint64 i = 0; i < count; ++i)
+            plane[i] = bytes[i * stride + k];
+    }
+}
+
+void fromPlanes(const char *planes, qint64 size, int stride, char *bytes)
+{
+    const qint64 count = size / stride;
+    for (int k = 0; k < stride; ++k) {
+        const char *plane = planes + k * count;
+        for (qint64 i = 0; i < count; ++i)
+            bytes[i * stride + k] = plane[i];
+    }
+}
+
 } // namespace
+
+QByteArray PackedImage::compressBytes(const char *bytes, qint64 size, int stride)
+{
+    const size_t bound = ZSTD_compressBound(size_t(size));
+    if (size <= 0 || bound > size_t(std::numeric_limits<int>::max()))
+        return QByteArray();
+    QByteArray planes;
+    if (stride > 1 && size % stride == 0) {
+        planes.resize(int(size));
+        toPlanes(bytes, size, stride, planes.data());
+        bytes = planes.constData();
+    }
+    QByteArray out(int(bound), Qt::Uninitialized);
+    const size_t written = ZSTD_compress(out.data(), bound, bytes, size_t(size), kCompressionLevel);
+    if (ZSTD_isError(written) || qint64(written) >= size)
+        return QByteArray();
+    out.resize(int(written));
+    out.squeeze();
+    return out;
+}
+
+bool PackedImage::uncompressBytes(const QByteArray &compressed, char *bytes, qint64 size,
+                                  int stride)
+{
+    const bool planar = stride > 1 && size % stride == 0;
+    QByteArray planes;
+    if (planar)
+        planes.resize(int(size));
+    char *target = planar ? planes.data() : bytes;
+    const size_t read
+        = ZSTD_decompress(target, size_t(size), compressed.constData(), size_t(compressed.size()));
+    if (ZSTD_isError(read) || qint64(read) != size)
+        return false;
+    if (planar)
+        fromPlanes(planes.constData(), size, stride, bytes);
+    return true;
+}
+
+int PackedImage::strideOf(const QImage &image)
+{
+    return image.depth() % 8 == 0 ? image.depth() / 8 : 1;
+}
 
 PackedImage PackedImage::pack(const QImage &image)
 {
@@ -34,29 +98,16 @@ PackedImage PackedImage::pack(const QImage &image)
     const qint64 line = lineBytes(image);
     const qint64 raw = line * image.height();
     QByteArray lines;
-    if (line == image.bytesPerLine()) {
-        lines
-            = QByteArray::fromRawData(reinterpret_cast<const char *>(image.constBits()), int(raw));
-    } else {
+    const char *bytes = reinterpret_cast<const char *>(image.constBits());
+    if (line != image.bytesPerLine()) {
         lines.resize(int(raw));
         for (int y = 0; y < image.height(); ++y)
             std::memcpy(lines.data() + y * line, image.constScanLine(y), size_t(line));
+        bytes = lines.constData();
     }
-    const size_t bound = ZSTD_compressBound(size_t(raw));
-    if (bound > size_t(std::numeric_limits<int>::max())) {
+    packed.compressed = compressBytes(bytes, raw, strideOf(image));
+    if (packed.compressed.isNull())
         packed.kept = image;
-        return packed;
-    }
-    QByteArray out(int(bound), Qt::Uninitialized);
-    const size_t written
-        = ZSTD_compress(out.data(), bound, lines.constData(), size_t(raw), kCompressionLevel);
-    if (ZSTD_isError(written) || qint64(written) >= raw) {
-        packed.kept = image;
-        return packed;
-    }
-    out.resize(int(written));
-    out.squeeze();
-    packed.compressed = out;
     return packed;
 }
 
@@ -75,17 +126,14 @@ QImage PackedImage::unpack() const
     image.setDevicePixelRatio(devicePixelRatio);
     const qint64 line = lineBytes(image);
     const qint64 raw = line * image.height();
+    const int stride = strideOf(image);
     if (line == image.bytesPerLine()) {
-        const size_t read = ZSTD_decompress(image.bits(), size_t(raw), compressed.constData(),
-                                            size_t(compressed.size()));
-        if (ZSTD_isError(read) || qint64(read) != raw)
+        if (!uncompressBytes(compressed, reinterpret_cast<char *>(image.bits()), raw, stride))
             return QImage();
         return image;
     }
     QByteArray lines(int(raw), Qt::Uninitialized);
-    const size_t read = ZSTD_decompress(lines.data(), size_t(raw), compressed.constData(),
-                                        size_t(compressed.size()));
-    if (ZSTD_isError(read) || qint64(read) != raw)
+    if (!uncompressBytes(compressed, lines.data(), raw, stride))
         return QImage();
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(image.scanLine(y), lines.constData() + y * line, size_t(line));

@@ -24,7 +24,15 @@ public:
     const void *identity() const;
     const QImage &unpackedImage() const { return kept; }
 
+    // zstd of size bytes made of stride-byte units, each byte of a unit in a plane of its
+    // own; a null array when that is no smaller than the bytes.
+    static QByteArray compressBytes(const char *bytes, qint64 size, int stride);
+    // Undoes compressBytes() into size bytes; false for data that does not give them.
+    static bool uncompressBytes(const QByteArray &compressed, char *bytes, qint64 size, int stride);
+
 private:
+    static int strideOf(const QImage &image);
+
     QSize size;
     QImage::Format format = QImage::Format_Invalid;
     QVector<QRgb> colourTable;

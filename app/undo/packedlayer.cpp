@@ -7,29 +7,10 @@
 
 #include <QPixmap>
 
-#include <zstd.h>
-
-#include <limits>
-
 namespace {
 
-const int kCompressionLevel = 1;
-
-// zstd of the bytes, or a null array when that is no smaller.
-QByteArray compressed(const QByteArray &bytes)
-{
-    const size_t bound = ZSTD_compressBound(size_t(bytes.size()));
-    if (bytes.isEmpty() || bound > size_t(std::numeric_limits<int>::max()))
-        return QByteArray();
-    QByteArray out(int(bound), Qt::Uninitialized);
-    const size_t written = ZSTD_compress(out.data(), bound, bytes.constData(), size_t(bytes.size()),
-                                         kCompressionLevel);
-    if (ZSTD_isError(written) || written >= size_t(bytes.size()))
-        return QByteArray();
-    out.resize(int(written));
-    out.squeeze();
-    return out;
-}
+// The record's packed pixels: blue, green and red bytes.
+const int kRecordStride = 3;
 
 } // namespace
 
@@ -61,7 +42,8 @@ PackedLayer PackedLayer::take(OSDItem *item)
             packed.recordImage = packed.slotOf(*image, keys);
         const QByteArray bytes = record->image();
         packed.recordSize = bytes.size();
-        packed.recordBytes = compressed(bytes);
+        packed.recordBytes
+            = PackedImage::compressBytes(bytes.constData(), bytes.size(), kRecordStride);
         packed.recordCompressed = !packed.recordBytes.isNull();
         if (!packed.recordCompressed)
             packed.recordBytes = bytes;
@@ -92,9 +74,9 @@ void PackedLayer::restore(OSDItem *item) const
             return;
         }
         QByteArray bytes(int(recordSize), Qt::Uninitialized);
-        const size_t read = ZSTD_decompress(bytes.data(), size_t(bytes.size()),
-                                            recordBytes.constData(), size_t(recordBytes.size()));
-        record->setImage(!ZSTD_isError(read) && qint64(read) == recordSize ? bytes : QByteArray());
+        const bool read
+            = PackedImage::uncompressBytes(recordBytes, bytes.data(), recordSize, kRecordStride);
+        record->setImage(read ? bytes : QByteArray());
     }
 }
 
