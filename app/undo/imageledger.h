@@ -26,6 +26,8 @@ public:
     void add(const PackedImage &image);
     // Compressed bytes that unpack to unpackedSize bytes.
     void addPacked(const QByteArray &packed, qint64 unpackedSize);
+    // Bytes kept nowhere that unpacking makes again (from buffers counted already).
+    void addUnpacked(qint64 size) { unpackedBytes += size; }
     void addRecord(const VideoControlOSD *record);
     // The item's images, pixmap and record.
     void addItem(const OSDItem *item);

@@ -20,7 +20,7 @@ public:
     void addTo(ImageLedger &ledger) const;
 
 private:
-    int slotOf(const QImage &image, QVector<qint64> &keys);
+    int slotOf(const QImage &image, QVector<QImage> &originals);
 
     QVector<PackedImage> images;
     int loaded = -1;
@@ -28,6 +28,8 @@ private:
     int cut = -1;
     int pixmap = -1;
     int recordImage = -1;
+    // The image whose blue, green and red bytes the record's packed pixels are, if any.
+    int recordFrom = -1;
     // The record's packed pixels: zstd of them, or them as they are when that is no smaller.
     QByteArray recordBytes;
     qint64 recordSize = 0;
