@@ -1,6 +1,7 @@
 #include "undo/imageledger.h"
 
 #include "canvas/osditem.h"
+#include "undo/packedimage.h"
 
 #include "videocontrolosd.h"
 
@@ -31,6 +32,7 @@ void ImageLedger::add(const QImage &image)
         return;
     imageKeys.insert(image.cacheKey());
     bytes += image.sizeInBytes();
+    unpackedBytes += image.sizeInBytes();
 }
 
 void ImageLedger::add(const QPixmap &pixmap)
@@ -46,6 +48,31 @@ void ImageLedger::add(const QByteArray &bytesToAdd)
         return;
     arrays.insert(bytesToAdd.constData());
     bytes += bytesToAdd.size();
+    unpackedBytes += bytesToAdd.size();
+}
+
+void ImageLedger::addPacked(const QByteArray &packed, qint64 unpackedSize)
+{
+    if (packed.isEmpty() || knows(packed.constData()))
+        return;
+    arrays.insert(packed.constData());
+    bytes += packed.size();
+    unpackedBytes += unpackedSize;
+}
+
+void ImageLedger::add(const PackedImage &image)
+{
+    if (image.isNull())
+        return;
+    if (!image.unpackedImage().isNull()) {
+        add(image.unpackedImage());
+        return;
+    }
+    if (knows(image.identity()))
+        return;
+    arrays.insert(image.identity());
+    bytes += image.packedBytes();
+    unpackedBytes += image.decodedBytes();
 }
 
 void ImageLedger::addRecord(const VideoControlOSD *record)

@@ -4,6 +4,7 @@
 #include <QSet>
 
 class OSDItem;
+class PackedImage;
 class QByteArray;
 class QGraphicsView;
 class QImage;
@@ -11,7 +12,10 @@ class QPixmap;
 class VideoControlOSD;
 
 // Adds up the bytes of distinct pixel buffers: images and pixmaps by their cache key, byte
-// arrays by their data. Buffers that a known ledger holds already are not counted again.
+// arrays and packed images by their data. Buffers that a known ledger holds already are not
+// counted again. Beside the bytes kept, it adds up the bytes that these buffers stand for
+// once unpacked: a packed image counts its compressed bytes in total() and its image's in
+// unpackedTotal(); every other buffer counts the same in both.
 class ImageLedger {
 public:
     explicit ImageLedger(const ImageLedger *known = nullptr);
@@ -19,6 +23,11 @@ public:
     void add(const QImage &image);
     void add(const QPixmap &pixmap);
     void add(const QByteArray &bytes);
+    void add(const PackedImage &image);
+    // Compressed bytes that unpack to unpackedSize bytes.
+    void addPacked(const QByteArray &packed, qint64 unpackedSize);
+    // Bytes kept nowhere that unpacking makes again (from buffers counted already).
+    void addUnpacked(qint64 size) { unpackedBytes += size; }
     void addRecord(const VideoControlOSD *record);
     // The item's images, pixmap and record.
     void addItem(const OSDItem *item);
@@ -26,6 +35,7 @@ public:
     void addView(const QGraphicsView *view);
 
     qint64 total() const { return bytes; }
+    qint64 unpackedTotal() const { return unpackedBytes; }
 
 private:
     bool knows(qint64 imageKey) const;
@@ -35,4 +45,5 @@ private:
     QSet<qint64> imageKeys;
     QSet<const void *> arrays;
     qint64 bytes = 0;
+    qint64 unpackedBytes = 0;
 };

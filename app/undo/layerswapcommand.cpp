@@ -56,9 +56,12 @@ void LayerSwapCommand::addHeldImages(ImageLedger &ledger) const
     if (isApplied()) {
         for (OSDItem *item : present(oldItems))
             ledger.addItem(item);
+        for (const PackedLayer &pictures : oldPictures)
+            pictures.addTo(ledger);
         ledger.add(oldUnkeyed);
     } else {
         ledger.addItem(newItem);
+        newPictures.addTo(ledger);
     }
 }
 
@@ -73,14 +76,20 @@ void LayerSwapCommand::apply()
             oldItems << item;
         firstApply = false;
     }
+    oldPictures.clear();
+    for (const QPointer<OSDItem> &item : oldItems)
+        oldPictures << PackedLayer::take(item.data());
     if (dropsUnkeyed) {
         QMap<int, QImage> &table = host->unkeyedImageTable();
         const int tab = host->indexOfPage(page);
         hasOldUnkeyed = table.contains(tab);
-        oldUnkeyed = table.take(tab);
+        oldUnkeyed = PackedImage::pack(table.take(tab));
     }
-    if (newItem)
+    if (newItem) {
+        newPictures.restore(newItem.data());
+        newPictures = PackedLayer();
         host->putLayerItems(page, { newItem.data() });
+    }
 }
 
 void LayerSwapCommand::revert()
@@ -89,9 +98,14 @@ void LayerSwapCommand::revert()
         return;
     host->showPage(page);
     host->takeLayerItems(page);
+    if (newItem)
+        newPictures = PackedLayer::take(newItem.data());
     if (dropsUnkeyed && hasOldUnkeyed)
-        host->unkeyedImageTable().insert(host->indexOfPage(page), oldUnkeyed);
+        host->unkeyedImageTable().insert(host->indexOfPage(page), oldUnkeyed.unpack());
     hasOldUnkeyed = false;
-    oldUnkeyed = QImage();
+    oldUnkeyed = PackedImage();
+    for (int i = 0; i < oldItems.size() && i < oldPictures.size(); ++i)
+        oldPictures.at(i).restore(oldItems.at(i).data());
+    oldPictures.clear();
     host->putLayerItems(page, present(oldItems));
 }

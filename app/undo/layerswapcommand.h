@@ -1,6 +1,8 @@
 #pragma once
 
 #include "undo/layercommand.h"
+#include "undo/packedimage.h"
+#include "undo/packedlayer.h"
 
 #include <QImage>
 #include <QList>
@@ -13,6 +15,8 @@
 // text content (undo brings back the layer it replaced) or "删除" (the layer taken off its
 // canvas; the tab stays). The step keeps the item that is out of the scene: the old one
 // while applied, the new one while undone, and frees it when the history drops the step.
+// While out of the scene an item's pictures (and the tab's unkeyed image that went with
+// the old layer) are kept compressed; they are unpacked when the item goes back.
 class LayerSwapCommand : public LayerCommand {
 public:
     // New content: the tab's unkeyed image goes with the old layer; named by the new
@@ -35,8 +39,11 @@ private:
     QPointer<QWidget> page;
     QPointer<OSDItem> newItem;
     QList<QPointer<OSDItem>> oldItems;
+    // The pictures of oldItems while applied, one for each, and of newItem while undone.
+    QList<PackedLayer> oldPictures;
+    PackedLayer newPictures;
     bool dropsUnkeyed;
     bool hasOldUnkeyed = false;
-    QImage oldUnkeyed;
+    PackedImage oldUnkeyed;
     bool firstApply = true;
 };

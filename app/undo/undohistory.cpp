@@ -142,7 +142,9 @@ void UndoHistory::dropOldestBeyondBudget()
     // The newest steps are kept as long as together they fit; the newest always stays.
     for (int i = count - 1; i >= 0; --i) {
         commandAt(i)->addHeldImages(held);
-        if (held.total() > HistoryLimits::imageByteBudget && i < count - 1) {
+        const bool beyond = held.total() > HistoryLimits::imageByteBudget
+            || held.unpackedTotal() > HistoryLimits::unpackedByteBudget;
+        if (beyond && i < count - 1) {
             dropOldest(i + 1);
             return;
         }

@@ -71,7 +71,7 @@ void sliderSteps(benchmark::State &state, bool keepHistory)
     });
 }
 
-void pictureLoads(benchmark::State &state, bool keepHistory)
+void pictureLoads(benchmark::State &state, bool keepHistory, int count)
 {
     QTemporaryDir dir;
     const QString files[] = { dir.filePath("a.png"), dir.filePath("b.png") };
@@ -79,7 +79,8 @@ void pictureLoads(benchmark::State &state, bool keepHistory)
     photoLike(1920, 1080, 2).save(files[1]);
     LayerDesk desk;
     LayerDeskTestAccess access(desk);
-    reportMemory(state, access, 200, keepHistory, [&](int i) { access.loadPicture(files[i % 2]); });
+    reportMemory(state, access, count, keepHistory,
+                 [&](int i) { access.loadPicture(files[i % 2]); });
 }
 
 void BM_SliderStepsHistoryEmptied(benchmark::State &state)
@@ -92,22 +93,31 @@ void BM_SliderStepsWithHistory(benchmark::State &state)
     sliderSteps(state, true);
 }
 
+// The step count as the argument: 30 loads fit the history; 200 fill its budget.
 void BM_PictureLoadsHistoryEmptied(benchmark::State &state)
 {
-    pictureLoads(state, false);
+    pictureLoads(state, false, int(state.range(0)));
 }
 
 void BM_PictureLoadsWithHistory(benchmark::State &state)
 {
-    pictureLoads(state, true);
+    pictureLoads(state, true, int(state.range(0)));
 }
 
 } // namespace
 
 BENCHMARK(BM_SliderStepsHistoryEmptied)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliderStepsWithHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PictureLoadsHistoryEmptied)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PictureLoadsWithHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureLoadsHistoryEmptied)
+    ->Arg(30)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureLoadsWithHistory)
+    ->Arg(30)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,9 @@
 #include "undo/historylimits.h"
 
 #include "datamode.h"
+#include "videocontrolosd.h"
+
+#include <QRandomGenerator>
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -21,6 +24,8 @@ private slots:
     void budgetDropsOldest();
     void undoneStepsGoWithNewChange();
     void keyingStepsHoldNoPixels();
+    void replacedLayersComeBackExactly_data();
+    void replacedLayersComeBackExactly();
 
 private:
     QTemporaryDir dir;
@@ -129,6 +134,106 @@ void HistoryMemoryTest::keyingStepsHoldNoPixels()
     for (int i = 9; i >= 0; --i) {
         user.undo();
         compareShots(shot(access), shots.at(i));
+    }
+}
+
+namespace {
+
+// Everything of a layer item's pixels: its three images, its pixmap and its record's.
+struct LayerPixels {
+    QImage loaded;
+    QImage current;
+    QImage cut;
+    QImage pixmap;
+    QByteArray recordBytes;
+    QImage recordImage;
+
+    static LayerPixels of(const OSDItem *item)
+    {
+        LayerPixels pixels;
+        // Deep copies, so that what the history does to the item cannot change them.
+        pixels.loaded = item->loadedImage().copy();
+        pixels.current = item->currentImage().copy();
+        pixels.cut = item->cutImage().copy();
+        pixels.pixmap = item->pixmap().toImage().copy();
+        if (const VideoControlOSD *record = item->osdRecord()) {
+            pixels.recordBytes = QByteArray(record->image().constData(), record->image().size());
+            if (const QImage *image = record->PImageValue())
+                pixels.recordImage = image->copy();
+        }
+        return pixels;
+    }
+};
+
+void compareLayer(const OSDItem *item, const LayerPixels &expected)
+{
+    QVERIFY(item);
+    const LayerPixels actual = LayerPixels::of(item);
+    QVERIFY(!expected.loaded.isNull());
+    QCOMPARE(actual.loaded, expected.loaded);
+    QCOMPARE(actual.current, expected.current);
+    QCOMPARE(actual.cut, expected.cut);
+    QCOMPARE(actual.pixmap, expected.pixmap);
+    QCOMPARE(actual.recordBytes, expected.recordBytes);
+    QCOMPARE(actual.recordImage, expected.recordImage);
+}
+
+// Noise on every pixel: the history cannot keep such a picture in much less than its bytes
+// unless it compresses the channels that are not noise.
+QString writeNoisy(const QString &path, const QSize &size, quint32 seed, bool alpha)
+{
+    QImage image(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgba((x + y) & 0xff, (x * 3) & 0xff, random.bounded(256),
+                            alpha ? (x * 7) & 0xff : 0xff);
+    }
+    return image.save(path, "PNG") ? path : QString();
+}
+
+} // namespace
+
+void HistoryMemoryTest::replacedLayersComeBackExactly_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("alpha");
+    QTest::newRow("opaque") << QSize(640, 360) << false;
+    QTest::newRow("with alpha, odd width") << QSize(333, 211) << true;
+}
+
+// Loads replace layers; undo and redo bring each back with every pixel it had, while the
+// history keeps them in fewer bytes than their pixels.
+void HistoryMemoryTest::replacedLayersComeBackExactly()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, alpha);
+    LayerDesk desk;
+    LayerDeskTestAccess access(desk);
+    User user(access);
+    user.show();
+    const int loads = 3;
+    QList<QPointer<OSDItem>> items;
+    QList<LayerPixels> pixels;
+    for (int i = 0; i < loads; ++i) {
+        user.loadPicture(writeNoisy(dir.filePath(QString("n%1.png").arg(i)), size, i + 1, alpha));
+        items << user.layer();
+        pixels << LayerPixels::of(user.layer());
+    }
+    // Two replaced layers, each more than its image's bytes in pixels (image and record).
+    const qint64 replacedPixels = 2 * qint64(size.width()) * size.height() * 4;
+    QVERIFY(access.history()->heldImageBytes() < replacedPixels);
+
+    for (int i = loads - 2; i >= 0; --i) {
+        user.undo();
+        QCOMPARE(user.layer(), items.at(i).data());
+        compareLayer(user.layer(), pixels.at(i));
+    }
+    for (int i = 1; i < loads; ++i) {
+        user.redo();
+        QCOMPARE(user.layer(), items.at(i).data());
+        compareLayer(user.layer(), pixels.at(i));
     }
 }
 
