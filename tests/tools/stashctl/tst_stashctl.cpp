@@ -635,7 +635,7 @@ void TestStashctl::hostileImages()
     const Run read = stashctl({ "read", "bad.bin", "out" });
     QCOMPARE(read.code, 5);
     QVERIFY2(read.err.contains(part) && read.err.contains(detail), qPrintable(read.err));
-    QCOMPARE(read.err.count('\n'), 1);
+    QVERIFY2(read.err.count('\n') == 1, qPrintable(read.err));
     QVERIFY(!QFile::exists(path("out/A")));
     // Nor does a write carry such a table over.
     writeFile("n.bin", sample(6, 100));
