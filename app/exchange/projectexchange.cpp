@@ -2,6 +2,7 @@
 
 #include "exchange/layerlimits.h"
 #include "exchange/pixelpacking.h"
+#include "exchange/truncatedcoordinate.h"
 
 #include "control.h"
 #include "datamode.h"
@@ -12,22 +13,7 @@
 #include <QPoint>
 #include <QSet>
 
-#include <cmath>
-#include <limits>
-
 namespace {
-
-// A scene coordinate toward zero, bounded to int (a NaN is 0), as a record keeps it.
-int truncated(qreal value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value <= qreal(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (value >= qreal(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(value);
-}
 
 // Frees each record and source of the lists once (a list may name one twice).
 void freeLists(const QList<VideoControlOSD *> &records, const QList<SourceData *> &sources)
@@ -47,7 +33,8 @@ ProjectExchange::ExportResult ProjectExchange::collect(const QList<Layer> &layer
         VideoControlOSD *record = layer.record;
         if (!record)
             continue;
-        record->setLocation(QPoint(truncated(layer.position.x()), truncated(layer.position.y())));
+        record->setLocation(QPoint(truncatedCoordinate(layer.position.x()),
+                                   truncatedCoordinate(layer.position.y())));
         // The crop switch may have been toggled after the record was made; the file keeps
         // the state the user sees.
         if (layer.isPicture) {

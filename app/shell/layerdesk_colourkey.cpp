@@ -10,7 +10,7 @@
 #include "colourkey/picksource.h"
 #include "exchange/layerrecords.h"
 #include "exchange/packedrows.h"
-#include "shell/truncatedcoordinate.h"
+#include "exchange/truncatedcoordinate.h"
 #include "undo/keyenablecommand.h"
 #include "undo/layerchange.h"
 #include "undo/undohistory.h"

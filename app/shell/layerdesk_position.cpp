@@ -5,7 +5,7 @@
 #include "canvas/canvaskeynudge.h"
 #include "canvas/osditem.h"
 #include "chrome/typedspinbox.h"
-#include "shell/truncatedcoordinate.h"
+#include "exchange/truncatedcoordinate.h"
 #include "undo/layerchange.h"
 #include "undo/undohistory.h"
 
