@@ -3,6 +3,7 @@
 // its floor w·h·4 (one 32-bit image of the layer), and the cost per tab of imports and tab
 // strips of growing size.
 #include "exchange/layerrecords.h"
+#include "exchange/projectexchange.h"
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"
 
@@ -55,7 +56,7 @@ bool writeProject(const QString &file, int layers, const QSize &size, bool photo
     }
     DataMode::getInstance()->setOSDInfos(records);
     DataMode::getInstance()->setSourcedatList(sources);
-    const bool saved = Control::getInstance()->savaOSDfile(file);
+    const bool saved = ProjectExchange::save(file).saved;
     DataMode::getInstance()->clearDataModel();
     qDeleteAll(records);
     return saved;

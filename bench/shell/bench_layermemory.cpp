@@ -3,6 +3,7 @@
 // step settles with a trim of the heap (settleWindow), so that memory an earlier case freed
 // is not taken again unseen: each case reads the same in the suite and alone.
 #include "exchange/layerrecords.h"
+#include "exchange/projectexchange.h"
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"
 
@@ -95,7 +96,7 @@ bool writeProject(const QString &file)
     }
     DataMode::getInstance()->setOSDInfos(records);
     DataMode::getInstance()->setSourcedatList(sources);
-    const bool saved = Control::getInstance()->savaOSDfile(file);
+    const bool saved = ProjectExchange::save(file).saved;
     DataMode::getInstance()->clearDataModel();
     qDeleteAll(records);
     return saved;
