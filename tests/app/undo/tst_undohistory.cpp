@@ -1,6 +1,7 @@
 // Undo and redo of every change a user makes: after undo the window is exactly as before
 // the change (canvases, layers' records, unkeyed images, the colour-key panel), after redo
 // exactly as after it.
+#include "exchange/projectexchange.h"
 #include "undofixture.h"
 
 #include "resources/resources.h"
@@ -349,7 +350,7 @@ void UndoHistoryTest::importClearsHistory()
         user.show();
         user.loadPicture(pictureB);
         access.collectLayerRecords();
-        QVERIFY(Control::getInstance()->savaOSDfile(project));
+        QVERIFY(ProjectExchange::save(project).saved);
     }
     LayerDesk desk;
     LayerDeskTestAccess access(desk);
