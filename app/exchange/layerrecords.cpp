@@ -10,33 +10,60 @@
 
 namespace LayerRecords {
 
-namespace {
-
-// The image fields of image, whose packed bytes are packed.
-void setPackedImageFields(VideoControlOSD *record, const QImage &image, const QByteArray &packed,
-                          int completionWidth)
+void setImageFields(VideoControlOSD *record, const QImage &image)
 {
     record->setPImageValue(new QImage(image));
-    record->setImage(packed);
-    record->setCompletionImageWidth(completionWidth);
+    // The packed bytes are made when they are read (packedBytes, export): a layer keeps only
+    // its image between changes, not a second copy of its pixels.
+    record->setImage(QByteArray());
+    record->setCompletionImageWidth(packedCompletionWidth(image));
     // The length in 64 bits; one beyond what the record's int holds (no layer is that large,
-    // and packing gave no bytes) is stored as 0, the length of the bytes it holds.
+    // and packing gives no bytes) is stored as 0, the length of the bytes it holds.
     const qint64 fileLength
         = qint64(image.width()) * image.height() * PixelRows::kPackedBytesPerPixel;
     record->setOSDFileLength(fileLength <= std::numeric_limits<int>::max() ? int(fileLength) : 0);
     record->setSize(image.size());
 }
 
-} // namespace
-
-void setImageFields(VideoControlOSD *record, const QImage &image)
+bool isPackPending(const VideoControlOSD *record)
 {
-    int completionWidth = 0;
-    // The record's previous bytes take the new ones when it is their only holder.
-    QByteArray packed = record->image();
-    record->setImage(QByteArray());
-    packPixelsInto(image, packed, &completionWidth);
-    setPackedImageFields(record, image, packed, completionWidth);
+    return record && record->image().isEmpty() && record->PImageValue()
+        && record->completionImageWidth() > 0;
+}
+
+QByteArray packedBytes(const VideoControlOSD *record)
+{
+    if (!record)
+        return QByteArray();
+    if (!isPackPending(record))
+        return record->image();
+    return packPixels(*record->PImageValue(), nullptr);
+}
+
+qint64 packedLength(const VideoControlOSD *record)
+{
+    if (!isPackPending(record))
+        return record ? record->image().size() : 0;
+    const QImage *image = record->PImageValue();
+    return qint64(image->width()) * image->height() * PixelRows::kPackedBytesPerPixel;
+}
+
+QList<VideoControlOSD *> packPending(const QList<VideoControlOSD *> &records)
+{
+    QList<VideoControlOSD *> packed;
+    for (VideoControlOSD *record : records) {
+        if (!isPackPending(record) || packed.contains(record))
+            continue;
+        record->setImage(packPixels(*record->PImageValue(), nullptr));
+        packed << record;
+    }
+    return packed;
+}
+
+void dropPacked(const QList<VideoControlOSD *> &records)
+{
+    for (VideoControlOSD *record : records)
+        record->setImage(QByteArray());
 }
 
 VideoControlOSD *newPictureRecord(const QImage &image, bool cutEnabled)
@@ -79,14 +106,6 @@ void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor 
                      bool keyEnabled)
 {
     setImageFields(record, image);
-    record->setSelectColor(fillColor);
-    record->setIsSelectColor(keyEnabled);
-}
-
-void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QByteArray &packed,
-                     int completionWidth, const QColor &fillColor, bool keyEnabled)
-{
-    setPackedImageFields(record, image, packed, completionWidth);
     record->setSelectColor(fillColor);
     record->setIsSelectColor(keyEnabled);
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -11,9 +12,27 @@ class VideoControlOSD;
 // returns a record made with new (the caller hands it on) or updates the given one.
 namespace LayerRecords {
 
-// Image fields from source image S: a heap copy, the packed pixels, the completion
-// width, the packed length (width x height x 3) and the size of S.
+// Image fields from source image S: a heap copy, the completion width, the packed length
+// (width x height x 3) and the size of S. The packed pixels are not stored: the record's
+// bytes stay empty until they are read, and packedBytes gives them from the heap copy.
 void setImageFields(VideoControlOSD *record, const QImage &image);
+
+// Whether the record's packed pixels are still to be made from its heap image (its bytes
+// are empty, it has a heap image and a completion width).
+bool isPackPending(const VideoControlOSD *record);
+
+// The record's packed pixels: its bytes, or for a pending record its heap image packed.
+QByteArray packedBytes(const VideoControlOSD *record);
+
+// The length of packedBytes(record), without packing.
+qint64 packedLength(const VideoControlOSD *record);
+
+// Stores the packed pixels in each pending record of records (each once), for a reader that
+// takes the record's bytes (the project writer); returns the records it packed.
+QList<VideoControlOSD *> packPending(const QList<VideoControlOSD *> &records);
+
+// Empties the bytes of records that packPending filled, back to pending.
+void dropPacked(const QList<VideoControlOSD *> &records);
 
 // A picture just loaded: image fields, both crop flags from the item's switch, available.
 VideoControlOSD *newPictureRecord(const QImage &image, bool cutEnabled);
@@ -30,10 +49,6 @@ VideoControlOSD *newCropRecord(const QImage &loadedImage, const QRect &cropRect,
 // After keying or a key reset: image fields, the fill colour and the key's check state.
 void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QColor &fillColor,
                      bool keyEnabled);
-// The same with image's packed bytes already made (packPixels of image and its completion
-// width), as a keying pass that packs each line as it writes it makes them.
-void applyKeyedImage(VideoControlOSD *record, const QImage &image, const QByteArray &packed,
-                     int completionWidth, const QColor &fillColor, bool keyEnabled);
 
 // The part of a picture inside a record's crop rectangle, as an import rebuilds it: the whole
 // picture (shared) for an unset rectangle, else the rectangle bounded by the picture (so that

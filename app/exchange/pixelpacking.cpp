@@ -123,6 +123,14 @@ QImage *unpackRowByRow(const QByteArray &bytes, int width, int height, int compl
 
 } // namespace
 
+int packedCompletionWidth(const QImage &image)
+{
+    if (image.isNull())
+        return 0;
+    const qint64 total = qint64(image.width()) * image.height() * kPackedBytesPerPixel;
+    return total > kMaxPackedBytes ? 0 : image.width();
+}
+
 QByteArray packPixels(const QImage &image, int *completionWidth)
 {
     QByteArray packed;

@@ -11,6 +11,9 @@
 // in a QByteArray, gives an empty array and completion width 0.
 QByteArray packPixels(const QImage &image, int *completionWidth);
 
+// The completion width packPixels gives for image, without packing it.
+int packedCompletionWidth(const QImage &image);
+
 // As packPixels, into packed: its buffer takes the pixels when packed is its only holder and
 // already has the packed length (a layer packed again at the same size); otherwise packed
 // gets a new array.

@@ -1,6 +1,7 @@
 #include "exchange/projectexchange.h"
 
 #include "exchange/layerlimits.h"
+#include "exchange/layerrecords.h"
 #include "exchange/pixelpacking.h"
 #include "exchange/truncatedcoordinate.h"
 
@@ -43,7 +44,7 @@ ProjectExchange::ExportResult ProjectExchange::collect(const QList<Layer> &layer
         }
         result.records.append(record);
         result.sources.append(layer.source);
-        result.pixelBytes += record->image().size();
+        result.pixelBytes += LayerRecords::packedLength(record);
     }
     DataMode::getInstance()->setOSDInfos(result.records);
     DataMode::getInstance()->setSourcedatList(result.sources);
@@ -54,7 +55,12 @@ ProjectExchange::SaveResult ProjectExchange::save(const QString &fileName)
 {
     Control *control = Control::getInstance();
     SaveResult result;
+    // The writer takes each record's bytes: the layers' packed pixels are made for the save
+    // and let go after it, so that between saves a layer keeps only its image.
+    const QList<VideoControlOSD *> packed
+        = LayerRecords::packPending(DataMode::getInstance()->getOSDInfos());
     result.saved = control->savaOSDfile(fileName);
+    LayerRecords::dropPacked(packed);
     if (!result.saved)
         result.error = control->errorString();
     return result;
@@ -117,14 +123,17 @@ ProjectExchange::Rebuildable ProjectExchange::rebuildable(const QList<VideoContr
 
 QImage ProjectExchange::layerImage(const VideoControlOSD *record)
 {
-    if (!record || record->image().isEmpty())
+    // A record to rebuild from holds the bytes it was read with; empty bytes are a broken
+    // record, whatever heap image it has.
+    const QByteArray bytes = record ? record->image() : QByteArray();
+    if (bytes.isEmpty())
         return QImage();
     const QSize size = record->size();
     const int completion = record->completionImageWidth();
     if (size.width() < 1 || size.height() < 1 || completion < 1
-        || qint64(record->image().size()) != qint64(completion) * size.height() * 3)
+        || qint64(bytes.size()) != qint64(completion) * size.height() * 3)
         return QImage();
-    return unpackPixelsRgb32(record->image(), size.width(), size.height(), completion);
+    return unpackPixelsRgb32(bytes, size.width(), size.height(), completion);
 }
 
 void ProjectExchange::keepBuiltLayers(const QList<VideoControlOSD *> &records,

@@ -27,7 +27,6 @@ class DoubleSlider;
 class ExportTextImage;
 class LabelEx;
 class OSDItem;
-class PackedRows;
 class PushButtonEx;
 class QFrame;
 class QGraphicsItem;
@@ -167,9 +166,7 @@ private:
     // The crop rectangle a keying of the layer counts apart (null without one).
     QRect keyCropOf(const OSDItem *item) const;
     // Gives the layer a keying's (or a reset's) image, counts and record fields.
-    // packed, when set, holds the record's packed bytes of result.keyed, made by the keying.
-    void showKeyResult(OSDItem *item, const LayerKeyer::Result &result,
-                       const PackedRows *packed = nullptr);
+    void showKeyResult(OSDItem *item, const LayerKeyer::Result &result);
     // What a pick on the layer of the current tab reads.
     PickSource pickSourceOf(const OSDItem *item) const;
     // Gives a new layer the device preview's state ("扣色启用").

@@ -9,7 +9,6 @@
 #include "colourkey/pickrange.h"
 #include "colourkey/picksource.h"
 #include "exchange/layerrecords.h"
-#include "exchange/packedrows.h"
 #include "exchange/truncatedcoordinate.h"
 #include "undo/keyenablecommand.h"
 #include "undo/layerchange.h"
@@ -87,7 +86,7 @@ void showRange(QLabel *minLabel, QLabel *maxLabel, int low, int high)
 // record's image) just before they are rebuilt, so that a caller holding the previous image
 // is left its only holder and can write the new pixels into it: a layer holds one keyed
 // image at any time, and a slider step writes into memory that is mapped and in cache.
-// The record keeps its packed bytes, which the record update packs into (LayerRecords).
+// The record holds no packed bytes between changes (LayerRecords), only its image.
 void releaseKeyedPixels(OSDItem *item)
 {
     item->setLayerImage(QImage(), item->isPicture());
@@ -333,19 +332,13 @@ QRect LayerDesk::keyCropOf(const OSDItem *item) const
     return record && item->isPicture() ? record->CutImageSize() : QRect();
 }
 
-void LayerDesk::showKeyResult(OSDItem *item, const LayerKeyer::Result &result,
-                              const PackedRows *packed)
+void LayerDesk::showKeyResult(OSDItem *item, const LayerKeyer::Result &result)
 {
     item->setKeyCount(result.replaced, result.total);
     item->setCropKeyCount(result.cropReplaced, result.cropTotal);
     item->setLayerImage(result.keyed, item->isPicture());
     showLayerAsSaved(item);
-    VideoControlOSD *record = item->osdRecord();
-    if (record && packed)
-        LayerRecords::applyKeyedImage(record, result.keyed, packed->bytes(),
-                                      packed->completionWidth(), result.recordFill,
-                                      result.recordKeyEnabled);
-    else if (record)
+    if (VideoControlOSD *record = item->osdRecord())
         LayerRecords::applyKeyedImage(record, result.keyed, result.recordFill,
                                       result.recordKeyEnabled);
 }
@@ -362,21 +355,13 @@ void LayerDesk::slot_applyDataForDataModel()
         // step); otherwise the keyed image shares the unkeyed pixels until keying writes them.
         // Either way one copy per keying.
         QImage previous = item->loadedImage();
-        // The record's packed bytes likewise take the new ones: the keying pass packs each
-        // line as it writes it, so that a step reads the unkeyed pixels once.
-        VideoControlOSD *record = item->osdRecord();
-        QByteArray previousPacked = record ? record->image() : QByteArray();
-        if (record)
-            record->setImage(QByteArray());
+        // The record's packed bytes are made from its image when they are read
+        // (LayerRecords::packedBytes), so a step reads the unkeyed pixels once and writes the
+        // keyed ones once.
         releaseKeyedPixels(item);
-        const QImage unkeyed = unkeyedImages.value(tab);
-        PackedRows packed(unkeyed, std::move(previousPacked));
-        const KeyedRow row = !record || !packed.isValid()
-            ? KeyedRow()
-            : [&packed](int y, const uchar *line) { packed.packRow(y, line); };
         const LayerKeyer::Result result
-            = keyer.key(unkeyed, keyCropOf(item), std::move(previous), row);
-        showKeyResult(item, result, result.rowsGiven ? &packed : nullptr);
+            = keyer.key(unkeyedImages.value(tab), keyCropOf(item), std::move(previous));
+        showKeyResult(item, result);
     }
     showKeyedCount();
 }

@@ -3,6 +3,7 @@
 // step settles with a trim of the heap (settleWindow), so that memory an earlier case freed
 // is not taken again unseen: each case reads the same in the suite and alone.
 #include "exchange/layerrecords.h"
+#include "exchange/projectexchange.h"
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"
 
@@ -84,6 +85,34 @@ void BM_SliderSteps(benchmark::State &state)
     });
 }
 
+// What one large layer adds to the window's resident memory, beside its floor w·h·4 (the
+// layer's pixels held once, 4 bytes each): after the picture is loaded, and after one
+// slider step keys it (range 0: the layer keyed, its unkeyed pixels kept for later steps).
+void BM_LayerAtFloor(benchmark::State &state)
+{
+    const bool keyed = state.range(0) != 0;
+    const int width = 4096;
+    const int height = 3072;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.png");
+    photoLike(width, height, 5).save(file);
+    for (auto _ : state) {
+        LayerDesk desk;
+        LayerDeskTestAccess access(desk);
+        settleWindow();
+        const double before = residentMiB();
+        access.loadPicture(file);
+        if (keyed)
+            QMetaObject::invokeMethod(&desk, "slot_setColorR", Q_ARG(int, 0), Q_ARG(int, 128));
+        settleWindow();
+        const double grown = residentMiB() - before;
+        const double floorMiB = double(width) * height * 4 / (1024.0 * 1024.0);
+        state.counters["layer_MiB"] = grown;
+        state.counters["floor_whx4_MiB"] = floorMiB;
+        state.counters["ratio"] = grown / floorMiB;
+    }
+}
+
 // A project of ten full-HD picture layers written with the project file library.
 bool writeProject(const QString &file)
 {
@@ -95,7 +124,7 @@ bool writeProject(const QString &file)
     }
     DataMode::getInstance()->setOSDInfos(records);
     DataMode::getInstance()->setSourcedatList(sources);
-    const bool saved = Control::getInstance()->savaOSDfile(file);
+    const bool saved = ProjectExchange::save(file).saved;
     DataMode::getInstance()->clearDataModel();
     qDeleteAll(records);
     return saved;
@@ -119,6 +148,7 @@ void BM_ProjectImports(benchmark::State &state)
 BENCHMARK(BM_PictureLoads)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcceptedCrops)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliderSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerAtFloor)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectImports)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

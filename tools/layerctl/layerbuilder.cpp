@@ -132,7 +132,7 @@ bool LayerBuilder::build(const ManifestLayer &layer, ProjectLayers &project, Fai
     }
     built.record->setLocation(layer.location);
 
-    m_pixelBytes += built.record->image().size();
+    m_pixelBytes += LayerRecords::packedLength(built.record.get());
     if (m_pixelBytes > LayerLimits::kMaxImportPixelBytes) {
         failure = { ExitCode::OverLimits,
                     QStringLiteral("the layers hold more than %1 bytes of packed pixels, more "

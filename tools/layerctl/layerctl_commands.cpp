@@ -8,6 +8,7 @@
 
 #include "canvas/compositionrenderer.h"
 #include "exchange/layerlimits.h"
+#include "exchange/layerrecords.h"
 #include "exchange/pixelpacking.h"
 #include "shell/picturereader.h"
 
@@ -39,10 +40,12 @@ const char *const kReaderChecks[] = {
     "each layer's pixel checksum and frame",
 };
 
+// The record's packed pixels as they would be saved: a record read from a file holds them,
+// one made here is packed from its image.
 QImage layerImage(const VideoControlOSD &record)
 {
-    return unpackPixelsRgb32(record.image(), record.size().width(), record.size().height(),
-                             record.completionImageWidth());
+    return unpackPixelsRgb32(LayerRecords::packedBytes(&record), record.size().width(),
+                             record.size().height(), record.completionImageWidth());
 }
 
 CompositionRenderer::Layer rendererLayer(const VideoControlOSD &record, const QImage &image)

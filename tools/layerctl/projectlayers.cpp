@@ -1,6 +1,7 @@
 #include "projectlayers.h"
 
 #include "exchange/layerlimits.h"
+#include "exchange/projectexchange.h"
 
 #include "control.h"
 #include "datamode.h"
@@ -76,7 +77,7 @@ bool ProjectLayers::save(const QString &fileName, Failure &failure) const
     model->setOSDInfos(records);
     model->setSourcedatList(sources);
     Control *control = Control::getInstance();
-    const bool saved = control->savaOSDfile(fileName);
+    const bool saved = ProjectExchange::save(fileName).saved;
     model->clearDataModel();
     if (!saved) {
         failure = { ExitCode::OutputFailed,

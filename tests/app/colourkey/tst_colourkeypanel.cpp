@@ -271,7 +271,8 @@ void ColourKeyPanelTest::everyKeyingStartsFromUnkeyedImage()
     // The layer and its record's packed bytes, which later steps write into the buffers of
     // the step before.
     const auto shows = [item](const QImage &expected) {
-        return layerShows(item, expected) && item->osdRecord()->image() == packedOf(expected)
+        return layerShows(item, expected)
+            && LayerRecords::packedBytes(item->osdRecord()) == packedOf(expected)
             && *item->osdRecord()->PImageValue() == expected;
     };
     f.setRange(0, 0, 100);
@@ -314,7 +315,7 @@ void ColourKeyPanelTest::recordAfterKeying()
     QCOMPARE(item->osdRecord(), record);
     QVERIFY(record->PImageValue());
     QCOMPARE(*record->PImageValue(), keyed);
-    QCOMPARE(record->image(), packedOf(keyed));
+    QCOMPARE(LayerRecords::packedBytes(record), packedOf(keyed));
     QCOMPARE(record->completionImageWidth(), 5);
     QCOMPARE(record->OSDFileLength(), 5 * 3 * 3);
     QCOMPARE(record->size(), QSize(5, 3));
@@ -410,7 +411,7 @@ void ColourKeyPanelTest::resetRestoresLayerAndPanel()
     QVERIFY(layerShows(item, image));
     VideoControlOSD *record = item->osdRecord();
     QCOMPARE(*record->PImageValue(), image);
-    QCOMPARE(record->image(), packedOf(image));
+    QCOMPARE(LayerRecords::packedBytes(record), packedOf(image));
     QCOMPARE(record->selectColor(), kBlack);
     QCOMPARE(f.access.unkeyedImages().keys(), QList<int>({ 0 }));
 }

@@ -8,6 +8,7 @@
 #include "modaldriver.h"
 
 #include "exchange/layerrecords.h"
+#include "exchange/projectexchange.h"
 
 #include "control.h"
 #include "datamode.h"
@@ -210,7 +211,7 @@ inline bool saveProject(const QString &path, const QList<QSize> &sizes, int seed
     DataMode *model = DataMode::getInstance();
     model->setOSDInfos(records);
     model->setSourcedatList(sources);
-    const bool saved = Control::getInstance()->savaOSDfile(path);
+    const bool saved = ProjectExchange::save(path).saved;
     model->clearDataModel();
     qDeleteAll(records);
     return saved;
@@ -239,7 +240,7 @@ inline RecordFields fieldsOf(const VideoControlOSD *record)
     RecordFields f;
     f.location = record->location();
     f.size = record->size();
-    f.image = record->image();
+    f.image = LayerRecords::packedBytes(record);
     f.completionImageWidth = record->completionImageWidth();
     f.fileLength = record->OSDFileLength();
     f.available = record->IsAvailable();
@@ -259,7 +260,7 @@ inline void compareRecord(const VideoControlOSD *loaded, const RecordFields &sav
     QVERIFY(loaded);
     QCOMPARE(loaded->location(), saved.location);
     QCOMPARE(loaded->size(), saved.size);
-    QCOMPARE(loaded->image(), saved.image);
+    QCOMPARE(LayerRecords::packedBytes(loaded), saved.image);
     QCOMPARE(loaded->completionImageWidth(), saved.completionImageWidth);
     QCOMPARE(loaded->OSDFileLength(), saved.fileLength);
     QCOMPARE(loaded->IsAvailable(), saved.available);

@@ -56,6 +56,7 @@ private slots:
     void cropDropsKeyValues();
     void keyingKeepsCropValues();
     void lengthBeyondIntIsNotWrapped();
+    void packedForWriterAndLetGo();
     void cutImageOf_data();
     void cutImageOf();
 };
@@ -103,7 +104,11 @@ void LayerRecordsTest::newRecordValues()
 
     int completion = -1;
     const QByteArray packed = packPixels(image, &completion);
-    QCOMPARE(record->image(), packed);
+    QCOMPARE(LayerRecords::packedBytes(record.get()), packed);
+    QCOMPARE(LayerRecords::packedLength(record.get()), packed.size());
+    // Between reads the record keeps its image only, not a packed copy beside it.
+    QVERIFY(record->image().isEmpty());
+    QVERIFY(LayerRecords::isPackPending(record.get()));
     QCOMPARE(record->completionImageWidth(), 4);
     QCOMPARE(record->OSDFileLength(), 4 * 3 * 3);
     QCOMPARE(record->size(), QSize(4, 3));
@@ -133,7 +138,7 @@ void LayerRecordsTest::imageValueIsSeparateCopy()
     image.fill(Qt::white);
     QCOMPARE(*first->PImageValue(), original);
     int completion = 0;
-    QCOMPARE(first->image(), packPixels(original, &completion));
+    QCOMPARE(LayerRecords::packedBytes(first.get()), packPixels(original, &completion));
 
     // Changing one record's image touches neither the other record nor the source.
     first->PImageValue()->fill(Qt::black);
@@ -166,7 +171,8 @@ void LayerRecordsTest::keyingKeepsCropValues()
     LayerRecords::applyKeyedImage(record.get(), keyed, QColor(10, 20, 30), true);
 
     int completion = 0;
-    QCOMPARE(record->image(), packPixels(keyed, &completion));
+    QCOMPARE(LayerRecords::packedBytes(record.get()), packPixels(keyed, &completion));
+    QVERIFY(record->image().isEmpty());
     QCOMPARE(*record->PImageValue(), keyed);
     QCOMPARE(record->selectColor(), QColor(10, 20, 30));
     QVERIFY(record->IsSelectColor());
@@ -185,7 +191,37 @@ void LayerRecordsTest::lengthBeyondIntIsNotWrapped()
     const std::unique_ptr<VideoControlOSD> record(LayerRecords::newPictureRecord(huge, false));
     QCOMPARE(record->OSDFileLength(), 0);
     QVERIFY(record->image().isEmpty());
+    QVERIFY(!LayerRecords::isPackPending(record.get()));
+    QVERIFY(LayerRecords::packedBytes(record.get()).isEmpty());
     QCOMPARE(record->completionImageWidth(), 0);
+}
+
+// A writer that takes the records' bytes gets them packed (each record once, however often
+// listed); afterwards the records let go of them, and a record that holds bytes of its own
+// (read from a file) keeps them untouched.
+void LayerRecordsTest::packedForWriterAndLetGo()
+{
+    const QImage image = sourceImage(QSize(5, 2));
+    const QByteArray expected = packPixels(image, nullptr);
+    std::unique_ptr<VideoControlOSD> made(LayerRecords::newPictureRecord(image, false));
+    std::unique_ptr<VideoControlOSD> read(new VideoControlOSD);
+    const QByteArray fileBytes(5 * 2 * 3, 'x');
+    read->setImage(fileBytes);
+    read->setPImageValue(new QImage(image));
+    read->setCompletionImageWidth(5);
+
+    const QList<VideoControlOSD *> packed
+        = LayerRecords::packPending({ made.get(), read.get(), made.get(), nullptr });
+    QCOMPARE(packed, QList<VideoControlOSD *>({ made.get() }));
+    QCOMPARE(made->image(), expected);
+    QVERIFY(!LayerRecords::isPackPending(made.get()));
+
+    LayerRecords::dropPacked(packed);
+    QVERIFY(made->image().isEmpty());
+    QCOMPARE(LayerRecords::packedBytes(made.get()), expected);
+    QCOMPARE(read->image(), fileBytes);
+    QCOMPARE(LayerRecords::packedBytes(read.get()), fileBytes);
+    QVERIFY(LayerRecords::packedBytes(nullptr).isEmpty());
 }
 
 void LayerRecordsTest::cutImageOf_data()

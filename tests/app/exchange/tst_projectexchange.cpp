@@ -754,6 +754,8 @@ void ProjectExchangeTest::brokenRecordGetsEmptyCanvas()
         broken = LayerRecords::newPictureRecord(patternImage(QSize(4, 3), 3), false);
         broken->setImage(QByteArray(imageBytes, char(0x7f)));
     }
+    // The other records hold their packed bytes, as records read from a file do.
+    LayerRecords::packPending({ before, after });
     DataMode::getInstance()->setOSDInfos({ before, broken, after });
     DataMode::getInstance()->setSourcedatList({ nullptr, nullptr, nullptr });
     access.rebuildLayersFromModel();

@@ -41,7 +41,7 @@ bool saveProject(const QString &path, const QList<QSize> &sizes)
     DataMode *model = DataMode::getInstance();
     model->setOSDInfos(records);
     model->setSourcedatList(sources);
-    const bool saved = Control::getInstance()->savaOSDfile(path);
+    const bool saved = ProjectExchange::save(path).saved;
     model->clearDataModel();
     qDeleteAll(records);
     return saved;

@@ -3,6 +3,7 @@
 #include "datamodelleftovers.h"
 
 #include "exchange/layerrecords.h"
+#include "exchange/projectexchange.h"
 #include "exchange/projectimport.h"
 
 #include "control.h"
@@ -29,7 +30,7 @@ bool saveProject(const QString &path, const QList<QSize> &sizes)
     DataMode *model = DataMode::getInstance();
     model->setOSDInfos(records);
     model->setSourcedatList(sources);
-    const bool saved = Control::getInstance()->savaOSDfile(path);
+    const bool saved = ProjectExchange::save(path).saved;
     model->clearDataModel();
     qDeleteAll(records);
     return saved;

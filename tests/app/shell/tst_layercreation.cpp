@@ -8,6 +8,7 @@
 #include "undo/undohistory.h"
 
 #include "crop/osdimagecutdll.h"
+#include "exchange/layerrecords.h"
 #include "exchange/pixelpacking.h"
 #include "sourcedata.h"
 #include "videocontrolosd.h"
@@ -199,7 +200,7 @@ void LayerCreationTest::pictureReplacesLayer()
     QVERIFY(record);
     QCOMPARE(record->size(), QSize(5, 3));
     int completion = 0;
-    QCOMPARE(record->image(), packPixels(expected, &completion));
+    QCOMPARE(LayerRecords::packedBytes(record), packPixels(expected, &completion));
     QVERIFY(!item->sourceData());
 }
 

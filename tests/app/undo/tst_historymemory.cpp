@@ -67,11 +67,12 @@ void HistoryMemoryTest::budgetDropsOldest()
     LayerDeskTestAccess access(desk);
     User user(access);
     user.show();
-    // A replaced layer of this size keeps about 60 MiB (image and packed pixels).
+    // A replaced layer of this size keeps about 27 MiB (its image; packed pixels are made
+    // only when read).
     const QSize big(3000, 2400);
     QList<QPointer<OSDItem>> items;
     const int loads
-        = int(HistoryLimits::imageByteBudget / (qint64(big.width()) * big.height() * 7)) + 3;
+        = int(HistoryLimits::imageByteBudget / (qint64(big.width()) * big.height() * 4)) + 3;
     for (int i = 0; i < loads; ++i) {
         QImage image(big, QImage::Format_RGB32);
         image.fill(qRgb(i * 20, 0, 255 - i * 20));
@@ -123,8 +124,10 @@ void HistoryMemoryTest::keyingStepsHoldNoPixels()
     user.show();
     user.loadPicture(writePicture(dir.filePath("e.png"), QSize(300, 200), 5));
     user.arrowKeys(0, false, Qt::Key_Right, 1);
+    // What the first keying replaced is the loaded image, which the layer still holds as its
+    // unkeyed pixels: the history holds no pixels of its own for it.
     const qint64 afterFirst = access.history()->heldImageBytes();
-    QVERIFY(afterFirst > 0);
+    QCOMPARE(afterFirst, qint64(0));
     QList<Shot> shots;
     for (int i = 0; i < 10; ++i) {
         shots << shot(access);

@@ -403,10 +403,11 @@ void StepNamesTest::namesOutliveDroppedSteps()
     LayerDeskTestAccess access(desk);
     User user(access);
     user.show();
-    // A replaced layer of this size keeps about 60 MiB (image and packed pixels).
+    // A replaced layer of this size keeps about 27 MiB (its image; packed pixels are made
+    // only when read).
     const QSize big(3000, 2400);
     const int loads
-        = int(HistoryLimits::imageByteBudget / (qint64(big.width()) * big.height() * 7)) + 2;
+        = int(HistoryLimits::imageByteBudget / (qint64(big.width()) * big.height() * 4)) + 2;
     for (int i = 0; i < loads; ++i) {
         QImage image(big, QImage::Format_RGB32);
         image.fill(qRgb(i * 20, 0, 255 - i * 20));

@@ -1,6 +1,8 @@
 // Undo and redo of every change a user makes: after undo the window is exactly as before
 // the change (canvases, layers' records, unkeyed images, the colour-key panel), after redo
 // exactly as after it.
+#include "exchange/pixelpacking.h"
+#include "exchange/projectexchange.h"
 #include "undofixture.h"
 
 #include "resources/resources.h"
@@ -31,6 +33,8 @@ private slots:
     void mixedSequence();
     void dragAndKeyRunsAreOneStepEach();
     void exportAfterUndoSavesWhatIsShown();
+    void exportAfterUndoSavesPackedPixels_data();
+    void exportAfterUndoSavesPackedPixels();
     void keysInactiveInTextEditor();
     void typedValuesAreStepsOfTheirOwn();
     void undoFromPanelFields_data();
@@ -226,6 +230,94 @@ void UndoHistoryTest::exportAfterUndoSavesWhatIsShown()
              QList<VideoControlOSD *>({ item->osdRecord() }));
 }
 
+void UndoHistoryTest::exportAfterUndoSavesPackedPixels_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::newRow("as keyed") << Action([](User &) {});
+    QTest::newRow("slider drag undone") << Action([](User &u) {
+        u.dragHandle(1, false, { 20, 60, 90 });
+        u.undo();
+    });
+    QTest::newRow("slider drag redone") << Action([](User &u) {
+        u.dragHandle(1, false, { 20, 60, 90 });
+        u.undo();
+        u.redo();
+    });
+    QTest::newRow("key reset undone") << Action([](User &u) {
+        u.resetKey();
+        u.undo();
+    });
+    QTest::newRow("crop redone") << Action([](User &u) {
+        u.crop(80);
+        u.undo();
+        u.redo();
+    });
+    // The keyed layer leaves the canvas and comes back from the history's packed form.
+    QTest::newRow("layer deleted, undone") << Action([](User &u) {
+        u.chooseFromMenu(QStringLiteral("删除"));
+        u.undo();
+    });
+    QTest::newRow("picture replaced, undone") << Action([this](User &u) {
+        u.loadPicture(pictureC);
+        u.undo();
+    });
+    QTest::newRow("picture replaced, redone") << Action([this](User &u) {
+        u.loadPicture(pictureC);
+        u.undo();
+        u.redo();
+    });
+    QTest::newRow("tab removal undone") << Action([](User &u) {
+        u.closeTab(0);
+        u.undo();
+    });
+    QTest::newRow("remove all tabs undone") << Action([](User &u) {
+        u.removeAllTabs();
+        u.undo();
+    });
+}
+
+// Whatever the history did to a keyed layer, an export saves the packed pixels of the image
+// the layer shows whole (blue, green, red of every pixel), and afterwards the records hold
+// their images only again.
+void UndoHistoryTest::exportAfterUndoSavesPackedPixels()
+{
+    QFETCH(Action, action);
+    const QString project = dir.filePath(QStringLiteral("undone.pic"));
+    QList<QByteArray> expected;
+    {
+        LayerDesk desk;
+        LayerDeskTestAccess access(desk);
+        User user(access);
+        prepare(user, access);
+        action(user);
+        QList<const VideoControlOSD *> records;
+        for (int i = 0; i < access.tabs()->count(); ++i) {
+            for (const OSDItem *item : access.items(i)) {
+                int completion = 0;
+                expected << packPixels(item->loadedImage(), &completion);
+                QCOMPARE(completion, item->loadedImage().width());
+                records << item->osdRecord();
+            }
+        }
+        QCOMPARE(expected.size(), 2);
+        access.collectLayerRecords();
+        QVERIFY(ProjectExchange::save(project).saved);
+        for (const VideoControlOSD *record : records)
+            QVERIFY(record->image().isEmpty());
+        DataMode::getInstance()->clearDataModel();
+    }
+    DataMode *model = DataMode::getInstance();
+    QVERIFY(Control::getInstance()->loadOSDfile(project));
+    const QList<VideoControlOSD *> loaded = model->getOSDInfos();
+    QList<QByteArray> saved;
+    for (const VideoControlOSD *record : loaded)
+        saved << record->image();
+    qDeleteAll(loaded);
+    qDeleteAll(model->getSourcedatList());
+    model->clearDataModel();
+    QCOMPARE(saved, expected);
+}
+
 void UndoHistoryTest::keysInactiveInTextEditor()
 {
     LayerDesk desk;
@@ -349,7 +441,7 @@ void UndoHistoryTest::importClearsHistory()
         user.show();
         user.loadPicture(pictureB);
         access.collectLayerRecords();
-        QVERIFY(Control::getInstance()->savaOSDfile(project));
+        QVERIFY(ProjectExchange::save(project).saved);
     }
     LayerDesk desk;
     LayerDeskTestAccess access(desk);
