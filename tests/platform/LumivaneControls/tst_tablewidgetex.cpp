@@ -220,6 +220,22 @@ void TestTableWidgetEx::tabListButtonPlaced()
     QVERIFY(!list->geometry().intersects(tabs->tabBar()->geometry()));
     QVERIFY(tabs->rect().contains(list->geometry()));
     QCOMPARE(list->geometry().center().y(), tabs->addButton()->geometry().center().y());
+
+    // In the dark look of the "+" beside it, its menu as dark as the tab bar's.
+    const QImage plusLook = tabs->addButton()->grab().toImage();
+    const QImage listLook = list->grab().toImage();
+    for (const QPoint &at : { QPoint(0, 12), QPoint(3, 3), QPoint(3, 20) })
+        QCOMPARE(QColor(listLook.pixel(at)), QColor(plusLook.pixel(at)));
+    QVERIFY(qGray(listLook.pixel(3, 3)) < 100);
+    QTest::mouseClick(list, Qt::LeftButton);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QImage menuLook = menu->grab().toImage();
+    for (const QPoint &at : { QPoint(3, 3), QPoint(menuLook.width() - 4, menuLook.height() - 4) })
+        QVERIFY(qGray(menuLook.pixel(at)) < 100);
+    menu->close();
+
     tabs->setBMovedCornerButton(false);
     QTRY_VERIFY(list->geometry().left() > tabs->tabBar()->geometry().right());
     QVERIFY(tabs->rect().contains(list->geometry()));
