@@ -104,7 +104,10 @@ void TableWidgetEx::setBMovedCornerButton(bool moved)
 
 void TableWidgetEx::setTabListButtonShown(bool shown)
 {
-    tabListButton()->setVisible(shown);
+    QToolButton *list = tabListButton();
+    if (!list)
+        return;
+    list->setVisible(shown);
     updateCornerReserve();
     placeAddButton();
 }
@@ -116,7 +119,8 @@ QToolButton *TableWidgetEx::tabListButton() const
 
 void TableWidgetEx::updateCornerReserve()
 {
-    const int width = cornerReserveWidth(m_cornerButtonShown, tabListButton()->isVisibleTo(this));
+    const QToolButton *list = tabListButton();
+    const int width = cornerReserveWidth(m_cornerButtonShown, list && list->isVisibleTo(this));
     if (width > 0 && !m_cornerReserve) {
         // An empty corner widget keeps a strip free at the right, so the buttons still
         // have room when the tabs overflow and the bar shows its scroll buttons.
@@ -295,7 +299,7 @@ void TableWidgetEx::placeAddButton()
         end = m_addButton->geometry();
     }
     QToolButton *list = tabListButton();
-    if (list->isVisibleTo(this)) {
+    if (list && list->isVisibleTo(this)) {
         list->setGeometry(addButtonGeometry(end, list->size(),
                                             m_cornerButtonShown ? kListButtonGap : kAddButtonGap));
         list->raise();

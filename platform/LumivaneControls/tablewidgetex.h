@@ -42,7 +42,7 @@ public:
     // Shows (true) or hides (false, the default) the button at the end of the strip whose
     // menu lists every tab by title, the current one checked; an entry makes its tab current.
     void setTabListButtonShown(bool shown);
-    // That button; visible once setTabListButtonShown(true) was called.
+    // That button (a child of the widget); visible once setTabListButtonShown(true) was called.
     QToolButton *tabListButton() const;
     // The close button at the right end of the tab at index, or null.
     QAbstractButton *closeButton(int index) const;
