@@ -146,6 +146,7 @@ void LayerDesk::buildUi()
 
     createFirstTab();
     layerTabs->setBMovedCornerButton(true);
+    layerTabs->setTabListButtonShown(true);
 
     auto *contentRow = new QHBoxLayout;
     contentRow->setContentsMargins(0, 0, 0, 0);

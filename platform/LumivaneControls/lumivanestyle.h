@@ -69,6 +69,16 @@ constexpr int kIndicatorSize = 13;
 // Gap between that indicator and the text.
 constexpr int kIndicatorSpacing = 4;
 
+// The style sheet of the kit's pop-up menus.
+inline QString menuStyleSheet()
+{
+    return QStringLiteral(
+        "QMenu{background:rgb(38,38,38);color:rgb(220,220,220);border:1px solid rgb(8,7,12);"
+        "padding:4px 0px;}"
+        "QMenu::item{padding:5px 24px;background:transparent;}"
+        "QMenu::item:selected{background:rgb(222,89,15);color:rgb(253,253,253);}");
+}
+
 // "rgba(r,g,b,a)" for use inside a style sheet.
 inline QString css(const QColor &color)
 {

@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
 // Room between a close button and the tab's right edge, and between the text and it.
 constexpr int kButtonMargin = 6;
+
+// One notch of a mouse wheel, in the eighths of a degree of QWheelEvent::angleDelta.
+constexpr int kWheelNotch = 120;
 
 // A button may go while its own click is being delivered (the tab it closes is removed from
 // there), so it is deleted once control is back in the event loop, as QTabBar does.
@@ -100,6 +105,34 @@ void TabBarEx::changeEvent(QEvent *event)
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
         m_sizeHints.clear();
     QTabBar::changeEvent(event);
+}
+
+void TabBarEx::wheelEvent(QWheelEvent *event)
+{
+    // QTabBar's own wheel handling makes the next tab current; here the wheel only scrolls.
+    const QPoint angle = event->angleDelta();
+    const int delta = qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
+    if ((delta > 0 && m_wheelRest < 0) || (delta < 0 && m_wheelRest > 0))
+        m_wheelRest = 0;
+    m_wheelRest += delta;
+    const int notches = m_wheelRest / kWheelNotch;
+    m_wheelRest -= notches * kWheelNotch;
+    // Turning the wheel away from the user goes towards the first tab.
+    scrollTabs(-notches);
+    event->accept();
+}
+
+void TabBarEx::scrollTabs(int steps)
+{
+    // QTabBar keeps its scroll offset to itself; its arrows are the way to move it, each
+    // click bringing the next hidden tab fully into view.
+    auto *arrow = findChild<QToolButton *>(steps < 0 ? QStringLiteral("ScrollLeftButton")
+                                                     : QStringLiteral("ScrollRightButton"),
+                                           Qt::FindDirectChildrenOnly);
+    if (!arrow)
+        return;
+    for (int i = 0; i < qAbs(steps) && arrow->isVisible() && arrow->isEnabled(); ++i)
+        arrow->click();
 }
 
 void TabBarEx::placeCloseButtons()

@@ -12,7 +12,8 @@ class QAbstractButton;
 // end of their tabs after each layout, not QTabBar tab buttons: a tab button makes QTabBar
 // lay out every tab that has one whenever a tab is added, so N tabs cost quadratic time.
 // The sizes of tabs that look alike (same text and state) are remembered until the style or
-// the font changes, so a layout costs little per tab.
+// the font changes, so a layout costs little per tab. The mouse wheel scrolls the tabs, one
+// per notch, as the scroll arrows do, and leaves the current tab as it is.
 class TabBarEx : public QTabBar {
     Q_OBJECT
 
@@ -33,6 +34,10 @@ public:
     };
     Batch &batch() { return m_batch; }
 
+    // Scrolls the strip by steps tabs (negative: towards the first), as that many clicks on
+    // the scroll arrows do; nothing happens while every tab fits.
+    void scrollTabs(int steps);
+
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
@@ -41,6 +46,7 @@ protected:
     void tabLayoutChange() override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void placeCloseButtons();
@@ -49,4 +55,6 @@ private:
     QList<QPointer<QAbstractButton>> m_closeButtons;
     mutable QHash<QString, QSize> m_sizeHints;
     Batch m_batch;
+    // Wheel turns smaller than a notch (fine-grained wheels, touch pads), added up.
+    int m_wheelRest = 0;
 };

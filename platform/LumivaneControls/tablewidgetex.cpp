@@ -1,6 +1,8 @@
 #include "tablewidgetex.h"
 
+#include "lumivanestyle.h"
 #include "tabbarex.h"
+#include "tablistbutton.h"
 
 #include <QAction>
 #include <QEvent>
@@ -14,6 +16,9 @@ namespace {
 constexpr int kAddButtonSize = 24;
 constexpr int kAddButtonGap = 4;
 constexpr int kCloseButtonSize = 16;
+// The list button beside the "+": narrower, and closer to it than the "+" is to the tabs.
+constexpr int kListButtonWidth = 20;
+constexpr int kListButtonGap = 2;
 
 const char kTabStyle[]
     = "TableWidgetEx{background:rgb(69,69,69);}"
@@ -34,13 +39,11 @@ const char kTabStyle[]
       "QToolButton#addTableButton{background:rgb(69,69,69);color:rgb(220,220,220);font-size:18px;"
       "border:1px solid rgb(110,110,110);border-radius:4px;padding:0px;}"
       "QToolButton#addTableButton:hover{border-color:rgb(222,89,15);color:rgb(253,253,253);}"
-      "QToolButton#addTableButton:pressed{background:rgb(26,26,26);border-color:rgb(222,89,15);}";
-
-const char kMenuStyle[]
-    = "QMenu{background:rgb(38,38,38);color:rgb(220,220,220);border:1px solid rgb(8,7,12);"
-      "padding:4px 0px;}"
-      "QMenu::item{padding:5px 24px;background:transparent;}"
-      "QMenu::item:selected{background:rgb(222,89,15);color:rgb(253,253,253);}";
+      "QToolButton#addTableButton:pressed{background:rgb(26,26,26);border-color:rgb(222,89,15);}"
+      "QToolButton#tabListButton{background:rgb(69,69,69);color:rgb(220,220,220);font-size:12px;"
+      "border:1px solid rgb(110,110,110);border-radius:4px;padding:0px;}"
+      "QToolButton#tabListButton:hover{border-color:rgb(222,89,15);color:rgb(253,253,253);}"
+      "QToolButton#tabListButton:pressed{background:rgb(26,26,26);border-color:rgb(222,89,15);}";
 
 } // namespace
 
@@ -72,6 +75,10 @@ TableWidgetEx::TableWidgetEx(QWidget *parent, TableWidgetType type, QString text
     m_addButton->hide();
     connect(m_addButton, SIGNAL(clicked()), this, SLOT(slot_addButtonClicked()));
 
+    auto *list = new TabListButton(this);
+    list->setFixedSize(kListButtonWidth, kAddButtonSize);
+    list->hide();
+
     createTabBarMenu();
 }
 
@@ -90,20 +97,62 @@ int TableWidgetEx::index() const
 void TableWidgetEx::setBMovedCornerButton(bool moved)
 {
     m_cornerButtonShown = moved;
-    if (moved && !m_cornerReserve) {
-        // An empty corner widget keeps a strip free at the right, so the "+" button
-        // still has room when the tabs overflow and the bar shows its scroll buttons.
+    m_addButton->setVisible(moved);
+    updateCornerReserve();
+    placeAddButton();
+}
+
+void TableWidgetEx::setTabListButtonShown(bool shown)
+{
+    QToolButton *list = tabListButton();
+    if (!list)
+        return;
+    list->setVisible(shown);
+    updateCornerReserve();
+    placeAddButton();
+}
+
+QToolButton *TableWidgetEx::tabListButton() const
+{
+    return findChild<TabListButton *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TableWidgetEx::updateCornerReserve()
+{
+    const QToolButton *list = tabListButton();
+    const int width = cornerReserveWidth(m_cornerButtonShown, list && list->isVisibleTo(this));
+    if (width > 0 && !m_cornerReserve) {
+        // An empty corner widget keeps a strip free at the right, so the buttons still
+        // have room when the tabs overflow and the bar shows its scroll buttons.
         m_cornerReserve = new QWidget(this);
         m_cornerReserve->setObjectName(QStringLiteral("addTableCorner"));
         auto *layout = new QHBoxLayout(m_cornerReserve);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addSpacing(kAddButtonSize + 2 * kAddButtonGap);
+        layout->addSpacing(width);
         setCornerWidget(m_cornerReserve, Qt::TopRightCorner);
+    } else if (m_cornerReserve && width > 0) {
+        QSpacerItem *room = m_cornerReserve->layout()->itemAt(0)->spacerItem();
+        if (room->sizeHint().width() != width) {
+            room->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            m_cornerReserve->layout()->invalidate();
+            // Setting the corner again lays the tab bar out beside its new width.
+            setCornerWidget(m_cornerReserve, Qt::TopRightCorner);
+        }
     }
     if (m_cornerReserve)
-        m_cornerReserve->setVisible(moved);
-    m_addButton->setVisible(moved);
-    placeAddButton();
+        m_cornerReserve->setVisible(width > 0);
+}
+
+int TableWidgetEx::cornerReserveWidth(bool addButton, bool listButton)
+{
+    if (!addButton && !listButton)
+        return 0;
+    int width = kAddButtonGap;
+    if (addButton)
+        width += kAddButtonSize + kAddButtonGap;
+    if (listButton)
+        width += kListButtonWidth + (addButton ? kListButtonGap : kAddButtonGap);
+    return width;
 }
 
 TableWidgetType TableWidgetEx::tableType() const
@@ -235,7 +284,7 @@ void TableWidgetEx::createTabBarMenu()
 {
     m_tabBarMenu = new QMenu(this);
     m_tabBarMenu->setObjectName(QStringLiteral("tabBarMenu"));
-    m_tabBarMenu->setStyleSheet(QString::fromLatin1(kMenuStyle));
+    m_tabBarMenu->setStyleSheet(LumivaneStyle::menuStyleSheet());
     QAction *removeAll = m_tabBarMenu->addAction(tr("删除全部"));
     removeAll->setObjectName(QStringLiteral("removeAllAction"));
     connect(removeAll, SIGNAL(triggered()), this, SIGNAL(signal_removeAllTable()));
@@ -243,11 +292,18 @@ void TableWidgetEx::createTabBarMenu()
 
 void TableWidgetEx::placeAddButton()
 {
-    if (!m_cornerButtonShown)
-        return;
-    m_addButton->setGeometry(
-        addButtonGeometry(tabBar()->geometry(), m_addButton->size(), kAddButtonGap));
-    m_addButton->raise();
+    QRect end = tabBar()->geometry();
+    if (m_cornerButtonShown) {
+        m_addButton->setGeometry(addButtonGeometry(end, m_addButton->size(), kAddButtonGap));
+        m_addButton->raise();
+        end = m_addButton->geometry();
+    }
+    QToolButton *list = tabListButton();
+    if (list && list->isVisibleTo(this)) {
+        list->setGeometry(addButtonGeometry(end, list->size(),
+                                            m_cornerButtonShown ? kListButtonGap : kAddButtonGap));
+        list->raise();
+    }
 }
 
 QRect TableWidgetEx::addButtonGeometry(const QRect &tabBar, const QSize &button, int gap)

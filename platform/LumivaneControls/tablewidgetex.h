@@ -17,6 +17,8 @@ enum TableWidgetType {
 // A tab strip in the dark look: every tab has a close button, a corner "+" asks
 // for a new tab, and the tab bar's context menu asks for removing all tabs.
 // The widget only reports requests; the owner adds and removes the pages.
+// An optional button at the end of the strip lists every tab for a jump, and the mouse
+// wheel over the tabs scrolls them without changing the current tab.
 class LUMIVANECONTROLS_EXPORT TableWidgetEx : public QTabWidget {
     Q_OBJECT
 
@@ -37,6 +39,11 @@ public:
     QMenu *tabBarMenu() const;
     // The "+" button; visible once setBMovedCornerButton(true) was called.
     QToolButton *addButton() const;
+    // Shows (true) or hides (false, the default) the button at the end of the strip whose
+    // menu lists every tab by title, the current one checked; an entry makes its tab current.
+    void setTabListButtonShown(bool shown);
+    // That button (a child of the widget); visible once setTabListButtonShown(true) was called.
+    QToolButton *tabListButton() const;
     // The close button at the right end of the tab at index, or null.
     QAbstractButton *closeButton(int index) const;
 
@@ -66,11 +73,16 @@ private slots:
 private:
     void createTabBarMenu();
     void placeAddButton();
+    // The empty corner widget that keeps room for the buttons beside the tabs.
+    void updateCornerReserve();
     // The tab bar set by the constructor.
     TabBarEx *exBar() const;
     // The "+" button's place: just right of the tab bar, which is as wide as its tabs
     // or, when they overflow, ends where the reserved corner begins.
     static QRect addButtonGeometry(const QRect &tabBar, const QSize &button, int gap);
+    // The width that room needs for the "+" button and the list button, either of them
+    // shown or not.
+    static int cornerReserveWidth(bool addButton, bool listButton);
 
     TableWidgetType m_type;
     QString m_text;

@@ -718,6 +718,13 @@
     </message>
 </context>
 <context>
+    <name>TabListButton</name>
+    <message>
+        <source>全部标签</source>
+        <translation>All tabs</translation>
+    </message>
+</context>
+<context>
     <name>TableWidgetEx</name>
     <message>
         <source>添加</source>
