@@ -2,16 +2,25 @@
 
 #include <QGraphicsView>
 
+class CanvasZoomButton;
+class ViewZoom;
+
 // The canvas page of one layer tab: a graphics view that starts at the scene's origin and
 // keeps its scroll position while it is hidden. A plain view centres itself on the scene when
 // it is first laid out (so a page laid out after its layer was placed shows an empty area)
 // and re-centres whenever it is shown again (a tab visit) or resized, on the point under the
 // last pointer or on a stale centre, which moves the canvas.
+// The view zooms (ViewZoom, with CanvasZoomButton's menu and keys over its corner); it starts
+// at 100 %. Only its transform changes: the scene, the layers' positions and every pointer
+// position an item reports stay in picture pixels.
 class LayerView : public QGraphicsView {
     Q_OBJECT
 
 public:
     explicit LayerView(QWidget *parent = nullptr);
+
+    ViewZoom *zoom() const { return m_zoom; }
+    CanvasZoomButton *zoomButton() const { return m_zoomButton; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -22,6 +31,8 @@ private:
     bool atOrigin() const;
     void scrollToOrigin();
 
+    ViewZoom *m_zoom;
+    CanvasZoomButton *m_zoomButton;
     bool hasScroll = false;
     int horizontalScroll = 0;
     int verticalScroll = 0;
