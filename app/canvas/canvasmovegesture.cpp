@@ -1,5 +1,7 @@
 #include "canvas/canvasmovegesture.h"
 
+#include "canvas/canvasmovetoggle.h"
+#include "canvas/layerview.h"
 #include "canvas/osditem.h"
 
 #include <QGraphicsView>
@@ -18,8 +20,7 @@ QPoint scenePixel(const QGraphicsView *view, const QPoint &viewportPosition)
 
 bool isSpace(const QEvent *event)
 {
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    return key->key() == Qt::Key_Space;
+    return static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Space;
 }
 
 } // namespace
@@ -35,6 +36,21 @@ void CanvasMoveGesture::watch(QGraphicsView *view)
 {
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
+    if (auto *page = qobject_cast<LayerView *>(view)) {
+        connect(page->moveToggle(), &QToolButton::toggled, this, [this, page](bool on) {
+            if (!on && page == m_dragView && page != m_moveView)
+                finishDrag();
+            showCursor(page);
+        });
+    }
+}
+
+bool CanvasMoveGesture::isMoving(QGraphicsView *view) const
+{
+    if (view && view == m_moveView)
+        return true;
+    const auto *page = qobject_cast<const LayerView *>(view);
+    return page && page->moveToggle()->isChecked();
 }
 
 bool CanvasMoveGesture::eventFilter(QObject *watched, QEvent *event)
@@ -59,22 +75,23 @@ bool CanvasMoveGesture::viewEvent(QGraphicsView *view, QEvent *event)
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
         if (!key->isAutoRepeat())
-            startMoving(view);
+            holdSpace(view);
         return true;
     }
     case QEvent::KeyRelease:
-        if (!isSpace(event) || static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        if (!isSpace(event) || static_cast<QKeyEvent *>(event)->isAutoRepeat()
+            || view != m_moveView)
             return false;
-        if (view == m_moveView) {
-            stopMoving();
-            return true;
-        }
-        return false;
+        releaseSpace();
+        return true;
     case QEvent::FocusOut:
     case QEvent::Hide:
-        // Space may be let go where the canvas does not hear it.
-        if (view == m_moveView || view == m_dragView)
-            stopMoving();
+        // Space may be let go where the canvas does not hear it; a drag ends with the canvas
+        // out of sight or out of the keyboard.
+        if (view == m_dragView)
+            finishDrag();
+        if (view == m_moveView)
+            releaseSpace();
         return false;
     default:
         return false;
@@ -96,7 +113,7 @@ bool CanvasMoveGesture::viewportEvent(QGraphicsView *view, QEvent *event)
             finishDrag();
             m_holdView = nullptr;
         }
-        if (mouse->button() != Qt::LeftButton || view != m_moveView)
+        if (mouse->button() != Qt::LeftButton || !isMoving(view))
             return false;
         m_holdView = view;
         startDrag(view, mouse->pos());
@@ -118,7 +135,6 @@ bool CanvasMoveGesture::viewportEvent(QGraphicsView *view, QEvent *event)
             dragTo(mouse->pos());
         finishDrag();
         m_holdView = nullptr;
-        showHand();
         return true;
     }
     default:
@@ -126,21 +142,22 @@ bool CanvasMoveGesture::viewportEvent(QGraphicsView *view, QEvent *event)
     }
 }
 
-void CanvasMoveGesture::startMoving(QGraphicsView *view)
+void CanvasMoveGesture::holdSpace(QGraphicsView *view)
 {
     if (m_moveView && m_moveView != view)
-        stopMoving();
+        releaseSpace();
     m_moveView = view;
-    showHand();
+    showCursor(view);
 }
 
-void CanvasMoveGesture::stopMoving()
+void CanvasMoveGesture::releaseSpace()
 {
-    finishDrag();
     QGraphicsView *view = m_moveView;
     m_moveView = nullptr;
-    if (view)
-        view->viewport()->unsetCursor();
+    // With the move switch on, a drag goes on without Space.
+    if (view == m_dragView && !isMoving(view))
+        finishDrag();
+    showCursor(view);
 }
 
 void CanvasMoveGesture::startDrag(QGraphicsView *view, const QPoint &viewportPosition)
@@ -153,7 +170,7 @@ void CanvasMoveGesture::startDrag(QGraphicsView *view, const QPoint &viewportPos
     m_start = layer->pos();
     m_grab = scenePixel(view, viewportPosition);
     m_offset = QPoint();
-    showHand();
+    showCursor(view);
 }
 
 void CanvasMoveGesture::dragTo(const QPoint &viewportPosition)
@@ -175,11 +192,17 @@ void CanvasMoveGesture::finishDrag()
     m_dragLayer = nullptr;
     if (view && layer)
         m_placer(view, layer, m_start, m_offset, true);
+    showCursor(view);
 }
 
-void CanvasMoveGesture::showHand()
+void CanvasMoveGesture::showCursor(QGraphicsView *view)
 {
-    if (!m_moveView)
+    if (!view)
         return;
-    m_moveView->viewport()->setCursor(m_dragLayer ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    if (view == m_dragView)
+        view->viewport()->setCursor(Qt::ClosedHandCursor);
+    else if (isMoving(view))
+        view->viewport()->setCursor(Qt::OpenHandCursor);
+    else
+        view->viewport()->unsetCursor();
 }

@@ -11,13 +11,13 @@ class OSDItem;
 class QGraphicsView;
 
 // Moving a layer with the pointer on its canvas. A press on a canvas keys the colour under
-// it, so a plain drag there never moves the layer. While Space is held with a canvas focused
-// the pointer is an open hand, and a drag with the left button (a closed hand) moves the
-// view's layer so that the picture pixel grabbed stays under the pointer, in picture pixels
-// at any zoom. Such a press reaches neither the layer nor the view: nothing is picked.
-// Releasing the button ends the drag; so does releasing Space, the canvas losing the
-// keyboard or being hidden, in which case the rest of the press (its moves and release)
-// does nothing.
+// it, so a plain drag there never moves the layer. While Space is held with a canvas focused,
+// or while the canvas's move switch is on (CanvasMoveToggle), the pointer is an open hand, and a
+// drag with the left button (a closed hand) moves the view's layer so that the picture pixel
+// grabbed stays under the pointer, in picture pixels at any zoom. Such a press reaches neither the
+// layer nor the view: nothing is picked. Releasing the button ends the drag; so does releasing
+// Space (the switch off), the canvas losing the keyboard or being hidden, in which case the rest of
+// the press (its moves and release) does nothing.
 class CanvasMoveGesture : public QObject {
     Q_OBJECT
 
@@ -33,8 +33,8 @@ public:
 
     void watch(QGraphicsView *view);
 
-    // Space is held on a canvas (the pointer is a hand there).
-    bool isMoving() const { return !m_moveView.isNull(); }
+    // A drag on the view moves its layer: Space is held there or its move switch is on.
+    bool isMoving(QGraphicsView *view) const;
     bool isDragging() const { return !m_dragLayer.isNull(); }
 
 protected:
@@ -43,12 +43,14 @@ protected:
 private:
     bool viewEvent(QGraphicsView *view, QEvent *event);
     bool viewportEvent(QGraphicsView *view, QEvent *event);
-    void startMoving(QGraphicsView *view);
-    void stopMoving();
+    void holdSpace(QGraphicsView *view);
+    void releaseSpace();
     void startDrag(QGraphicsView *view, const QPoint &viewportPosition);
     void dragTo(const QPoint &viewportPosition);
     void finishDrag();
-    void showHand();
+    // The pointer over the view: a closed hand while dragging, an open one while a drag would
+    // move, else the view's own.
+    void showCursor(QGraphicsView *view);
 
     LayerOf m_layerOf;
     Placer m_placer;

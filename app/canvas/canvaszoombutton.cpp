@@ -35,7 +35,7 @@ CanvasZoomButton::CanvasZoomButton(QGraphicsView *view, ViewZoom *zoom)
     setFocusPolicy(Qt::NoFocus);
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setStyleSheet(kButtonStyle);
+    setStyleSheet(cornerStyle());
     setCursor(Qt::ArrowCursor);
     setToolTip(tr("缩放（Ctrl+滚轮）"));
     setMenu(m_menu.get());
@@ -89,6 +89,16 @@ QAction *CanvasZoomButton::addEntry(const QString &text, const QList<QKeySequenc
     }
     m_menu->addAction(entry);
     return entry;
+}
+
+QString CanvasZoomButton::cornerStyle()
+{
+    return QStringLiteral("QToolButton{color:rgb(210,210,210);background:rgba(20,20,20,170);"
+                          "border:1px solid rgb(90,90,90);border-radius:3px;padding:1px 6px;}"
+                          "QToolButton:hover{border-color:rgb(222,89,15);}"
+                          "QToolButton:checked{border-color:rgb(222,89,15);color:#fdfdfd;"
+                          "background:rgba(60,60,60,200);}"
+                          "QToolButton::menu-indicator{image:none;width:0px;}");
 }
 
 qreal CanvasZoomButton::stepIn(qreal scale)

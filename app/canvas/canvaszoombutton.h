@@ -33,6 +33,9 @@ public:
 
     QAction *fitAction() const { return m_fit; }
 
+    // The look of the buttons over a canvas's corner.
+    static QString cornerStyle();
+
 public slots:
     // The largest scale at which every layer of the view shows whole with kFitMargin around
     // it (the whole canvas when the view holds no layer).

@@ -2,6 +2,7 @@
 
 #include <QGraphicsView>
 
+class CanvasMoveToggle;
 class CanvasZoomButton;
 class ViewZoom;
 
@@ -12,7 +13,8 @@ class ViewZoom;
 // last pointer or on a stale centre, which moves the canvas.
 // The view zooms (ViewZoom, with CanvasZoomButton's menu and keys over its corner); it starts
 // at 100 %. Only its transform changes: the scene, the layers' positions and every pointer
-// position an item reports stay in picture pixels.
+// position an item reports stay in picture pixels. Beside the zoom button, the move switch
+// (CanvasMoveToggle) lets a drag move the layer.
 class LayerView : public QGraphicsView {
     Q_OBJECT
 
@@ -21,6 +23,7 @@ public:
 
     ViewZoom *zoom() const { return m_zoom; }
     CanvasZoomButton *zoomButton() const { return m_zoomButton; }
+    CanvasMoveToggle *moveToggle() const { return m_moveToggle; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -33,6 +36,7 @@ private:
 
     ViewZoom *m_zoom;
     CanvasZoomButton *m_zoomButton;
+    CanvasMoveToggle *m_moveToggle;
     bool hasScroll = false;
     int horizontalScroll = 0;
     int verticalScroll = 0;

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CanvasMoveToggle</name>
+    <message>
+        <source>移动</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>拖动移动图层（或按住空格拖动）</source>
+        <translation>Drag to move the layer (or drag with Space held)</translation>
+    </message>
+</context>
+<context>
     <name>CanvasZoomButton</name>
     <message>
         <source>缩放（Ctrl+滚轮）</source>

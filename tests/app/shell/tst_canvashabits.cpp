@@ -5,6 +5,7 @@
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"
 
+#include "canvas/canvasmovetoggle.h"
 #include "canvas/canvaszoombutton.h"
 #include "canvas/layerview.h"
 #include "chrome/viewzoom.h"
@@ -141,7 +142,8 @@ void CanvasHabitsTest::wheel(QGraphicsView *view, const QPoint &at, int notches)
 }
 
 // Every canvas, the first tab's and an added one's, starts at 100 % at its origin; the zoom
-// button sits over the canvas's top-right corner and never takes the keyboard.
+// button and the move switch sit over the canvas's top-right corner and never take the
+// keyboard.
 void CanvasHabitsTest::startsAtFullSizeWithCornerButton()
 {
     LayerDesk desk;
@@ -166,6 +168,14 @@ void CanvasHabitsTest::startsAtFullSizeWithCornerButton()
         QVERIFY(viewport.contains(button->geometry()));
         QVERIFY(button->geometry().right() > viewport.right() - 20);
         QVERIFY(button->geometry().top() < viewport.top() + 20);
+        // The move switch just left of it, off.
+        CanvasMoveToggle *toggle = view->moveToggle();
+        QVERIFY(toggle->isVisible());
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(toggle->focusPolicy(), Qt::NoFocus);
+        QVERIFY(viewport.contains(toggle->geometry()));
+        QVERIFY(toggle->geometry().right() < button->geometry().left());
+        QCOMPARE(toggle->geometry().top(), button->geometry().top());
     }
 }
 
@@ -341,23 +351,31 @@ void CanvasHabitsTest::readOutAndPickAtZoom()
 
 void CanvasHabitsTest::spaceDragMovesLayer_data()
 {
+    QTest::addColumn<bool>("withSwitch");
     QTest::addColumn<qreal>("scale");
     QTest::addColumn<QPoint>("grab");
     QTest::addColumn<QPoint>("drag");
     QTest::addColumn<QPoint>("end");
-    // grab: the picture pixel pressed; drag: the pointer's way on screen.
-    QTest::newRow("100%") << 1.0 << QPoint(20, 30) << QPoint(25, -10) << QPoint(85, 40);
+    // withSwitch: the canvas's move switch instead of Space; grab: the picture pixel pressed;
+    // drag: the pointer's way on screen.
+    QTest::newRow("100%") << false << 1.0 << QPoint(20, 30) << QPoint(25, -10) << QPoint(85, 40);
     QTest::newRow("200%: half the way in picture pixels")
-        << 2.0 << QPoint(100, 80) << QPoint(40, 30) << QPoint(80, 65);
+        << false << 2.0 << QPoint(100, 80) << QPoint(40, 30) << QPoint(80, 65);
     QTest::newRow("50%: twice the way")
-        << 0.5 << QPoint(100, 80) << QPoint(10, 7) << QPoint(80, 64);
+        << false << 0.5 << QPoint(100, 80) << QPoint(10, 7) << QPoint(80, 64);
     QTest::newRow("kept inside the scene on the left")
-        << 1.0 << QPoint(150, 100) << QPoint(-90, 12) << QPoint(0, 62);
-    QTest::newRow("back where it was") << 1.0 << QPoint(150, 100) << QPoint(0, 0) << kLayerPosition;
+        << false << 1.0 << QPoint(150, 100) << QPoint(-90, 12) << QPoint(0, 62);
+    QTest::newRow("back where it was")
+        << false << 1.0 << QPoint(150, 100) << QPoint(0, 0) << kLayerPosition;
+    QTest::newRow("move switch, 100%")
+        << true << 1.0 << QPoint(20, 30) << QPoint(25, -10) << QPoint(85, 40);
+    QTest::newRow("move switch, 200%")
+        << true << 2.0 << QPoint(100, 80) << QPoint(40, 30) << QPoint(80, 65);
 }
 
 void CanvasHabitsTest::spaceDragMovesLayer()
 {
+    QFETCH(bool, withSwitch);
     QFETCH(qreal, scale);
     QFETCH(QPoint, grab);
     QFETCH(QPoint, drag);
@@ -372,8 +390,17 @@ void CanvasHabitsTest::spaceDragMovesLayer()
     QUndoStack *stack = f.access.history()->stack();
     const int steps = stack->count();
     QWindow *window = f.desk.windowHandle();
+    CanvasMoveToggle *toggle = f.view->moveToggle();
+    QVERIFY(!toggle->isChecked());
 
-    QTest::keyPress(f.view, Qt::Key_Space);
+    if (withSwitch) {
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(toggle->isChecked());
+        // The switch leaves the keyboard with the canvas.
+        QVERIFY(f.view->hasFocus());
+    } else {
+        QTest::keyPress(f.view, Qt::Key_Space);
+    }
     QCOMPARE(viewport->cursor().shape(), Qt::OpenHandCursor);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, windowPoint(f, at));
     QCOMPARE(viewport->cursor().shape(), Qt::ClosedHandCursor);
@@ -387,12 +414,19 @@ void CanvasHabitsTest::spaceDragMovesLayer()
         QVERIFY(halfway != QPointF(kLayerPosition));
     QTest::mouseMove(window, windowPoint(f, at + drag));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, windowPoint(f, at + drag));
-    QTest::keyRelease(f.view, Qt::Key_Space);
+    if (withSwitch) {
+        // Still on after the drag, until it is clicked off.
+        QCOMPARE(viewport->cursor().shape(), Qt::OpenHandCursor);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!toggle->isChecked());
+    } else {
+        QTest::keyRelease(f.view, Qt::Key_Space);
+    }
+    QVERIFY(!viewport->testAttribute(Qt::WA_SetCursor));
 
     QCOMPARE(f.item->pos(), QPointF(end));
     QCOMPARE(f.access.positionXSpin()->value(), end.x());
     QCOMPARE(f.access.positionYSpin()->value(), end.y());
-    QVERIFY(!viewport->testAttribute(Qt::WA_SetCursor));
     // No pick and no keying on the way.
     QVERIFY(!f.access.colorPickArmed());
     QCOMPARE(f.access.currentColorText()->text(), QStringLiteral("(--,--,--)"));
