@@ -63,6 +63,7 @@ private slots:
     void zoomSteps_data();
     void zoomSteps();
     void fitShowsTheLayer();
+    void zoomAndScrollKeptPerTab();
     void ctrlWheelKeepsPicturePoint_data();
     void ctrlWheelKeepsPicturePoint();
     void readOutAndPickAtZoom_data();
@@ -254,6 +255,38 @@ void CanvasHabitsTest::fitShowsTheLayer()
     QTest::keyClick(f.view, Qt::Key_1, Qt::ControlModifier);
     f.view->zoomButton()->fitAction()->trigger();
     QVERIFY(qFuzzyCompare(f.view->zoom()->scale(), expected));
+}
+
+// Each tab's canvas has its own zoom; a visit to another tab keeps both the zoom and the
+// place the canvas was scrolled to.
+void CanvasHabitsTest::zoomAndScrollKeptPerTab()
+{
+    Fixture f;
+    open(f);
+    QTest::keyClick(f.view, Qt::Key_2, Qt::ControlModifier);
+    f.view->centerOn(f.item->mapToScene(QPointF(200, 150)));
+    const QPoint centre = f.view->viewport()->rect().center();
+    const QPointF shown = f.view->mapToScene(centre);
+    const int scroll = f.view->horizontalScrollBar()->value();
+
+    emit f.access.tabs()->notifyAddTable(0);
+    QCOMPARE(f.access.tabs()->currentIndex(), 1);
+    auto *other = qobject_cast<LayerView *>(f.access.view(1));
+    QTRY_VERIFY(other->isVisible());
+    QVERIFY(other->transform().isIdentity());
+    QCOMPARE(other->zoomButton()->text(), QStringLiteral("100%"));
+    // The keys act on the canvas shown.
+    other->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(other, Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(qFuzzyCompare(other->zoom()->scale(), 0.5));
+    QVERIFY(qFuzzyCompare(f.view->zoom()->scale(), 2.0));
+
+    f.access.tabs()->setCurrentIndex(0);
+    QTRY_VERIFY(f.view->isVisible());
+    QVERIFY(qFuzzyCompare(f.view->zoom()->scale(), 2.0));
+    QCOMPARE(f.view->horizontalScrollBar()->value(), scroll);
+    QCOMPARE(f.view->mapToScene(centre), shown);
+    QCOMPARE(f.view->zoomButton()->text(), QStringLiteral("200%"));
 }
 
 void CanvasHabitsTest::ctrlWheelKeepsPicturePoint_data()
