@@ -28,6 +28,7 @@ const qreal kStepSlack = 1e-6;
 CanvasZoomButton::CanvasZoomButton(QGraphicsView *view, ViewZoom *zoom)
     : QToolButton(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_zoom(zoom)
     , m_menu(new QMenu)
 {
@@ -66,7 +67,7 @@ CanvasZoomButton::CanvasZoomButton(QGraphicsView *view, ViewZoom *zoom)
 
     connect(m_zoom, &ViewZoom::scaleChanged, this, &CanvasZoomButton::showScale);
     showScale(m_zoom->scale());
-    m_view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     raise();
     place();
 }
@@ -139,15 +140,14 @@ void CanvasZoomButton::showScale(qreal scale)
 
 void CanvasZoomButton::place()
 {
-    const QRect room = m_view->viewport()->geometry();
+    const QRect room = m_viewport->geometry();
     move(room.right() + 1 - width() - kMargin, room.top() + kMargin);
 }
 
 bool CanvasZoomButton::eventFilter(QObject *watched, QEvent *event)
 {
     // The view lays its viewport out after its own resize; the button follows the viewport.
-    if (watched == m_view->viewport()
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     return QToolButton::eventFilter(watched, event);
 }

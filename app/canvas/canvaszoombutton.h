@@ -51,6 +51,8 @@ private:
     void place();
 
     QGraphicsView *m_view;
+    // The view's viewport, watched; compared as the view's children go with it.
+    QWidget *m_viewport;
     ViewZoom *m_zoom;
     // Without a parent, so that it looks like the layers' menus.
     std::unique_ptr<QMenu> m_menu;
