@@ -74,8 +74,7 @@ CanvasZoomButton::CanvasZoomButton(QGraphicsView *view, ViewZoom *zoom)
 
 CanvasZoomButton::~CanvasZoomButton()
 {
-    // The entries are this button's children, and the view's as well: the view lets go of
-    // them before the menu goes.
+    // The menu has no parent and goes with the button: the button lets go of it first.
     setMenu(nullptr);
 }
 
