@@ -49,3 +49,17 @@ function(ld_add_qtest)
   set(env "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8")
   set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
+
+# ld_add_x11_qtest(NAME <name> SOURCES <files...> [LIBS <deps...>])
+# One QtTest executable run in a real X window under Xvfb (tests/common/run_x11.sh), driven
+# with xdotool; skipped (77) where no X server can be started. One X test runs at a time.
+function(ld_add_x11_qtest)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+  target_link_libraries(${ARG_NAME} PRIVATE Qt5::Test ${ARG_LIBS})
+  add_test(NAME ${ARG_NAME}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/common/run_x11.sh $<TARGET_FILE:${ARG_NAME}>)
+  set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "LANG=C.UTF-8")
+endfunction()

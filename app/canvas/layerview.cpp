@@ -1,9 +1,16 @@
 #include "canvas/layerview.h"
 
+#include "canvas/canvasmovetoggle.h"
+#include "canvas/canvaszoombutton.h"
+#include "chrome/viewzoom.h"
+
 #include <QScrollBar>
 
 LayerView::LayerView(QWidget *parent)
     : QGraphicsView(parent)
+    , m_zoom(new ViewZoom(this))
+    , m_zoomButton(new CanvasZoomButton(this, m_zoom))
+    , m_moveToggle(new CanvasMoveToggle(this, m_zoomButton))
 {
 }
 

@@ -2,16 +2,28 @@
 
 #include <QGraphicsView>
 
+class CanvasMoveToggle;
+class CanvasZoomButton;
+class ViewZoom;
+
 // The canvas page of one layer tab: a graphics view that starts at the scene's origin and
 // keeps its scroll position while it is hidden. A plain view centres itself on the scene when
 // it is first laid out (so a page laid out after its layer was placed shows an empty area)
 // and re-centres whenever it is shown again (a tab visit) or resized, on the point under the
 // last pointer or on a stale centre, which moves the canvas.
+// The view zooms (ViewZoom, with CanvasZoomButton's menu and keys over its corner); it starts
+// at 100 %. Only its transform changes: the scene, the layers' positions and every pointer
+// position an item reports stay in picture pixels. Beside the zoom button, the move switch
+// (CanvasMoveToggle) lets a drag move the layer.
 class LayerView : public QGraphicsView {
     Q_OBJECT
 
 public:
     explicit LayerView(QWidget *parent = nullptr);
+
+    ViewZoom *zoom() const { return m_zoom; }
+    CanvasZoomButton *zoomButton() const { return m_zoomButton; }
+    CanvasMoveToggle *moveToggle() const { return m_moveToggle; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -22,6 +34,9 @@ private:
     bool atOrigin() const;
     void scrollToOrigin();
 
+    ViewZoom *m_zoom;
+    CanvasZoomButton *m_zoomButton;
+    CanvasMoveToggle *m_moveToggle;
     bool hasScroll = false;
     int horizontalScroll = 0;
     int verticalScroll = 0;

@@ -258,17 +258,24 @@ void OSDItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
     QGraphicsPixmapItem::hoverEnterEvent(event);
 }
 
-void OSDItem::reportPointer(const QPointF &scenePos, const QPointF &itemPos)
+void OSDItem::reportPointer(const QPointF &scenePos, const QPointF &itemPos,
+                            const QWidget *viewport)
 {
+    // A scene may show in more than one view: the position is that of the view the pointer is
+    // over, through its own zoom and scroll.
+    const QGraphicsView *view
+        = viewport ? qobject_cast<const QGraphicsView *>(viewport->parentWidget()) : nullptr;
+    if (!view && scene() && !scene()->views().isEmpty())
+        view = scene()->views().at(0);
     QPoint viewPos;
-    if (scene() && !scene()->views().isEmpty())
-        viewPos = scene()->views().at(0)->mapFromScene(scenePos);
+    if (view)
+        viewPos = view->mapFromScene(scenePos);
     emit signal_imgLocateOnIterm(viewPos.x(), viewPos.y(), itemPos.x(), itemPos.y());
 }
 
 void OSDItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
-    reportPointer(event->scenePos(), event->pos());
+    reportPointer(event->scenePos(), event->pos(), event->widget());
     QGraphicsPixmapItem::hoverMoveEvent(event);
 }
 
@@ -283,7 +290,7 @@ void OSDItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         emit signal_mouseClicked();
         // The click's own position, so that a pick reads the pixel that was clicked.
-        reportPointer(event->scenePos(), event->pos());
+        reportPointer(event->scenePos(), event->pos(), event->widget());
     }
     QGraphicsItem::mousePressEvent(event);
 }

@@ -98,8 +98,9 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
-    // Reports a pointer position: in the first view's widget and in the item.
-    void reportPointer(const QPointF &scenePos, const QPointF &itemPos);
+    // Reports a pointer position: in the viewport of the view it is over (the first view
+    // without one) and in the item.
+    void reportPointer(const QPointF &scenePos, const QPointF &itemPos, const QWidget *viewport);
     // The colour the device keys out of this layer, or an invalid colour for none shown.
     QColor previewKey() const;
 

@@ -21,6 +21,7 @@
 #include <memory>
 
 class CanvasKeyNudge;
+class CanvasMoveGesture;
 class CheckBoxEx;
 class CustomToolButton;
 class DoubleSlider;
@@ -176,12 +177,18 @@ private:
 
     // app/shell/layerdesk_position.cpp
     void buildPositionRow(QVBoxLayout *column);
+    // The arrow keys and the Space-drag of a canvas.
     void watchCanvasKeys(QGraphicsView *view);
     // Moves the layer to position in its scene and shows it in the fields when current.
     void setLayerPosition(OSDItem *item, const QPointF &position);
     // The arrow keys of a canvas: the view's layer moved by offset, kept inside the scene's
     // range on the axis it moves along; false when the view holds no layer.
     bool nudgeLayer(QGraphicsView *view, const QPoint &offset);
+    // A Space-drag on a canvas: the view's layer at start moved by offset, kept inside the
+    // scene's range as the arrow keys keep it; the whole drag is one step of the history,
+    // made when it is finished.
+    void dragLayer(QGraphicsView *view, OSDItem *item, const QPointF &start, const QPoint &offset,
+                   bool finished);
     void showLayerPosition();
     // A value of the X or Y field: the current layer moved to position as a step of the
     // history.
@@ -284,5 +291,6 @@ private:
     TypedSpinBox *positionXSpin = nullptr;
     TypedSpinBox *positionYSpin = nullptr;
     CanvasKeyNudge *canvasKeys = nullptr;
+    CanvasMoveGesture *canvasMoves = nullptr;
     QPointer<QGraphicsView> shownView;
 };

@@ -1,8 +1,9 @@
-// Placing a layer: the X and Y fields of the property panel and the arrow keys of the
-// canvas.
+// Placing a layer: the X and Y fields of the property panel, the arrow keys of the canvas and
+// a drag on it with Space held.
 #include "shell/layerdesk.h"
 
 #include "canvas/canvaskeynudge.h"
+#include "canvas/canvasmovegesture.h"
 #include "canvas/osditem.h"
 #include "chrome/typedspinbox.h"
 #include "exchange/truncatedcoordinate.h"
@@ -35,6 +36,18 @@ TypedSpinBox *positionSpin(QWidget *parent, int maximum)
     spin->setRange(0, maximum);
     spin->setFixedSize(70, 22);
     return spin;
+}
+
+// position moved by offset, kept inside the scene's range on the axes it moves along (a
+// position from a file may lie outside the range, and stays so on the other axis).
+QPointF movedInRange(const QPointF &position, const QPoint &offset)
+{
+    QPointF moved = position;
+    if (offset.x() != 0)
+        moved.setX(qBound(0, truncatedCoordinate(position.x()) + offset.x(), kMaxLayerX));
+    if (offset.y() != 0)
+        moved.setY(qBound(0, truncatedCoordinate(position.y()) + offset.y(), kMaxLayerY));
+    return moved;
 }
 
 } // namespace
@@ -74,6 +87,17 @@ void LayerDesk::watchCanvasKeys(QGraphicsView *view)
             [this](QGraphicsView *v, const QPoint &offset) { return nudgeLayer(v, offset); }, this);
     }
     canvasKeys->watch(view);
+    if (!canvasMoves) {
+        canvasMoves = new CanvasMoveGesture(
+            [](QGraphicsView *v) {
+                const QList<OSDItem *> items = layerItems(v);
+                return items.isEmpty() ? nullptr : items.first();
+            },
+            [this](QGraphicsView *v, OSDItem *item, const QPointF &start, const QPoint &offset,
+                   bool finished) { dragLayer(v, item, start, offset, finished); },
+            this);
+    }
+    canvasMoves->watch(view);
 }
 
 void LayerDesk::setLayerPosition(OSDItem *item, const QPointF &position)
@@ -94,14 +118,37 @@ bool LayerDesk::nudgeLayer(QGraphicsView *view, const QPoint &offset)
     // A run of nudges is one step of the history (it merges moves of one layer).
     LayerChange change(view == currentView() ? history.get() : nullptr,
                        LayerChange::Kind::Position);
-    QPointF position = item->pos();
-    if (offset.x() != 0)
-        position.setX(qBound(0, truncatedCoordinate(position.x()) + offset.x(), kMaxLayerX));
-    if (offset.y() != 0)
-        position.setY(qBound(0, truncatedCoordinate(position.y()) + offset.y(), kMaxLayerY));
-    setLayerPosition(item, position);
+    setLayerPosition(item, movedInRange(item->pos(), offset));
     change.commit();
     return true;
+}
+
+void LayerDesk::dragLayer(QGraphicsView *view, OSDItem *item, const QPointF &start,
+                          const QPoint &offset, bool finished)
+{
+    // The layer may have left the canvas during the drag (an undo, "删除").
+    if (!layerItems(view).contains(item))
+        return;
+    const QPointF position = movedInRange(start, offset);
+    if (!finished) {
+        setLayerPosition(item, position);
+        return;
+    }
+    // The step records the drag from where it began: the layer goes back there unseen (no
+    // paint comes between) and the step moves it, merged with no move before or after it.
+    item->setPos(start);
+    if (position == start) {
+        showLayerPosition();
+        return;
+    }
+    UndoHistory *into = view == currentView() ? history.get() : nullptr;
+    if (into)
+        into->newGesture();
+    LayerChange change(into, LayerChange::Kind::Position);
+    setLayerPosition(item, position);
+    change.commit();
+    if (into)
+        into->newGesture();
 }
 
 void LayerDesk::showLayerPosition()

@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CanvasMoveToggle</name>
+    <message>
+        <source>移动</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>拖动移动图层（或按住空格拖动）</source>
+        <translation>Drag to move the layer (or drag with Space held)</translation>
+    </message>
+</context>
+<context>
+    <name>CanvasZoomButton</name>
+    <message>
+        <source>缩放（Ctrl+滚轮）</source>
+        <translation>Zoom (Ctrl+wheel)</translation>
+    </message>
+    <message>
+        <source>适应窗口</source>
+        <translation>Fit to window</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+</context>
+<context>
     <name>Control</name>
     <message>
         <source>the data model holds %1 records but %2 sources</source>
