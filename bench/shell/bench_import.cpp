@@ -76,11 +76,13 @@ double median(std::vector<double> values)
 
 // Each round loads the project with the library alone, then imports it in a shown window
 // (with the deferred deletions of the layers it replaced); the medians and their ratio.
+// Arguments: the number of layers, their width and height.
 void BM_ImportBesideLibraryLoad(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("project.pic");
-    if (!writeProject(file, kLayers, QSize(kWidth, kHeight), true)) {
+    const QSize size(int(state.range(1)), int(state.range(2)));
+    if (!writeProject(file, int(state.range(0)), size, true)) {
         state.SkipWithError("could not write the project");
         return;
     }
@@ -256,7 +258,13 @@ void BM_QTabWidgetTabs(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ImportBesideLibraryLoad)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideLibraryLoad)
+    ->Args({ kLayers, kWidth, kHeight })
+    ->Args({ 8, 640, 360 })
+    ->Args({ 64, 640, 360 })
+    ->Args({ 256, 640, 360 })
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportResidentPerLayer)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportManyLayers)
     ->Arg(32)
