@@ -44,9 +44,12 @@ protected:
 
 private:
     void placeCloseButtons();
+    void followCurrentTab();
+    void clearSizeHints();
 
     int m_closeButtonWidth;
     QList<QPointer<QAbstractButton>> m_closeButtons;
-    mutable QHash<QString, QSize> m_sizeHints;
+    // By tab text: [0] for tabs that are not current, [1] for the current one.
+    mutable QHash<QString, QSize> m_sizeHints[2];
     Batch m_batch;
 };
