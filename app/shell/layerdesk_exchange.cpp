@@ -187,11 +187,19 @@ void LayerDesk::importProjectFiles(const QStringList &files)
 
     // An import cannot be undone: it starts the history afresh, unchanged.
     history->clear();
+    // The reset's tabs and the rebuilt ones in one batch, so the bar lays out once. A rebuild
+    // that refuses the layers shows its box over the bar of the reset instead.
+    const bool oneBatch = ProjectExchange::rebuildable(result.records, result.sources)
+        == ProjectExchange::Rebuildable::Yes;
+    if (oneBatch)
+        layerTabs->beginTabBatch();
     resetLayers();
     DataMode *model = DataMode::getInstance();
     model->setOSDInfos(result.records);
     model->setSourcedatList(result.sources);
     rebuildLayersFromModel();
+    if (oneBatch)
+        layerTabs->endTabBatch();
 }
 
 void LayerDesk::rebuildLayersFromModel()

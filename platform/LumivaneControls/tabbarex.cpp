@@ -112,6 +112,20 @@ void TabBarEx::changeEvent(QEvent *event)
     QTabBar::changeEvent(event);
 }
 
+// Showing and resizing the bar scroll it to the current tab after laying the tabs out; the
+// buttons follow at once rather than in the next paint, which would paint the bar again.
+void TabBarEx::showEvent(QShowEvent *event)
+{
+    QTabBar::showEvent(event);
+    placeCloseButtons();
+}
+
+void TabBarEx::resizeEvent(QResizeEvent *event)
+{
+    QTabBar::resizeEvent(event);
+    placeCloseButtons();
+}
+
 void TabBarEx::clearSizeHints()
 {
     for (QHash<QString, QSize> &sizes : m_sizeHints)

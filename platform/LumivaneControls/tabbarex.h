@@ -41,6 +41,8 @@ protected:
     void tabLayoutChange() override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeCloseButtons();
