@@ -125,15 +125,17 @@ QImage ProjectExchange::layerImage(const VideoControlOSD *record)
 {
     // A record to rebuild from holds the bytes it was read with; empty bytes are a broken
     // record, whatever heap image it has.
-    const QByteArray bytes = record ? record->image() : QByteArray();
-    if (bytes.isEmpty())
+    if (!record)
         return QImage();
-    const QSize size = record->size();
-    const int completion = record->completionImageWidth();
-    if (size.width() < 1 || size.height() < 1 || completion < 1
-        || qint64(bytes.size()) != qint64(completion) * size.height() * 3)
+    return layerImage(record->image(), record->size(), record->completionImageWidth());
+}
+
+QImage ProjectExchange::layerImage(const QByteArray &bytes, const QSize &size, int completionWidth)
+{
+    if (bytes.isEmpty() || size.width() < 1 || size.height() < 1 || completionWidth < 1
+        || qint64(bytes.size()) != qint64(completionWidth) * size.height() * 3)
         return QImage();
-    return unpackPixelsRgb32(bytes, size.width(), size.height(), completion);
+    return unpackPixelsRgb32(bytes, size.width(), size.height(), completionWidth);
 }
 
 void ProjectExchange::keepBuiltLayers(const QList<VideoControlOSD *> &records,

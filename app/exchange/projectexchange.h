@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class QByteArray;
 class QImage;
+class QSize;
 class SourceData;
 class VideoControlOSD;
 
@@ -77,6 +79,8 @@ public:
     // The picture a record carries (32-bit RGB), or a null image when its packed pixels do not
     // hold exactly its rows of completion-width pixels.
     static QImage layerImage(const VideoControlOSD *record);
+    // The same from a record's packed pixels, size and completion width.
+    static QImage layerImage(const QByteArray &bytes, const QSize &size, int completionWidth);
     // After a rebuild: the data model lists the records whose layer was built (built[i]), and
     // the others are freed, each once and never one that a built layer carries.
     static void keepBuiltLayers(const QList<VideoControlOSD *> &records,

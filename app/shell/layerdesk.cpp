@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -173,9 +174,17 @@ void LayerDesk::buildUi()
     framelessHelper->setResizeRubberBand(true);
 }
 
+QWidget *LayerDesk::pageStack() const
+{
+    auto *stack = layerTabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    return stack ? static_cast<QWidget *>(stack) : const_cast<LayerDesk *>(this);
+}
+
 QGraphicsView *LayerDesk::createLayerView(QGraphicsScene *scene, bool firstTab)
 {
-    auto *view = new LayerView(this);
+    // Made in the tab strip's page stack, where addTab puts it: a page moved there from
+    // another parent is styled a second time, with all of its children.
+    auto *view = new LayerView(pageStack());
     view->setObjectName(QStringLiteral("pView"));
     view->setStyleSheet(kViewStyle);
     if (firstTab)

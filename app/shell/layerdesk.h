@@ -124,6 +124,8 @@ private:
     void buildUi();
     void createFirstTab();
     QGraphicsView *createLayerView(QGraphicsScene *scene, bool firstTab);
+    // The widget that holds the pages of layerTabs (the window when there is none).
+    QWidget *pageStack() const;
     QGraphicsView *currentView() const;
     QList<QGraphicsItem *> currentItems() const;
     static QList<OSDItem *> layerItems(const QGraphicsView *view);
@@ -198,9 +200,10 @@ private:
     ProjectExchange::ExportResult collectLayerRecords();
     void importProjectFiles(const QStringList &files);
     void rebuildLayersFromModel();
-    // True when the layer was built and carries the record.
+    // True when the layer was built and carries the record. image is the record's picture
+    // (ProjectExchange::layerImage), unpacked ahead while earlier layers were built.
     bool buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
-                              bool newTab);
+                              bool newTab, const QImage &image);
 
     // app/shell/layerdesk_undo.cpp: the steps the undo history asks of the window
     void setUpUndo();

@@ -5,6 +5,7 @@
 #include "canvas/osditem.h"
 #include "exchange/exchangelog.h"
 #include "exchange/exportfilename.h"
+#include "exchange/layerimagebatch.h"
 #include "exchange/layerlimits.h"
 #include "exchange/projectexchange.h"
 #include "exchange/projectimport.h"
@@ -186,11 +187,19 @@ void LayerDesk::importProjectFiles(const QStringList &files)
 
     // An import cannot be undone: it starts the history afresh, unchanged.
     history->clear();
+    // The reset's tabs and the rebuilt ones in one batch, so the bar lays out once. A rebuild
+    // that refuses the layers shows its box over the bar of the reset instead.
+    const bool oneBatch = ProjectExchange::rebuildable(result.records, result.sources)
+        == ProjectExchange::Rebuildable::Yes;
+    if (oneBatch)
+        layerTabs->beginTabBatch();
     resetLayers();
     DataMode *model = DataMode::getInstance();
     model->setOSDInfos(result.records);
     model->setSourcedatList(result.sources);
     rebuildLayersFromModel();
+    if (oneBatch)
+        layerTabs->endTabBatch();
 }
 
 void LayerDesk::rebuildLayersFromModel()
@@ -219,11 +228,13 @@ void LayerDesk::rebuildLayersFromModel()
     QList<bool> built;
     {
         ExchangeProgress progress(this, tr("正在导入..."), records.size());
+        // The pictures are unpacked on other threads while the tabs are built here.
+        LayerImageBatch images(records);
         // The tab bar lays its tabs out once, after the last one.
         layerTabs->beginTabBatch();
         for (int i = 0; i < records.size(); ++i) {
             built << buildLayerFromRecord(sources.at(i) == nullptr, records.at(i), sources.at(i),
-                                          i != 0);
+                                          i != 0, images.take(i));
             progress.step();
         }
         layerTabs->endTabBatch();
@@ -236,7 +247,7 @@ void LayerDesk::rebuildLayersFromModel()
 }
 
 bool LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
-                                     bool newTab)
+                                     bool newTab, const QImage &image)
 {
     int number = 0;
     QGraphicsScene *scene = nullptr;
@@ -252,7 +263,6 @@ bool LayerDesk::buildLayerFromRecord(bool isPicture, VideoControlOSD *record, So
     // tabs still match the records and every later command sees an ordinary empty layer.
     // The pixels in 32-bit RGB (always opaque), which the pixmap and the item's images share
     // instead of each holding a copy.
-    const QImage image = ProjectExchange::layerImage(record);
     OSDItem *item = nullptr;
     if (!image.isNull() && scene) {
         item = new OSDItem;

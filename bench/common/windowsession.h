@@ -16,15 +16,23 @@
 #include <malloc.h>
 #endif
 
-// Lets the window finish what it deferred (items it deleted later), then gives the memory
+// Lets the window finish what it deferred (items it deleted later) and what it queued (the
+// paint of the new state): what a user waits for after a command.
+//
+// settleWindow: the same, then gives the memory
 // freed so far back to the system: glibc keeps freed memory in its heap, where the next
 // allocations take it without the resident set growing, so that without the trim a case
 // that follows one that freed much shows no growth of its own (and alone it does).
-inline void settleWindow()
+inline void finishWindowWork()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline void settleWindow()
+{
+    finishWindowWork();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

@@ -76,7 +76,9 @@ double median(std::vector<double> values)
 }
 
 // Each round loads the project with the library alone, then imports it in a shown window
-// (with the deferred deletions of the layers it replaced); the medians and their ratio.
+// (with the deferred deletions of the layers it replaced and the paint that follows); the
+// medians and their ratio. Both start from a trimmed heap, so both take their memory from
+// the system, and neither clock holds the trim.
 // Arguments: the number of layers, their width and height.
 void BM_ImportBesideLibraryLoad(benchmark::State &state)
 {
@@ -112,14 +114,17 @@ void BM_ImportBesideLibraryLoad(benchmark::State &state)
             state.SkipWithError("the library could not load the project");
             return;
         }
+        settle();
         clock.start();
         access.importProject({ file });
-        settle();
+        finishWindowWork();
         window.push_back(clock.nsecsElapsed() / 1e6);
+        settle();
     }
     state.counters["library_ms"] = median(library);
     state.counters["window_ms"] = median(window);
     state.counters["ratio"] = median(window) / median(library);
+    state.SetLabel("floor: Control::loadOSDfile of the same file");
 }
 
 // Resident memory that the imported layers hold, per layer, beside the floor w·h·4 (one

@@ -34,6 +34,14 @@ TabBarEx::TabBarEx(int closeButtonWidth, QWidget *parent)
             m_closeButtons.move(from, to);
         placeCloseButtons();
     });
+    followCurrentTab();
+}
+
+void TabBarEx::followCurrentTab()
+{
+    // A new current tab may scroll the tabs; the buttons follow before the next paint, which
+    // would otherwise move them while painting and so paint the bar a second time.
+    connect(this, &QTabBar::currentChanged, this, &TabBarEx::placeCloseButtons);
 }
 
 QAbstractButton *TabBarEx::closeButton(int index) const
@@ -58,12 +66,14 @@ void TabBarEx::setCloseButton(int index, QAbstractButton *button)
 
 QSize TabBarEx::tabSizeHint(int index) const
 {
-    const QString key
-        = (index == currentIndex() ? QLatin1String("1|") : QLatin1String("0|")) + tabText(index);
-    auto found = m_sizeHints.constFind(key);
-    if (found == m_sizeHints.constEnd()) {
-        found = m_sizeHints.insert(
-            key, QTabBar::tabSizeHint(index) + QSize(m_closeButtonWidth + kButtonMargin, 0));
+    // A layout asks for every tab, so the lookup is by the text alone (no key to build), in
+    // the table of the current tab or of the others.
+    QHash<QString, QSize> &sizes = m_sizeHints[index == currentIndex() ? 1 : 0];
+    const QString text = tabText(index);
+    auto found = sizes.constFind(text);
+    if (found == sizes.constEnd()) {
+        found = sizes.insert(
+            text, QTabBar::tabSizeHint(index) + QSize(m_closeButtonWidth + kButtonMargin, 0));
     }
     return found.value();
 }
@@ -103,7 +113,7 @@ void TabBarEx::paintEvent(QPaintEvent *event)
 void TabBarEx::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-        m_sizeHints.clear();
+        clearSizeHints();
     QTabBar::changeEvent(event);
 }
 
@@ -133,6 +143,26 @@ void TabBarEx::scrollTabs(int steps)
         return;
     for (int i = 0; i < qAbs(steps) && arrow->isVisible() && arrow->isEnabled(); ++i)
         arrow->click();
+}
+
+// Showing and resizing the bar scroll it to the current tab after laying the tabs out; the
+// buttons follow at once rather than in the next paint, which would paint the bar again.
+void TabBarEx::showEvent(QShowEvent *event)
+{
+    QTabBar::showEvent(event);
+    placeCloseButtons();
+}
+
+void TabBarEx::resizeEvent(QResizeEvent *event)
+{
+    QTabBar::resizeEvent(event);
+    placeCloseButtons();
+}
+
+void TabBarEx::clearSizeHints()
+{
+    for (QHash<QString, QSize> &sizes : m_sizeHints)
+        sizes.clear();
 }
 
 void TabBarEx::placeCloseButtons()

@@ -47,13 +47,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeCloseButtons();
+    void followCurrentTab();
+    void clearSizeHints();
 
     int m_closeButtonWidth;
     QList<QPointer<QAbstractButton>> m_closeButtons;
-    mutable QHash<QString, QSize> m_sizeHints;
+    // By tab text: [0] for tabs that are not current, [1] for the current one.
+    mutable QHash<QString, QSize> m_sizeHints[2];
     Batch m_batch;
     // Wheel turns smaller than a notch (fine-grained wheels, touch pads), added up.
     int m_wheelRest = 0;

@@ -5,6 +5,7 @@
 #include "tablistbutton.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -202,8 +203,12 @@ void TableWidgetEx::endTabBatch()
     TabBarEx::Batch &batch = exBar()->batch();
     if (batch.depth == 0 || --batch.depth > 0)
         return;
-    if (batch.hidBar)
+    if (batch.hidBar) {
         tabBar()->show();
+        // The pages take their room beside the bar now, before anything paints, rather than
+        // being painted once at the height they had without it.
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+    }
     batch.hidBar = false;
     placeAddButton();
 }
@@ -216,7 +221,8 @@ bool TableWidgetEx::inTabBatch() const
 void TableWidgetEx::tabInserted(int index)
 {
     QTabWidget::tabInserted(index);
-    auto *close = new QToolButton;
+    // Made in the bar that keeps it: a button moved there from no parent is styled twice.
+    auto *close = new QToolButton(exBar());
     close->setObjectName(QStringLiteral("tabCloseButton"));
     close->setText(QString(QChar(0x00D7)));
     close->setToolTip(tr("删除"));

@@ -1,12 +1,43 @@
 #include "tablewidgetex.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+
+// What the paints of a watched widget saw: how often it was painted, and its height and the
+// place of a button of its own when it was.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget *widget)
+        : widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    QAbstractButton *button = nullptr;
+    int paints = 0;
+    QList<int> heights;
+    QList<QPoint> buttonPlaces;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget && event->type() == QEvent::Paint) {
+            ++paints;
+            heights << widget->height();
+            if (button)
+                buttonPlaces << button->pos();
+        }
+        return false;
+    }
+
+private:
+    QWidget *widget;
+};
 
 class TestTableWidgetEx : public QObject {
     Q_OBJECT
@@ -25,6 +56,7 @@ private slots:
     void tabListMenuJumps();
     void wheelScrollsStrip_data();
     void wheelScrollsStrip();
+    void batchPaintsOnceInFinalPlace();
 
 private:
     QAbstractButton *closeButton(int index) const { return tabs->closeButton(index); }
@@ -351,6 +383,38 @@ void TestTableWidgetEx::wheelScrollsStrip()
     const int moved = after.at(3).left() - before.at(3).left();
     for (int i = 3; i < after.size(); ++i)
         QCOMPARE(after.at(i), before.at(i).translated(moved, 0));
+}
+
+void TestTableWidgetEx::batchPaintsOnceInFinalPlace()
+{
+    // So many tabs that the bar scrolls to show the last, which becomes current.
+    tabs->setBMovedCornerButton(true);
+    QCoreApplication::processEvents();
+    auto *last = new QWidget;
+    PaintWatch page(last);
+    PaintWatch bar(tabs->tabBar());
+    tabs->beginTabBatch();
+    for (int n = 4; n <= 40; ++n) {
+        tabs->setIndex(n);
+        tabs->addTab(n == 40 ? last : new QWidget, QStringLiteral("OSD%1").arg(n));
+    }
+    tabs->setCurrentIndex(tabs->count() - 1);
+    bar.button = closeButton(tabs->count() - 1);
+    tabs->endTabBatch();
+
+    QTRY_VERIFY(page.paints > 0 && bar.paints > 0);
+    QCoreApplication::processEvents();
+    // The page is painted only at its height beside the shown bar, and the bar once, with the
+    // current tab's close button already at the right end of its tab.
+    for (int height : page.heights)
+        QCOMPARE(height, last->height());
+    QVERIFY(last->height() <= tabs->height() - tabs->tabBar()->height());
+    QCOMPARE(bar.paints, 1);
+    const QRect tab = tabs->tabBar()->tabRect(tabs->count() - 1);
+    QVERIFY(tabs->tabBar()->rect().contains(tab));
+    QCOMPARE(bar.buttonPlaces.size(), 1);
+    QCOMPARE(bar.buttonPlaces.first(), bar.button->pos());
+    QVERIFY(tab.contains(QRect(bar.button->pos(), bar.button->size())));
 }
 
 QTEST_MAIN(TestTableWidgetEx)
