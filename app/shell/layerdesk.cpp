@@ -46,6 +46,9 @@ LayerDesk::LayerDesk(QWidget *parent)
     history.reset(new UndoHistory(static_cast<LayerHost *>(this)));
     buildUi();
     setUpUndo();
+    setUpFileDrop();
+    setUpCommandKeys();
+    setUpRecentProjects();
     QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));
 }
 

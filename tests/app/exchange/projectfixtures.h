@@ -167,7 +167,15 @@ inline void importFiles(const LayerDeskTestAccess &access, const QStringList &pa
     QString text = paths.value(0);
     if (paths.size() > 1)
         text = QLatin1Char('"') + paths.join(QStringLiteral("\" \"")) + QLatin1Char('"');
-    answerFileDialog(text, QDialogButtonBox::Open, check);
+    // The dialog may open in the folder of the last export, where the first filter hides the
+    // other kind of project: the user picks the filter of both kinds before typing.
+    const QString bothKinds = QStringLiteral("AllFile (*.pic *.logo)");
+    answerFileDialog(text, QDialogButtonBox::Open, [check, bothKinds](QFileDialog *dialog) {
+        if (check)
+            check(dialog);
+        if (dialog->nameFilters().contains(bothKinds))
+            dialog->selectNameFilter(bothKinds);
+    });
     QTest::mouseClick(access.importButton(), Qt::LeftButton);
 }
 
