@@ -30,12 +30,12 @@ void LayerDesk::setUpCommandKeys()
             &QAction::triggered, this, &LayerDesk::slot_inputButten);
 
     // The export button asks for a name, as save as does; both keys are named on it.
-    const QList<QKeySequence> saveKeys = keysOf(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    const QList<QKeySequence> saveKeys
+        = keysOf(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     const QList<QKeySequence> saveAsKeys
         = keysOf(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(shortcuts->add(saveKeys), &QAction::triggered, this, &LayerDesk::slot_saveProject);
-    connect(shortcuts->add(saveAsKeys), &QAction::triggered, this,
-            &LayerDesk::slot_outputButten);
+    connect(shortcuts->add(saveAsKeys), &QAction::triggered, this, &LayerDesk::slot_outputButten);
     exportHolder->setToolTip(Shortcuts::withKeys(exportHolder->toolTip(), saveKeys + saveAsKeys));
 
     connect(shortcuts->add({ QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P) }, pictureHolder),

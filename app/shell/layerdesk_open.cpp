@@ -48,8 +48,8 @@ void LayerDesk::openFiles(const QStringList &files)
     }
     if (!refused.isEmpty()) {
         CustomMegBox::waringMessageBox(this, tr("错误提示"),
-                                       tr("以下文件不是可以打开的图片或项目文件:") + QLatin1Char('\n')
-                                           + refused.join(QLatin1Char('\n')),
+                                       tr("以下文件不是可以打开的图片或项目文件:")
+                                           + QLatin1Char('\n') + refused.join(QLatin1Char('\n')),
                                        tr("OK"));
     }
 }

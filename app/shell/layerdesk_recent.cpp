@@ -23,11 +23,10 @@ void LayerDesk::slot_openRecentProject(const QString &fileName)
 {
     if (!QFileInfo(fileName).isFile()) {
         recentProjects.forget(fileName);
-        CustomMegBox::waringMessageBox(
-            this, tr("错误提示"),
-            tr("项目文件不存在,已从最近的项目中移除:") + QLatin1Char('\n')
-                + QDir::toNativeSeparators(fileName),
-            tr("OK"));
+        CustomMegBox::waringMessageBox(this, tr("错误提示"),
+                                       tr("项目文件不存在,已从最近的项目中移除:")
+                                           + QLatin1Char('\n') + QDir::toNativeSeparators(fileName),
+                                       tr("OK"));
         return;
     }
     importProjectFiles({ fileName });

@@ -12,9 +12,9 @@ const QString kFolderKey = QStringLiteral("RecentProjects/lastFolder");
 
 std::unique_ptr<QSettings> openSettings()
 {
-    return std::unique_ptr<QSettings>(new QSettings(
-        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvella"),
-        QStringLiteral("layerdesk")));
+    return std::unique_ptr<QSettings>(new QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                                    QStringLiteral("Orvella"),
+                                                    QStringLiteral("layerdesk")));
 }
 
 QString absolute(const QString &fileName)

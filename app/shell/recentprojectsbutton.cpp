@@ -74,8 +74,8 @@ void RecentProjectsButton::fillMenu()
     for (const QString &file : files) {
         // The name first, the folder after it: a long folder does not hide which project it is.
         const QFileInfo info(file);
-        QAction *entry = m_menu->addAction(
-            info.fileName() + QStringLiteral("  -  ") + QDir::toNativeSeparators(info.path()));
+        QAction *entry = m_menu->addAction(info.fileName() + QStringLiteral("  -  ")
+                                           + QDir::toNativeSeparators(info.path()));
         entry->setData(file);
         entry->setToolTip(QDir::toNativeSeparators(file));
         connect(entry, &QAction::triggered, this, [this, file]() { emit projectChosen(file); });

@@ -131,6 +131,27 @@ inline void answerFileDialog(const QString &text, QDialogButtonBox::StandardButt
             edit->setFocus();
             edit->selectAll();
             edit->insert(text);
+            // A dialog opened in the folder of files written just now lists them only once
+            // its folder has been read; until then Open stays disabled for their names, or the
+            // dialog selects only the names it lists already. The names are typed again until
+            // the dialog takes all of them, as a user would.
+            auto *box = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+            QAbstractButton *open = box ? box->button(accept) : nullptr;
+            const int typed
+                = text.startsWith(QLatin1Char('"')) ? text.count(QLatin1Char('"')) / 2 : 1;
+            auto taken
+                = [&]() { return open->isEnabled() && dialog->selectedFiles().size() == typed; };
+            if (accept == QDialogButtonBox::Open && open) {
+                QTest::qWaitFor(
+                    [&]() {
+                        if (taken())
+                            return true;
+                        edit->selectAll();
+                        edit->insert(text);
+                        return taken();
+                    },
+                    3000);
+            }
         }
         QPointer<QWidget> fileDialog(modal);
         ModalDriver::whenModal(
