@@ -10,8 +10,13 @@
 FileDrop::FileDrop(QWidget *window)
     : QObject(window)
 {
-    window->setAcceptDrops(true);
-    window->installEventFilter(this);
+    watch(window);
+}
+
+void FileDrop::watch(QWidget *widget)
+{
+    widget->setAcceptDrops(true);
+    widget->installEventFilter(this);
 }
 
 QStringList FileDrop::localFiles(const QMimeData *mime)

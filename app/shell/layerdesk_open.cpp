@@ -10,11 +10,17 @@
 #include "tablewidgetex.h"
 
 #include <QDir>
+#include <QGraphicsView>
 
 void LayerDesk::setUpFileDrop()
 {
     fileDrop = new FileDrop(this);
     connect(fileDrop, &FileDrop::filesDropped, this, &LayerDesk::openFiles);
+    // Views made from now on are watched as they are made (createLayerView).
+    for (int i = 0; i < layerTabs->count(); ++i) {
+        if (auto *view = qobject_cast<QGraphicsView *>(layerTabs->widget(i)))
+            fileDrop->watch(view->viewport());
+    }
 }
 
 void LayerDesk::openFiles(const QStringList &files)

@@ -141,17 +141,18 @@ inline void answerFileDialog(const QString &text, QDialogButtonBox::StandardButt
                 = text.startsWith(QLatin1Char('"')) ? text.count(QLatin1Char('"')) / 2 : 1;
             auto taken
                 = [&]() { return open->isEnabled() && dialog->selectedFiles().size() == typed; };
-            if (accept == QDialogButtonBox::Open && open) {
-                QTest::qWaitFor(
-                    [&]() {
-                        if (taken())
-                            return true;
-                        edit->selectAll();
-                        edit->insert(text);
-                        return taken();
-                    },
-                    3000);
-            }
+            const bool waited = accept != QDialogButtonBox::Open || !open
+                || QTest::qWaitFor(
+                                    [&]() {
+                                        if (taken())
+                                            return true;
+                                        edit->selectAll();
+                                        edit->insert(text);
+                                        return taken();
+                                    },
+                                    3000);
+            if (!waited)
+                qWarning() << "the file dialog did not take" << text;
         }
         QPointer<QWidget> fileDialog(modal);
         ModalDriver::whenModal(
