@@ -15,6 +15,7 @@
 #include "videocontrolosd.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
