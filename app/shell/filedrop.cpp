@@ -52,16 +52,27 @@ bool FileDrop::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (localFiles(drag->mimeData()).isEmpty()) {
+        const QStringList files = localFiles(drag->mimeData());
+        if (event->type() == QEvent::DragEnter || !files.isEmpty())
+            m_dragFiles = files;
+        if (m_dragFiles.isEmpty()) {
             drag->ignore();
         } else {
             acceptAsCopy(drag);
         }
         return true;
     }
+    case QEvent::DragLeave:
+        m_dragFiles.clear();
+        return QObject::eventFilter(watched, event);
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        const QStringList files = localFiles(drop->mimeData());
+        // Over X, a source may no longer hand out its data once the drop is under way: the
+        // files it offered while over the window are the drop's.
+        QStringList files = localFiles(drop->mimeData());
+        if (files.isEmpty())
+            files = m_dragFiles;
+        m_dragFiles.clear();
         if (files.isEmpty()) {
             drop->ignore();
             return true;

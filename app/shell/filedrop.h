@@ -28,4 +28,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The files of the drag over the window, as it offered them.
+    QStringList m_dragFiles;
 };

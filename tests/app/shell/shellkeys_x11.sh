@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# shellkeys_x11.sh PROGRAM LAYERCTL WORKDIR: the commands' keys in the real program, in an X
-# window under Xvfb with a window manager (openbox), typed with xdotool:
+# shellkeys_x11.sh PROGRAM LAYERCTL DRAGSOURCE WORKDIR: the commands' keys in the real program,
+# in an X window under Xvfb with a window manager (openbox), typed with xdotool:
 # - Ctrl+O opens the import dialog (Esc closes it);
 # - Ctrl+Shift+S asks for a name and exports; after another picture (Ctrl+Shift+P), Ctrl+S
 #   writes the same file again without a dialog (layerctl reads the new layer from it);
-# - Delete asks whether to remove the current tab.
-# Files dropped from a file manager are left to the widget tests (tst_filedrop): xdotool
-# cannot act as the source of an XDND drag.
+# - Delete asks whether to remove the current tab;
+# - a picture dragged from a second X client (DRAGSOURCE, as a file manager drags files; the
+#   pointer moved with xdotool) and dropped on the canvas becomes a layer in a tab of its own,
+#   and the source is told the files were copied.
 set -euo pipefail
 program="$1"
 layerctl="$2"
-work="$3"
+dragsource="$3"
+work="$4"
 
 if [ "${SHELLKEYS_X11_INSIDE:-}" != 1 ]; then
   for tool in xvfb-run xdotool openbox convert; do
@@ -144,4 +146,47 @@ xdotool key Escape
 wait_gone 提示 || fail "the question stayed open"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 echo "ok: Delete asked whether to remove the tab"
+
+# The drag: pressed in the source's window, moved in steps over the layerdesk canvas (XDND
+# sends a position per move), released there.
+QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none "$dragsource" "$work/dropped.png" \
+  >"$work/dragsource.out" 2>>"$work/dragsource.log" &
+source_pid=$!
+convert -size 40x30 'xc:rgb(250,200,0)' "PNG24:$work/dropped.png"
+source_win=""
+for _ in $(seq 1 50); do
+  source_win="$(xdotool search --onlyvisible --pid "$source_pid" --name dragsource 2>/dev/null | head -n 1 || true)"
+  [ -n "$source_win" ] && break
+  sleep 0.1
+done
+[ -n "$source_win" ] || fail "the drag source did not show"
+xdotool windowactivate --sync "$source_win" >/dev/null 2>&1 || true
+xdotool mousemove --window "$source_win" 80 60 mousedown 1
+sleep 0.2
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --window "$source_win" $((80 - step * 4)) $((60 + step * 2))
+  sleep 0.05
+done
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$win" $((150 + step * 10)) $((250 + step * 5))
+  sleep 0.1
+done
+sleep 0.3
+xdotool mouseup 1
+for _ in $(seq 1 50); do
+  kill -0 "$source_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$source_pid" 2>/dev/null || true
+[ "$(cat "$work/dragsource.out")" = copy ] \
+  || fail "the window did not take the drop as a copy (source: '$(cat "$work/dragsource.out")')"
+# The window opens the files once the drop is answered; Ctrl+S writes what it shows by then.
+dropped=""
+for _ in $(seq 1 20); do
+  keys ctrl+s
+  "$layerctl" info "$saved" 2>/dev/null | grep -q "layer 2: picture, 40 x 30 pixels" && { dropped=1; break; }
+  sleep 0.2
+done
+[ -n "$dropped" ] || fail "the dropped picture is not a layer of its own"
+echo "ok: a picture dropped from another program became a layer in a tab of its own"
 echo "shellkeys_x11: all passed"

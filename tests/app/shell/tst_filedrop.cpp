@@ -31,6 +31,7 @@ private slots:
     void dropOpens_data();
     void dropOpens();
     void dropStopsAtTabLimit();
+    void dropWithoutDataOpensFilesOfTheDrag();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -202,6 +203,37 @@ void FileDropTest::dropStopsAtTabLimit()
     QCOMPARE(access.items(48).first()->loadedImage().size(), QSize(9, 9));
     QCOMPARE(access.items(49).size(), 1);
     QCOMPARE(access.items(49).first()->loadedImage().size(), QSize(4, 12));
+}
+
+// Over X a source (Qt's own among them) may hand out no data once its drop is under way: the
+// files it offered while over the window are the drop's.
+void FileDropTest::dropWithoutDataOpensFilesOfTheDrag()
+{
+    LayerDesk desk;
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desk));
+    LayerDeskTestAccess access(desk);
+    auto *drop = desk.findChild<FileDrop *>();
+    QSignalSpy opened(drop, &FileDrop::filesDropped);
+    QWidget *canvas = access.currentView()->viewport();
+    const QPoint at = canvas->rect().center();
+    QMimeData offered;
+    offered.setUrls({ QUrl::fromLocalFile(path(QStringLiteral("a.png"))) });
+    QDragEnterEvent enter(at, Qt::CopyAction, &offered, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &enter);
+    QVERIFY(enter.isAccepted());
+    QMimeData gone;
+    QDropEvent dropped(at, Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &dropped);
+    QVERIFY(dropped.isAccepted());
+    QVERIFY(opened.wait());
+    QCOMPARE(access.items(0).size(), 1);
+    QCOMPARE(access.items(0).first()->loadedImage().size(), QSize(9, 9));
+
+    // A later drag that offers nothing is refused, whatever came before.
+    QDragEnterEvent empty(at, Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &empty);
+    QVERIFY(!empty.isAccepted());
 }
 
 QTEST_MAIN(FileDropTest)
