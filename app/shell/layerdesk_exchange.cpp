@@ -17,6 +17,7 @@
 #include "tablewidgetex.h"
 #include "videocontrolosd.h"
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -109,6 +110,14 @@ void LayerDesk::slot_outputButten()
 
 void LayerDesk::exportProject(const QString &knownName)
 {
+    // A value still being typed into a field counts, as when a click on the export command
+    // takes the focus from the field (the export keys take no focus).
+    for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto *field = qobject_cast<QAbstractSpinBox *>(w)) {
+            field->interpretText();
+            break;
+        }
+    }
     const qint64 pixelBytes = collectLayerRecords().pixelBytes;
     QString fileName = knownName;
     if (fileName.isEmpty()) {

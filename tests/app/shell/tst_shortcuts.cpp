@@ -175,7 +175,13 @@ void ShortcutsTest::saveWritesLastExportAgain()
     });
     // The offscreen platform gives the window no focus back after a dialog; a user's click would.
     showActive(desk);
-    QTest::keyClick(&desk, Qt::Key_S, Qt::ControlModifier);
+    // An X typed but not yet confirmed is saved too.
+    SpinBoxEx *field = access.positionXSpin();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("25"));
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
     delete driver;
     QCOMPARE(asked, QString());
     QVERIFY(!access.compositionChanged());
@@ -186,6 +192,7 @@ void ShortcutsTest::saveWritesLastExportAgain()
     OSDItem *item = onlyItem(readerAccess, 0);
     QVERIFY(item);
     QCOMPARE(asRgb32(item->loadedImage()), patternImage(QSize(4, 12), 4));
+    QCOMPARE(item->pos(), QPointF(25, 0));
 }
 
 QTEST_MAIN(ShortcutsTest)
