@@ -24,11 +24,14 @@ RecentProjectsButton::RecentProjectsButton(QWidget *importHolder, const RecentPr
     setObjectName(QStringLiteral("recentProjectsButton"));
     setToolTip(tr("最近的项目"));
     setFocusPolicy(Qt::NoFocus);
-    setArrowType(Qt::DownArrow);
+    // A light triangle as the labels' colour; the button draws no menu arrow of its own.
+    setText(QString(QChar(0x25BE)));
     setAutoRaise(true);
     setFixedSize(kArrowSize);
-    setStyleSheet(QStringLiteral("QToolButton{border:none;background:rgb(69,69,69);}"
-                                 "QToolButton:hover{background:rgb(86,86,86);}"));
+    setStyleSheet(QStringLiteral(
+        "QToolButton{border:none;background:rgb(69,69,69);color:rgb(220,220,220);padding:0px;}"
+        "QToolButton:hover{background:rgb(86,86,86);}"
+        "QToolButton::menu-indicator{image:none;width:0px;}"));
     m_menu->setObjectName(QStringLiteral("recentProjectsMenu"));
     setMenu(m_menu);
     setPopupMode(QToolButton::InstantPopup);
