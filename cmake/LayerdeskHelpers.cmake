@@ -46,7 +46,9 @@ function(ld_add_qtest)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   target_link_libraries(${ARG_NAME} PRIVATE Qt5::Test ${ARG_LIBS})
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
-  set(env "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8")
+  # Each test keeps the program's user settings (recent projects) in a folder of its own.
+  set(env "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8"
+      "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.config")
   set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 

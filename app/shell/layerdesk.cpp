@@ -4,6 +4,7 @@
 #include "canvas/osditem.h"
 #include "chrome/customtoolbutton.h"
 #include "chrome/framelesshelper.h"
+#include "shell/filedrop.h"
 #include "undo/undohistory.h"
 
 #include "tablewidgetex.h"
@@ -47,6 +48,9 @@ LayerDesk::LayerDesk(QWidget *parent)
     history.reset(new UndoHistory(static_cast<LayerHost *>(this)));
     buildUi();
     setUpUndo();
+    setUpFileDrop();
+    setUpCommandKeys();
+    setUpRecentProjects();
     QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));
 }
 
@@ -193,6 +197,8 @@ QGraphicsView *LayerDesk::createLayerView(QGraphicsScene *scene, bool firstTab)
     view->setSceneRect(0, 0, firstTab ? 5000 : 3000, 3000);
     view->setScene(scene);
     watchCanvasKeys(view);
+    if (fileDrop)
+        fileDrop->watch(view->viewport());
     return view;
 }
 

@@ -14,7 +14,9 @@
 #include "colourkey/keysettings.h"
 #include "colourkey/layerkeyer.h"
 #include "colourkey/picksource.h"
+#include "exchange/exportplace.h"
 #include "exchange/projectexchange.h"
+#include "shell/recentprojects.h"
 #include "undo/layerhost.h"
 
 #include <bitset>
@@ -26,6 +28,7 @@ class CheckBoxEx;
 class CustomToolButton;
 class DoubleSlider;
 class ExportTextImage;
+class FileDrop;
 class LabelEx;
 class OSDItem;
 class PushButtonEx;
@@ -38,8 +41,11 @@ class QLabel;
 class QPushButton;
 class QSpacerItem;
 class QVBoxLayout;
+class RecentProjectsButton;
+class Shortcuts;
 class SourceData;
 class SpinBoxEx;
+class StatusNote;
 class TypedSpinBox;
 class TableWidgetEx;
 class UndoHistory;
@@ -115,6 +121,13 @@ private slots:
     void slot_returnToCanvas();
     // The current tab or its layer changed: the fields follow.
     void slot_currentLayerChanged();
+    // The save key: the last export's file written again, or the export's dialog before the
+    // first export.
+    void slot_saveProject();
+    // The delete key: the current tab removed after the question of its close button.
+    void slot_removeCurrentTab();
+    // An entry of the recent projects: imported, or named and forgotten when it is gone.
+    void slot_openRecentProject(const QString &fileName);
 
 private:
     // Which of the item's signals a new layer connects to the window.
@@ -138,6 +151,9 @@ private:
     void connectLayerItem(OSDItem *item, LayerOrigin origin);
     void placeLayer(OSDItem *item);
     bool loadPictureLayer(const QString &fileName);
+    // Makes the decoded picture of fileName the current layer; false (with the error box) when
+    // it cannot be shown.
+    bool placePictureLayer(const QString &fileName, const QImage &decoded);
     void showLayerAsSaved(OSDItem *item);
     void openTextEditor(bool loadCurrentText);
     // Takes an accepted crop result: crop switch on, a new crop record, the cut image shown.
@@ -198,12 +214,24 @@ private:
 
     // app/shell/layerdesk_exchange.cpp
     ProjectExchange::ExportResult collectLayerRecords();
+    // Exports to fileName, or to a name the save dialog asks for when it is empty.
+    void exportProject(const QString &fileName);
     void importProjectFiles(const QStringList &files);
     void rebuildLayersFromModel();
     // True when the layer was built and carries the record. image is the record's picture
     // (ProjectExchange::layerImage), unpacked ahead while earlier layers were built.
     bool buildLayerFromRecord(bool isPicture, VideoControlOSD *record, SourceData *source,
                               bool newTab, const QImage &image);
+
+    // app/shell/layerdesk_open.cpp: files dropped on the window open as named files do
+    void setUpFileDrop();
+    // app/shell/layerdesk_keys.cpp: the commands' keys
+    void setUpCommandKeys();
+    // app/shell/layerdesk_recent.cpp: the recent projects, where exports go, and the note
+    // after an export
+    void setUpRecentProjects();
+    void projectExported(const QString &fileName);
+    void projectsImported(const QStringList &files);
 
     // app/shell/layerdesk_undo.cpp: the steps the undo history asks of the window
     void setUpUndo();
@@ -296,4 +324,10 @@ private:
     CanvasKeyNudge *canvasKeys = nullptr;
     CanvasMoveGesture *canvasMoves = nullptr;
     QPointer<QGraphicsView> shownView;
+    FileDrop *fileDrop = nullptr;
+    Shortcuts *shortcuts = nullptr;
+    RecentProjects recentProjects;
+    ExportPlace exportPlace;
+    RecentProjectsButton *recentButton = nullptr;
+    StatusNote *statusNote = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "tablewidgetex.h"
 #include "videocontrolosd.h"
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -105,21 +106,37 @@ ProjectExchange::ExportResult LayerDesk::collectLayerRecords()
 
 void LayerDesk::slot_outputButten()
 {
+    exportProject(QString());
+}
+
+void LayerDesk::exportProject(const QString &knownName)
+{
+    // A value still being typed into a field counts, as when a click on the export command
+    // takes the focus from the field (the export keys take no focus).
+    for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto *field = qobject_cast<QAbstractSpinBox *>(w)) {
+            field->interpretText();
+            break;
+        }
+    }
     const qint64 pixelBytes = collectLayerRecords().pixelBytes;
-    QString selectedFilter;
-    const QString typedName = QFileDialog::getSaveFileName(
-        this, tr("导出文件"), QString(), kPicFilter + QLatin1Char('\n') + kLogoFilter,
-        &selectedFilter);
-    if (typedName.isNull())
-        return;
-    // The dialog asked about replacing the typed name only; a file under the completed name is
-    // replaced only when the user says so.
-    const QString fileName = ExportFileName::withProjectSuffix(typedName, selectedFilter);
-    if (fileName != typedName && QFileInfo::exists(fileName)
-        && !CustomMegBox::questionMessageBox(
-            this, tr("提示"), QDir::toNativeSeparators(fileName) + tr(" 已存在,是否替换?"),
-            tr("是"), tr("否")))
-        return;
+    QString fileName = knownName;
+    if (fileName.isEmpty()) {
+        QString selectedFilter;
+        const QString typedName = QFileDialog::getSaveFileName(
+            this, tr("导出文件"), exportPlace.dialogStart(recentProjects.lastFolder()),
+            kPicFilter + QLatin1Char('\n') + kLogoFilter, &selectedFilter);
+        if (typedName.isNull())
+            return;
+        // The dialog asked about replacing the typed name only; a file under the completed name
+        // is replaced only when the user says so.
+        fileName = ExportFileName::withProjectSuffix(typedName, selectedFilter);
+        if (fileName != typedName && QFileInfo::exists(fileName)
+            && !CustomMegBox::questionMessageBox(
+                this, tr("提示"), QDir::toNativeSeparators(fileName) + tr(" 已存在,是否替换?"),
+                tr("是"), tr("否")))
+            return;
+    }
     qDebug() << "需要保存到的目录:" << fileName;
 
     ProjectExchange::SaveResult result;
@@ -132,6 +149,7 @@ void LayerDesk::slot_outputButten()
     if (result.saved) {
         // What was just saved is the unchanged state; undoing back to it is unchanged too.
         history->stack()->setClean();
+        projectExported(fileName);
     } else {
         // The user must not believe the work is saved.
         CustomMegBox::waringMessageBox(this, tr("错误提示"),
@@ -200,6 +218,9 @@ void LayerDesk::importProjectFiles(const QStringList &files)
     rebuildLayersFromModel();
     if (oneBatch)
         layerTabs->endTabBatch();
+    // A rebuild that gave no layer (the box has said why) leaves nothing to remember.
+    if (!model->getOSDInfos().isEmpty())
+        projectsImported(files);
 }
 
 void LayerDesk::rebuildLayersFromModel()

@@ -78,12 +78,23 @@ bool LayerDesk::loadPictureLayer(const QString &fileName)
     // Only a picture that fits a layer and decodes completely replaces the user's layer.
     PictureReader reader;
     const QImage decoded = reader.read(fileName);
-    const QPixmap pixmap = decoded.isNull() ? QPixmap() : QPixmap::fromImage(decoded);
-    if (pixmap.isNull()) {
-        const QString reason = decoded.isNull() ? reader.errorString() : tr("内存不足");
+    if (decoded.isNull()) {
         CustomMegBox::waringMessageBox(this, tr("错误提示"),
                                        tr("无法读取图片文件:") + QDir::toNativeSeparators(fileName)
-                                           + QLatin1Char('\n') + reason,
+                                           + QLatin1Char('\n') + reader.errorString(),
+                                       tr("OK"));
+        return false;
+    }
+    return placePictureLayer(fileName, decoded);
+}
+
+bool LayerDesk::placePictureLayer(const QString &fileName, const QImage &decoded)
+{
+    const QPixmap pixmap = QPixmap::fromImage(decoded);
+    if (pixmap.isNull()) {
+        CustomMegBox::waringMessageBox(this, tr("错误提示"),
+                                       tr("无法读取图片文件:") + QDir::toNativeSeparators(fileName)
+                                           + QLatin1Char('\n') + tr("内存不足"),
                                        tr("OK"));
         return false;
     }

@@ -556,6 +556,18 @@
         <source>当前内容自上次导出或导入后已修改,导入将替换全部图层,是否不导出直接导入?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>以下文件不是可以打开的图片或项目文件:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目文件不存在,已从最近的项目中移除:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已导出到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OSDImageCutDLL</name>
@@ -685,6 +697,17 @@
     </message>
     <message>
         <source>没有导入任何图层, 当前的图层保持不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecentProjectsButton</name>
+    <message>
+        <source>最近的项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(无最近的项目)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -16,6 +16,7 @@
 #include "videocontrolosd.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,28 @@ inline void answerFileDialog(const QString &text, QDialogButtonBox::StandardButt
             edit->setFocus();
             edit->selectAll();
             edit->insert(text);
+            // A dialog opened in the folder of files written just now lists them only once
+            // its folder has been read; until then Open stays disabled for their names, or the
+            // dialog selects only the names it lists already. The names are typed again until
+            // the dialog takes all of them, as a user would.
+            auto *box = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+            QAbstractButton *open = box ? box->button(accept) : nullptr;
+            const int typed
+                = text.startsWith(QLatin1Char('"')) ? text.count(QLatin1Char('"')) / 2 : 1;
+            auto taken
+                = [&]() { return open->isEnabled() && dialog->selectedFiles().size() == typed; };
+            const bool waited = accept != QDialogButtonBox::Open || !open
+                || QTest::qWaitFor(
+                                    [&]() {
+                                        if (taken())
+                                            return true;
+                                        edit->selectAll();
+                                        edit->insert(text);
+                                        return taken();
+                                    },
+                                    3000);
+            if (!waited)
+                qWarning() << "the file dialog did not take" << text;
         }
         QPointer<QWidget> fileDialog(modal);
         ModalDriver::whenModal(
@@ -168,7 +191,15 @@ inline void importFiles(const LayerDeskTestAccess &access, const QStringList &pa
     QString text = paths.value(0);
     if (paths.size() > 1)
         text = QLatin1Char('"') + paths.join(QStringLiteral("\" \"")) + QLatin1Char('"');
-    answerFileDialog(text, QDialogButtonBox::Open, check);
+    // The dialog may open in the folder of the last export, where the first filter hides the
+    // other kind of project: the user picks the filter of both kinds before typing.
+    const QString bothKinds = QStringLiteral("AllFile (*.pic *.logo)");
+    answerFileDialog(text, QDialogButtonBox::Open, [check, bothKinds](QFileDialog *dialog) {
+        if (check)
+            check(dialog);
+        if (dialog->nameFilters().contains(bothKinds))
+            dialog->selectNameFilter(bothKinds);
+    });
     QTest::mouseClick(access.importButton(), Qt::LeftButton);
 }
 

@@ -74,7 +74,10 @@ void LayerDeskTest::toolbarOrder()
             seen << QStringLiteral("|");
         }
     }
-    QCOMPARE(seen, QStringList({ "导入", "导出", "|", "图片", "文字" }));
+    // Each tooltip names the command's keys after its text.
+    QCOMPARE(seen,
+             QStringList({ "导入 (Ctrl+O)", "导出 (Ctrl+S, Ctrl+Shift+S)", "|",
+                           "图片 (Ctrl+Shift+P)", "文字 (Ctrl+Shift+T)" }));
 
     QPushButton *clear = access.holder(0);
     QCOMPARE(clear->toolTip(), QStringLiteral("清除"));

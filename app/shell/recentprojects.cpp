@@ -1,0 +1,66 @@
+#include "shell/recentprojects.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+const QString kFilesKey = QStringLiteral("RecentProjects/files");
+const QString kFolderKey = QStringLiteral("RecentProjects/lastFolder");
+
+std::unique_ptr<QSettings> openSettings()
+{
+    return std::unique_ptr<QSettings>(new QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                                    QStringLiteral("Orvella"),
+                                                    QStringLiteral("layerdesk")));
+}
+
+QString absolute(const QString &fileName)
+{
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+} // namespace
+
+QStringList RecentProjects::files() const
+{
+    QStringList kept;
+    // A hand-edited file may hold anything: empty names and repeats are left out.
+    for (const QString &file : openSettings()->value(kFilesKey).toStringList()) {
+        if (!file.isEmpty() && !kept.contains(file) && kept.size() < kMaxFiles)
+            kept << file;
+    }
+    return kept;
+}
+
+void RecentProjects::note(const QStringList &newFiles)
+{
+    if (newFiles.isEmpty())
+        return;
+    QStringList list = files();
+    for (int i = newFiles.size() - 1; i >= 0; --i) {
+        const QString file = absolute(newFiles.at(i));
+        list.removeAll(file);
+        list.prepend(file);
+    }
+    while (list.size() > kMaxFiles)
+        list.removeLast();
+    auto settings = openSettings();
+    settings->setValue(kFilesKey, list);
+    settings->setValue(kFolderKey, QFileInfo(absolute(newFiles.first())).absolutePath());
+}
+
+void RecentProjects::forget(const QString &fileName)
+{
+    QStringList list = files();
+    if (list.removeAll(fileName) + list.removeAll(absolute(fileName)) == 0)
+        return;
+    openSettings()->setValue(kFilesKey, list);
+}
+
+QString RecentProjects::lastFolder() const
+{
+    return openSettings()->value(kFolderKey).toString();
+}
