@@ -9,6 +9,12 @@ root="$(cd "$(dirname "$0")" && pwd)"
 setup_with_tests=1
 source "$root/scripts/setup.sh"
 
+# The programs the tests start keep their user settings (recent projects, the composition's
+# frame) in a folder of this run, not in the user's own.
+XDG_CONFIG_HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 600
 
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"

@@ -62,6 +62,7 @@ function(ld_add_x11_qtest)
   target_link_libraries(${ARG_NAME} PRIVATE Qt5::Test ${ARG_LIBS})
   add_test(NAME ${ARG_NAME}
     COMMAND ${PROJECT_SOURCE_DIR}/tests/common/run_x11.sh $<TARGET_FILE:${ARG_NAME}>)
+  set(env "LANG=C.UTF-8" "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.config")
   set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb
-    ENVIRONMENT "LANG=C.UTF-8")
+    ENVIRONMENT "${env}")
 endfunction()
