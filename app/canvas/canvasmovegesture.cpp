@@ -1,6 +1,5 @@
 #include "canvas/canvasmovegesture.h"
 
-#include "canvas/canvasmovetoggle.h"
 #include "canvas/layerview.h"
 #include "canvas/osditem.h"
 
@@ -37,7 +36,7 @@ void CanvasMoveGesture::watch(QGraphicsView *view)
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     if (auto *page = qobject_cast<LayerView *>(view)) {
-        connect(page->moveToggle(), &QToolButton::toggled, this, [this, page](bool on) {
+        connect(page, &LayerView::moveSwitchToggled, this, [this, page](bool on) {
             if (!on && page == m_dragView && page != m_moveView)
                 finishDrag();
             showCursor(page);
@@ -50,7 +49,7 @@ bool CanvasMoveGesture::isMoving(QGraphicsView *view) const
     if (view && view == m_moveView)
         return true;
     const auto *page = qobject_cast<const LayerView *>(view);
-    return page && page->moveToggle()->isChecked();
+    return page && page->isMoveSwitchOn();
 }
 
 bool CanvasMoveGesture::eventFilter(QObject *watched, QEvent *event)

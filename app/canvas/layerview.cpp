@@ -9,9 +9,38 @@
 LayerView::LayerView(QWidget *parent)
     : QGraphicsView(parent)
     , m_zoom(new ViewZoom(this))
-    , m_zoomButton(new CanvasZoomButton(this, m_zoom))
-    , m_moveToggle(new CanvasMoveToggle(this, m_zoomButton))
 {
+}
+
+CanvasZoomButton *LayerView::zoomButton()
+{
+    makeCornerButtons();
+    return m_zoomButton;
+}
+
+CanvasMoveToggle *LayerView::moveToggle()
+{
+    makeCornerButtons();
+    return m_moveToggle;
+}
+
+bool LayerView::isMoveSwitchOn() const
+{
+    return m_moveToggle && m_moveToggle->isChecked();
+}
+
+void LayerView::makeCornerButtons()
+{
+    if (m_zoomButton)
+        return;
+    m_zoomButton = new CanvasZoomButton(this, m_zoom);
+    m_moveToggle = new CanvasMoveToggle(this, m_zoomButton);
+    connect(m_moveToggle, &QToolButton::toggled, this, &LayerView::moveSwitchToggled);
+    // Children made in a shown view stay hidden until shown themselves.
+    if (isVisible()) {
+        m_zoomButton->show();
+        m_moveToggle->show();
+    }
 }
 
 bool LayerView::atOrigin() const
@@ -36,6 +65,7 @@ void LayerView::hideEvent(QHideEvent *event)
 
 void LayerView::showEvent(QShowEvent *event)
 {
+    makeCornerButtons();
     QGraphicsView::showEvent(event);
     // Back where the user left it; a view shown for the first time starts at the origin.
     if (hasScroll) {

@@ -14,7 +14,9 @@ class ViewZoom;
 // The view zooms (ViewZoom, with CanvasZoomButton's menu and keys over its corner); it starts
 // at 100 %. Only its transform changes: the scene, the layers' positions and every pointer
 // position an item reports stay in picture pixels. Beside the zoom button, the move switch
-// (CanvasMoveToggle) lets a drag move the layer.
+// (CanvasMoveToggle) lets a drag move the layer. The two buttons, their menu and the zoom keys
+// are made when the view is first shown (or first asked for): a project's pages that are never
+// visited cost none of their widgets, actions and shortcuts.
 class LayerView : public QGraphicsView {
     Q_OBJECT
 
@@ -22,8 +24,15 @@ public:
     explicit LayerView(QWidget *parent = nullptr);
 
     ViewZoom *zoom() const { return m_zoom; }
-    CanvasZoomButton *zoomButton() const { return m_zoomButton; }
-    CanvasMoveToggle *moveToggle() const { return m_moveToggle; }
+    // The corner buttons, made now if the view has not been shown yet.
+    CanvasZoomButton *zoomButton();
+    CanvasMoveToggle *moveToggle();
+    // The move switch is on; a switch not made yet is off.
+    bool isMoveSwitchOn() const;
+
+signals:
+    // The move switch was turned on or off.
+    void moveSwitchToggled(bool on);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -33,10 +42,11 @@ protected:
 private:
     bool atOrigin() const;
     void scrollToOrigin();
+    void makeCornerButtons();
 
     ViewZoom *m_zoom;
-    CanvasZoomButton *m_zoomButton;
-    CanvasMoveToggle *m_moveToggle;
+    CanvasZoomButton *m_zoomButton = nullptr;
+    CanvasMoveToggle *m_moveToggle = nullptr;
     bool hasScroll = false;
     int horizontalScroll = 0;
     int verticalScroll = 0;
