@@ -24,6 +24,8 @@
 
 namespace {
 
+// The look of every canvas page, set once on the page stack: pages made there share its style
+// instead of each building a style of its own for itself, its scroll bars and its viewport.
 const QString kViewStyle = QStringLiteral("#pView{background:rgb(38,38,38);border:0px;}");
 const QString kLineStyle = QStringLiteral("background-color: rgb(8,7,12);");
 
@@ -148,6 +150,7 @@ void LayerDesk::buildUi()
     connect(layerTabs, SIGNAL(tabBarClicked(int)), this, SLOT(on_currentTableChanged(int)));
     connect(layerTabs, SIGNAL(tabBarClicked(int)), this, SLOT(on_testNum(int)));
     connect(layerTabs, SIGNAL(signal_removeAllTable()), this, SLOT(slot_removeAllTable()));
+    pageStack()->setStyleSheet(kViewStyle);
 
     createFirstTab();
     layerTabs->setBMovedCornerButton(true);
@@ -190,7 +193,6 @@ QGraphicsView *LayerDesk::createLayerView(QGraphicsScene *scene, bool firstTab)
     // another parent is styled a second time, with all of its children.
     auto *view = new LayerView(pageStack());
     view->setObjectName(QStringLiteral("pView"));
-    view->setStyleSheet(kViewStyle);
     if (firstTab)
         view->setRenderHint(QPainter::Antialiasing, true);
     view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);

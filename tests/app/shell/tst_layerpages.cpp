@@ -13,6 +13,7 @@
 #include "tablewidgetex.h"
 
 #include <QGraphicsScene>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@ private slots:
     void cleanup();
     void cornerButtonsComeWithFirstVisit();
     void cornerButtonsAskedBeforeShow();
+    void pageLooksAsStyledOnItsOwn();
 
 private:
     // A shown, active window holding the kLayers layers of the project.
@@ -151,6 +153,28 @@ void LayerPagesTest::cornerButtonsAskedBeforeShow()
     QVERIFY(view->moveToggle()->isVisible());
     QCOMPARE(button->text(), QStringLiteral("50%"));
     QTRY_VERIFY(button->geometry().right() > view->viewport()->geometry().right() - 20);
+}
+
+// A page, its scroll bars, viewport and corner buttons, looks pixel for pixel as the same page
+// with the canvas look set on the page itself.
+void LayerPagesTest::pageLooksAsStyledOnItsOwn()
+{
+    LayerDesk desk;
+    open(desk);
+    LayerDeskTestAccess access(desk);
+    QGraphicsView *page = access.view(kLayers - 1);
+    QTRY_VERIFY(page->isVisible());
+    QVERIFY(page->horizontalScrollBar()->isVisible());
+    QVERIFY(page->verticalScrollBar()->isVisible());
+    QCOMPARE(page->styleSheet(), QString());
+    const QImage shared = page->grab().toImage();
+    page->setStyleSheet(QStringLiteral("#pView{background:rgb(38,38,38);border:0px;}"));
+    const QImage own = page->grab().toImage();
+    QCOMPARE(shared.size(), own.size());
+    QVERIFY(shared == own);
+    // The canvas colour around the layer, not the window's grey.
+    const QPoint corner = page->viewport()->geometry().bottomRight() - QPoint(4, 4);
+    QCOMPARE(shared.pixelColor(corner * shared.devicePixelRatio()), QColor(38, 38, 38));
 }
 
 QTEST_MAIN(LayerPagesTest)
