@@ -47,9 +47,15 @@ void RecentProjects::note(const QStringList &newFiles)
     }
     while (list.size() > kMaxFiles)
         list.removeLast();
+    const QString folder = QFileInfo(absolute(newFiles.first())).absolutePath();
     auto settings = openSettings();
+    // Writing the settings locks and syncs their file to disk; a note that changes nothing
+    // (the same project imported again) leaves the file as it is.
+    if (settings->value(kFilesKey).toStringList() == list
+        && settings->value(kFolderKey).toString() == folder)
+        return;
     settings->setValue(kFilesKey, list);
-    settings->setValue(kFolderKey, QFileInfo(absolute(newFiles.first())).absolutePath());
+    settings->setValue(kFolderKey, folder);
 }
 
 void RecentProjects::forget(const QString &fileName)

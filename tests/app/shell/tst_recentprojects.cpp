@@ -26,6 +26,7 @@ private slots:
     void cleanup();
     void listKeepsNewest_data();
     void listKeepsNewest();
+    void noteThatChangesNothingLeavesFile();
     void menuOpensAcrossWindows();
     void missingFileNamedAndDropped();
     void exportStartsAtLastProject();
@@ -77,6 +78,8 @@ void RecentProjectsTest::listKeepsNewest_data()
     QTest::newRow("eight at most")
         << QStringList { "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10" }
         << QStringList { "10", "9", "8", "7", "6", "5", "4", "3" };
+    QTest::newRow("the newest again")
+        << QStringList { "+a", "+b", "+b" } << QStringList { "b", "a" };
     QTest::newRow("forgotten") << QStringList { "+a", "+b", "-a", "-none" } << QStringList { "b" };
 }
 
@@ -102,6 +105,37 @@ void RecentProjectsTest::listKeepsNewest()
                    QStringLiteral("layerdesk"));
     QCOMPARE(file.value(QStringLiteral("RecentProjects/files")).toStringList(), absolute);
     QCOMPARE(RecentProjects().files(), absolute);
+}
+
+// The same project imported again changes neither the list nor the folder: the settings file
+// is left as it is (a comment written into it by hand stays); a note that changes the list
+// writes it.
+void RecentProjectsTest::noteThatChangesNothingLeavesFile()
+{
+    const QString project = path(QStringLiteral("two.pic"));
+    RecentProjects().note({ project });
+    QString fileName;
+    {
+        QSettings file(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvella"),
+                       QStringLiteral("layerdesk"));
+        fileName = file.fileName();
+    }
+    QFile settingsFile(fileName);
+    QVERIFY(settingsFile.open(QIODevice::Append | QIODevice::Text));
+    settingsFile.write("; kept by hand\n");
+    settingsFile.close();
+
+    RecentProjects().note({ project });
+    QVERIFY(readAll(fileName).contains("; kept by hand"));
+    const QString absolute = QFileInfo(project).absoluteFilePath();
+    QCOMPARE(RecentProjects().files(), QStringList { absolute });
+    QCOMPARE(RecentProjects().lastFolder(), QFileInfo(absolute).absolutePath());
+
+    const QString other = path(QStringLiteral("one.logo"));
+    RecentProjects().note({ other });
+    QVERIFY(!readAll(fileName).contains("; kept by hand"));
+    QCOMPARE(RecentProjects().files(),
+             (QStringList { QFileInfo(other).absoluteFilePath(), absolute }));
 }
 
 QStringList RecentProjectsTest::chooseRecent(LayerDesk &desk, const QString &choose)
