@@ -46,6 +46,7 @@ LayerDesk::LayerDesk(QWidget *parent)
     history.reset(new UndoHistory(static_cast<LayerHost *>(this)));
     buildUi();
     setUpUndo();
+    setUpComposition();
     QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));
 }
 

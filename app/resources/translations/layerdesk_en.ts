@@ -2,6 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CompositionWindow</name>
+    <message>
+        <source>合成视图</source>
+        <translation>Composition</translation>
+    </message>
+    <message>
+        <source>输出尺寸</source>
+        <translation>Output size</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>背景颜色…</source>
+        <translation>Background colour…</translation>
+    </message>
+    <message>
+        <source>背景图片…</source>
+        <translation>Background picture…</translation>
+    </message>
+    <message>
+        <source>适合</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>导出预览…</source>
+        <translation>Export preview…</translation>
+    </message>
+    <message>
+        <source>无法读取图片: %1</source>
+        <translation>Cannot read the picture: %1</translation>
+    </message>
+    <message>
+        <source>图片过大 (%1 x %2): %3</source>
+        <translation>The picture is too large (%1 x %2): %3</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>背景图片</source>
+        <translation>Background picture</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.bmp *.jpg *.jpeg)</source>
+        <translation>Pictures (*.png *.bmp *.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>错误提示</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>导出预览</source>
+        <translation>Export preview</translation>
+    </message>
+    <message>
+        <source>无法生成预览 (%1)</source>
+        <translation>Cannot make the preview (%1)</translation>
+    </message>
+    <message>
+        <source>无法保存预览: %1</source>
+        <translation>Cannot save the preview: %1</translation>
+    </message>
+</context>
+<context>
     <name>Control</name>
     <message>
         <source>the data model holds %1 records but %2 sources</source>
@@ -521,6 +592,10 @@
     <message>
         <source>当前内容自上次导出或导入后已修改,导入将替换全部图层,是否不导出直接导入?</source>
         <translation>The composition has changed since the last export or import. Importing replaces all layers. Import without exporting?</translation>
+    </message>
+    <message>
+        <source>合成视图…</source>
+        <translation>Composition…</translation>
     </message>
 </context>
 <context>
