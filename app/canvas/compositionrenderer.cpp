@@ -2,6 +2,51 @@
 
 #include <QPainter>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// Images at least this large get pages of their own, filled in by the kernel at once.
+const qint64 kMappedImageBytes = qint64(4) << 20;
+
+#ifdef Q_OS_LINUX
+struct Mapping {
+    void *address;
+    size_t length;
+};
+
+void unmap(void *info)
+{
+    auto *mapping = static_cast<Mapping *>(info);
+    munmap(mapping->address, mapping->length);
+    delete mapping;
+}
+#endif
+
+// A new ARGB32 image. A large one is a fresh mapping whose pages the kernel provides in one
+// call (MAP_POPULATE) instead of one fault every 4 KiB as the pixels are first written, which
+// for a keyed full-HD layer costs more than writing it.
+QImage newArgbImage(const QSize &size)
+{
+#ifdef Q_OS_LINUX
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (!size.isEmpty() && bytes >= kMappedImageBytes && bytes <= (qint64(1) << 31) - 1) {
+        void *address = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (address != MAP_FAILED) {
+            auto *mapping = new Mapping { address, size_t(bytes) };
+            return QImage(static_cast<uchar *>(address), size.width(), size.height(),
+                          size.width() * 4, QImage::Format_ARGB32, unmap, mapping);
+        }
+    }
+#endif
+    return QImage(size, QImage::Format_ARGB32);
+}
+
+} // namespace
+
 void CompositionRenderer::setBackground(const QColor &colour)
 {
     m_colour = colour;
@@ -26,18 +71,46 @@ QImage CompositionRenderer::shownImage(const Layer &layer)
 
 QImage CompositionRenderer::keyedTransparent(const QImage &image, const QColor &fill)
 {
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    if (out.isNull() || !fill.isValid())
+    // 32-bit pixels without premultiplication are read as they are and written once into the
+    // new image; other formats are converted first and keyed in place.
+    const bool direct
+        = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    if (!direct || !fill.isValid()) {
+        QImage out = image.convertToFormat(QImage::Format_ARGB32);
+        if (out.isNull() || !fill.isValid())
+            return out;
+        keyInPlace(out, fill.rgb() & RGB_MASK);
         return out;
+    }
+    QImage out = newArgbImage(image.size());
+    if (out.isNull())
+        return out;
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
     const QRgb key = fill.rgb() & RGB_MASK;
-    for (int y = 0; y < out.height(); ++y) {
+    // RGB32 keeps 0xff in its unused byte, so its pixels are opaque ARGB32 pixels already.
+    const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = in[x] | opaque;
+            line[x] = (pixel & RGB_MASK) == key ? 0u : pixel;
+        }
+    }
+    return out;
+}
+
+void CompositionRenderer::keyInPlace(QImage &image, QRgb key)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
             if ((line[x] & RGB_MASK) == key)
                 line[x] = 0;
         }
     }
-    return out;
 }
 
 QImage CompositionRenderer::deviceImage(const Layer &layer)

@@ -45,6 +45,8 @@ public:
     static QImage deviceImage(const Layer &layer);
 
 private:
+    static void keyInPlace(QImage &image, QRgb key);
+
     QSize m_frame = kDefaultFrame;
     QColor m_colour = Qt::black;
     QImage m_picture;

@@ -76,7 +76,25 @@ void CompositionScene::setLayers(const QList<CompositionRenderer::Layer> &layers
         m_shapes.at(i)->setLayer(layers.at(i));
         m_shapes.at(i)->setVisible(!m_shapes.at(i)->isEmpty());
     }
+    updateCover();
     updateSceneRect();
+}
+
+void CompositionScene::updateCover()
+{
+    // From the top down: each layer shows what the opaque layers above it leave uncovered.
+    // Only what a changed or moved layer covered or covers changes, and that is painted again
+    // for the layer itself.
+    QRegion covered;
+    for (int i = m_shapes.size() - 1; i >= 0; --i) {
+        LayerShape *s = m_shapes.at(i);
+        if (s->isEmpty())
+            continue;
+        const QRect rect = s->layerRect();
+        s->setUncovered(QRegion(rect).subtracted(covered));
+        if (s->isOpaque())
+            covered += rect;
+    }
 }
 
 LayerShape *CompositionScene::shape(int index) const
@@ -112,8 +130,10 @@ QList<QRect> CompositionScene::otherRects(int index) const
 
 void CompositionScene::moveLayer(int index, const QPoint &position)
 {
-    if (LayerShape *s = shape(index))
+    if (LayerShape *s = shape(index)) {
         s->setPos(position);
+        updateCover();
+    }
 }
 
 void CompositionScene::setSelectedLayer(int index)

@@ -59,6 +59,7 @@ protected:
 
 private:
     void updateSceneRect();
+    void updateCover();
     void scaleBackground();
 
     QSize m_frameSize = CompositionRenderer::kDefaultFrame;

@@ -2,15 +2,15 @@
 
 #include "exchange/layerrecords.h"
 
-#include <QPixmap>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 LayerShape::LayerShape(int index)
     : m_index(index)
 {
-    // Hits and exposure by the rectangle: no per-pixel shape to build from the pixmap.
-    setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
-    setTransformationMode(Qt::FastTransformation);
     setFlag(QGraphicsItem::ItemIsSelectable);
+    // The paint needs the exposed part, to draw no more of the layer than it must.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
 }
 
 bool LayerShape::Look::operator==(const Look &other) const
@@ -31,11 +31,24 @@ LayerShape::Look LayerShape::lookOf(const CompositionRenderer::Layer &layer)
     return look;
 }
 
-QPixmap LayerShape::pixmapOf(QImage deviceImage)
+QImage LayerShape::drawnImage(QImage deviceImage, bool opaqueSource)
 {
-    if (deviceImage.isNull())
-        return QPixmap();
-    return QPixmap::fromImage(std::move(deviceImage), Qt::NoFormatConversion);
+    switch (deviceImage.format()) {
+    case QImage::Format_Invalid:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return deviceImage;
+    case QImage::Format_ARGB32:
+        // Keyed from opaque pixels, every pixel is either opaque or fully transparent: the
+        // same bits premultiplied.
+        if (opaqueSource && deviceImage.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied))
+            return deviceImage;
+        return deviceImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    default:
+        return deviceImage.convertToFormat(deviceImage.hasAlphaChannel()
+                                               ? QImage::Format_ARGB32_Premultiplied
+                                               : QImage::Format_RGB32);
+    }
 }
 
 CompositionRenderer::Layer LayerShape::recorded(CompositionRenderer::Layer layer)
@@ -48,9 +61,14 @@ void LayerShape::setLayer(const CompositionRenderer::Layer &layer)
 {
     const Look look = lookOf(layer);
     if (!m_made || !(look == m_look)) {
-        setPixmap(pixmapOf(CompositionRenderer::deviceImage(recorded(layer))));
+        prepareGeometryChange();
+        const CompositionRenderer::Layer saved = recorded(layer);
+        const bool opaqueSource = saved.image.format() == QImage::Format_RGB32;
+        m_image = drawnImage(CompositionRenderer::deviceImage(saved), opaqueSource);
+        m_uncovered = QRegion(m_image.rect());
         m_look = look;
         m_made = true;
+        update();
     }
     if (pos() != QPointF(layer.location))
         setPos(layer.location);
@@ -58,5 +76,35 @@ void LayerShape::setLayer(const CompositionRenderer::Layer &layer)
 
 QRect LayerShape::layerRect() const
 {
-    return QRect(pos().toPoint(), pixmap().size());
+    return QRect(pos().toPoint(), m_image.size());
+}
+
+void LayerShape::setUncovered(const QRegion &region)
+{
+    m_uncovered = region.translated(-pos().toPoint());
+}
+
+QRectF LayerShape::boundingRect() const
+{
+    return QRectF(m_image.rect());
+}
+
+void LayerShape::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    if (m_image.isNull())
+        return;
+    // Whole pixels of the exposed part that no opaque layer above hides, each drawn as one
+    // copy of its rectangle.
+    const QRect exposed = option->exposedRect.toAlignedRect().intersected(m_image.rect());
+    for (const QRect &part : m_uncovered.intersected(exposed))
+        painter->drawImage(part, m_image, part);
+    if (option->state & QStyle::State_Selected) {
+        QPen pen(QColor(255, 160, 40));
+        pen.setCosmetic(true);
+        pen.setWidth(2);
+        pen.setStyle(Qt::DashLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(m_image.rect()));
+    }
 }
