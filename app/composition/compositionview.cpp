@@ -26,7 +26,8 @@ CompositionView::CompositionView(CompositionScene *scene, CompositionHost *host,
     setDragMode(QGraphicsView::NoDrag);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
-    setBackgroundBrush(CompositionScene::kBackdrop);
+    // No brush of its own: the scene draws the backdrop and the frame's background.
+    setStyleSheet(QStringLiteral("QGraphicsView{border:0px;}"));
 }
 
 void CompositionView::mousePressEvent(QMouseEvent *event)

@@ -106,8 +106,10 @@ CompositionWindow::CompositionWindow(CompositionHost *host, QWidget *parent)
     m_zoomText = new QLabel(this);
     m_zoomText->setMinimumWidth(48);
     row->addWidget(m_zoomText);
-    connect(button(tr("导出预览…"), "exportPreview"), &QPushButton::clicked, this,
-            &CompositionWindow::exportPreview);
+    QPushButton *exportButton = button(tr("导出预览…"), "exportPreview");
+    exportButton->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_E));
+    exportButton->setToolTip(tr("导出预览 (Ctrl+E)"));
+    connect(exportButton, &QPushButton::clicked, this, &CompositionWindow::exportPreview);
     column->addLayout(row);
 
     m_view = new CompositionView(m_scene, host, this);

@@ -71,6 +71,10 @@
         <source>无法保存预览: %1</source>
         <translation>Cannot save the preview: %1</translation>
     </message>
+    <message>
+        <source>导出预览 (Ctrl+E)</source>
+        <translation>Export preview (Ctrl+E)</translation>
+    </message>
 </context>
 <context>
     <name>Control</name>

@@ -71,6 +71,10 @@
         <source>无法保存预览: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>导出预览 (Ctrl+E)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Control</name>

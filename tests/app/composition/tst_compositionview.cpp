@@ -278,6 +278,11 @@ void CompositionViewTest::showsLayersAsDevice()
     QTRY_COMPARE(view->frame().colour(), kBackground);
     QCOMPARE(view->scene()->layerCount(), 2);
     QCOMPARE(sceneArea(view, QRect(pixel, QSize(1, 1))).pixelColor(0, 0), expected);
+    // And so the view paints it on screen, at 100 %.
+    view->zoomTo(100);
+    view->view()->centerOn(QPointF(pixel));
+    const QPoint onScreen = view->view()->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
+    QCOMPARE(view->view()->viewport()->grab().toImage().pixelColor(onScreen), expected);
 }
 
 void CompositionViewTest::dimsOutsideFrame()
