@@ -1,10 +1,11 @@
-// The composition view with 50 full-HD layers (photo-like, every other one keyed with a
-// quarter of its pixels see-through, all overlapping in the frame):
+// The composition view with 50 full-HD layers (photo-like, all overlapping in the frame; a
+// keyed layer has a quarter of its pixels see-through; keyed:1 keys every other layer, keyed:2
+// all of them, so that none hides another, keyed:0 none):
 // - BM_DragFrame: one step of a drag of a layer, from the pointer's move to the viewport
 //   painted, beside its floor, the same step in a plain QGraphicsView (default settings)
 //   holding QGraphicsPixmapItems of the same pixmaps at the same zoom; "fps" is the frames a
 //   second the drag paints;
-// - BM_Open: (keyed:0 with 50 opaque layers, keyed:1 with every other one keyed) opening the view
+// - BM_Open: opening the view
 // (the scene built from the layers' records, each layer's device
 //   image made, and the view's first paint) beside its floor, the same 50 device images drawn
 //   once into a frame; "first_open_ms" is the process's first opening, which also takes the
@@ -39,14 +40,14 @@ const QSize kLayerSize(1920, 1080);
 const QSize kViewport(1280, 720);
 const QColor kFill(255, 0, 255);
 
-// keyed: whether every other layer is keyed.
-QList<CompositionRenderer::Layer> makeLayers(bool keyed = true)
+// keyed: 0 no layer keyed, 1 every other one, 2 all (none then hides another).
+QList<CompositionRenderer::Layer> makeLayers(int keyed)
 {
     QList<CompositionRenderer::Layer> layers;
     for (int i = 0; i < kLayers; ++i) {
         CompositionRenderer::Layer layer;
         layer.image = photoLike(kLayerSize.width(), kLayerSize.height(), quint32(i + 1));
-        if (keyed && i % 2 == 1) {
+        if (keyed == 2 || (keyed == 1 && i % 2 == 1)) {
             // A quarter of the pixels in the fill colour: see-through once keyed.
             QPainter painter(&layer.image);
             for (int y = 0; y < kLayerSize.height(); y += 128) {
@@ -120,7 +121,7 @@ void sendMove(QWidget *viewport, const QPoint &at)
 
 void BM_DragFrame(benchmark::State &state)
 {
-    const QList<CompositionRenderer::Layer> layers = makeLayers();
+    const QList<CompositionRenderer::Layer> layers = makeLayers(int(state.range(0)));
     BenchHost host(layers);
     CompositionScene scene;
     scene.setLayers(layers);
@@ -187,7 +188,7 @@ void BM_DragFrame(benchmark::State &state)
 
 void BM_Open(benchmark::State &state)
 {
-    const QList<CompositionRenderer::Layer> layers = makeLayers(state.range(0) != 0);
+    const QList<CompositionRenderer::Layer> layers = makeLayers(int(state.range(0)));
     BenchHost host(layers);
     QList<QImage> deviceImages;
     for (const CompositionRenderer::Layer &layer : layers)
@@ -229,7 +230,13 @@ void BM_Open(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DragFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DragFrame)
+    ->ArgName("keyed")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(BM_Open)
     ->ArgName("keyed")
     ->Arg(0)

@@ -3,6 +3,7 @@
 // window's changes, moves layers by dragging (snapping, one undo step a drag) and by the arrow
 // keys, selects a layer's tab, and exports a preview equal to the composition of the records.
 #include "../exchange/projectfixtures.h"
+#include "../shell/picturefixtures.h"
 #include "../undo/undofixture.h"
 #include "datamodelleftovers.h"
 #include "modaldriver.h"
@@ -17,6 +18,8 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QSettings>
@@ -93,6 +96,10 @@ private slots:
     void previewEqualsRecords();
     void previewErrorShown();
     void frameKeptInSettings();
+    void backgroundPicture_data();
+    void backgroundPicture();
+    void zoomSteps();
+    void followsImport();
 
 private:
     struct Window {
@@ -548,20 +555,26 @@ void CompositionViewTest::previewErrorShown()
     QFile blocker(dir.filePath("not a folder"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QString seen;
-    ProjectFixtures::answerFileDialog(dir.filePath("not a folder/preview.png"),
-                                      QDialogButtonBox::Save);
-    QTimer::singleShot(0, [&seen]() {
-        ModalDriver::whenModal(
-            [&seen](QWidget *box) {
+    auto seen = std::make_shared<QString>();
+    auto boxWait = std::make_shared<QPointer<QTimer>>();
+    const QString path = dir.filePath("not a folder/preview.png");
+    ModalDriver::whenModal([seen, boxWait, path](QWidget *modal) {
+        if (auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            edit->setText(path);
+        *boxWait = ModalDriver::whenModal(
+            [seen](QWidget *box) {
                 for (QLabel *label : box->findChildren<QLabel *>())
-                    seen += label->text();
+                    *seen += label->text();
                 box->close();
             },
-            5000);
+            3000, modal);
+        ModalDriver::pressFileDialogButton(modal, QDialogButtonBox::Save);
     });
     QTest::mouseClick(view->findChild<QPushButton *>("exportPreview"), Qt::LeftButton);
-    QTRY_VERIFY2(seen.contains("preview.png"), qPrintable(seen));
+    delete boxWait->data();
+    QVERIFY2(seen->contains("preview.png") && seen->contains(QStringLiteral("无法保存预览")),
+             qPrintable(*seen));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void CompositionViewTest::frameKeptInSettings()
@@ -593,6 +606,126 @@ void CompositionViewTest::frameKeptInSettings()
     QCOMPARE(view->frame().size(), QSize(1000, 4320));
     QCOMPARE(view->frame().colour(), QColor(10, 200, 30));
     QCOMPARE(view->findChild<QComboBox *>("frameSizes")->currentIndex(), 3);
+}
+
+void CompositionViewTest::backgroundPicture_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // empty: the picture is taken
+    QImage halves = flat(QSize(192, 108), kOrange);
+    QPainter(&halves).fillRect(QRect(96, 0, 96, 108), kGreen);
+    QTest::newRow("a picture") << PictureFixtures::encoded(halves, "PNG") << QString();
+    QTest::newRow("not a picture")
+        << QByteArray("no picture here", 15) << QStringLiteral("无法读取图片");
+    QTest::newRow("header of a huge picture")
+        << PictureFixtures::pngHeaderOnly(20000, 20000) << QStringLiteral("图片过大");
+}
+
+void CompositionViewTest::backgroundPicture()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const QString path = dir.filePath(QStringLiteral("video frame %1.png").arg(++pictures));
+    QVERIFY(ProjectFixtures::writeAll(path, bytes));
+    {
+        Window w;
+        w.user.show();
+        CompositionWindow *view = openView(w);
+        QVERIFY(view);
+        chooseBackground(view, kBackground);
+        QTRY_COMPARE(view->frame().colour(), kBackground);
+
+        // What an error box says; its wait ends with the click, box or not.
+        auto seen = std::make_shared<QString>();
+        auto boxWait = std::make_shared<QPointer<QTimer>>();
+        ModalDriver::whenModal([seen, boxWait, path](QWidget *modal) {
+            auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (edit)
+                edit->setText(path);
+            *boxWait = ModalDriver::whenModal(
+                [seen](QWidget *box) {
+                    for (QLabel *label : box->findChildren<QLabel *>())
+                        *seen += label->text();
+                    box->close();
+                },
+                3000, modal);
+            ModalDriver::pressFileDialogButton(modal, QDialogButtonBox::Open);
+        });
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("backgroundPicture")),
+                          Qt::LeftButton);
+        delete boxWait->data();
+        const QImage frame = sceneArea(view, QRect(0, 0, 1920, 1080));
+        if (!error.isEmpty()) {
+            QVERIFY2(seen->contains(error) && seen->contains(QFileInfo(path).fileName()),
+                     qPrintable(*seen));
+            QCOMPARE(view->frame().picturePath(), QString());
+            QCOMPARE(frame.pixelColor(960, 540), kBackground);
+            return;
+        }
+        QVERIFY2(seen->isEmpty(), qPrintable(*seen));
+        QCOMPARE(view->frame().picturePath(), path);
+        QCOMPARE(frame.pixelColor(100, 500), kOrange);
+        QCOMPARE(frame.pixelColor(1800, 500), kGreen);
+        QCOMPARE(view->renderPreview().pixelColor(1800, 500), kGreen);
+    }
+    // The next run draws the same picture.
+    Window again;
+    again.user.show();
+    CompositionWindow *view = openView(again);
+    QVERIFY(view);
+    QCOMPARE(view->frame().picturePath(), path);
+    QCOMPARE(sceneArea(view, QRect(1800, 500, 1, 1)).pixelColor(0, 0), kGreen);
+}
+
+void CompositionViewTest::zoomSteps()
+{
+    Window w;
+    w.user.show();
+    CompositionWindow *view = openView(w);
+    QVERIFY(view);
+    ViewZoom *zoom = view->view()->zoom();
+    const auto press = [view](const char *name) {
+        QTest::mouseClick(view->findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
+    };
+    press("zoom200");
+    QCOMPARE(zoom->scale(), 2.0);
+    press("zoom50");
+    QCOMPARE(zoom->scale(), 0.5);
+    press("zoom100");
+    QCOMPARE(zoom->scale(), 1.0);
+    press("zoomFit");
+    // The whole frame in the view, touching it on one side.
+    const QSize room = view->view()->viewport()->size();
+    const QRect shown = view->view()->mapFromScene(QRectF(0, 0, 1920, 1080)).boundingRect();
+    QVERIFY2(QRect(QPoint(0, 0), room).adjusted(-1, -1, 1, 1).contains(shown),
+             qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QVERIFY(qAbs(shown.width() - room.width()) <= 2 || qAbs(shown.height() - room.height()) <= 2);
+}
+
+void CompositionViewTest::followsImport()
+{
+    const QString project = dir.filePath("three.pic");
+    QVERIFY(
+        ProjectFixtures::saveProject(project, { QSize(40, 30), QSize(50, 20), QSize(10, 10) }, 5));
+    Window w;
+    w.user.show();
+    CompositionWindow *view = openView(w);
+    QVERIFY(view);
+    QCOMPARE(view->scene()->layerCount(), 1);
+    QVERIFY(!view->scene()->shape(0)->isVisible()); // the first tab, empty
+    // The view shows the imported layers.
+    ProjectFixtures::importFiles(w.access, { project });
+    QTRY_COMPARE(w.access.tabs()->count(), 3);
+    QTRY_COMPARE(view->scene()->layerCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const OSDItem *item = w.access.items(i).first();
+        QTRY_COMPARE(view->scene()->layerRect(i),
+                     QRect(item->pos().toPoint(), item->loadedImage().size()));
+    }
 }
 
 QTEST_MAIN(CompositionViewTest)
