@@ -1,6 +1,7 @@
 #include "composition/compositionscene.h"
 
 #include "composition/layershape.h"
+#include "composition/layerstack.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -64,6 +65,7 @@ void CompositionScene::scaleBackground()
 
 void CompositionScene::setLayers(const QList<CompositionRenderer::Layer> &layers)
 {
+    endDrag();
     while (m_shapes.size() > layers.size())
         delete m_shapes.takeLast();
     while (m_shapes.size() < layers.size()) {
@@ -80,7 +82,7 @@ void CompositionScene::setLayers(const QList<CompositionRenderer::Layer> &layers
     updateSceneRect();
 }
 
-void CompositionScene::updateCover()
+void CompositionScene::updateCover(int skipped)
 {
     // From the top down: each layer shows what the opaque layers above it leave uncovered.
     // Only what a changed or moved layer covered or covers changes, and that is painted again
@@ -92,7 +94,7 @@ void CompositionScene::updateCover()
             continue;
         const QRect rect = s->layerRect();
         s->setUncovered(QRegion(rect).subtracted(covered));
-        if (s->isOpaque())
+        if (s->isOpaque() && i != skipped)
             covered += rect;
     }
 }
@@ -106,7 +108,7 @@ int CompositionScene::layerAt(const QPointF &point) const
 {
     for (int i = m_shapes.size() - 1; i >= 0; --i) {
         const LayerShape *shape = m_shapes.at(i);
-        if (shape->isVisible() && QRectF(shape->layerRect()).contains(point))
+        if (!shape->isEmpty() && QRectF(shape->layerRect()).contains(point))
             return i;
     }
     return -1;
@@ -122,7 +124,7 @@ QList<QRect> CompositionScene::otherRects(int index) const
 {
     QList<QRect> rects;
     for (int i = 0; i < m_shapes.size(); ++i) {
-        if (i != index && m_shapes.at(i)->isVisible())
+        if (i != index && !m_shapes.at(i)->isEmpty())
             rects.append(m_shapes.at(i)->layerRect());
     }
     return rects;
@@ -134,6 +136,61 @@ void CompositionScene::moveLayer(int index, const QPoint &position)
         s->setPos(position);
         updateCover();
     }
+}
+
+void CompositionScene::beginDrag(int index)
+{
+    endDrag();
+    if (!shape(index))
+        return;
+    // The others as they show with the dragged layer gone from its place.
+    updateCover(index);
+    // Flattened only when the layers drawn under the path are several deep: the pixels of
+    // their uncovered parts against the area they cover.
+    qint64 drawn = 0;
+    QRect area;
+    for (int i = 0; i < m_shapes.size(); ++i) {
+        const LayerShape *s = m_shapes.at(i);
+        if (i == index || s->isEmpty())
+            continue;
+        for (const QRect &part : s->uncovered())
+            drawn += qint64(part.width()) * part.height();
+        area |= s->layerRect();
+    }
+    if (drawn <= kFlattenDepth * qint64(area.width()) * area.height()) {
+        updateCover();
+        return;
+    }
+    const auto flatten = [this, index](int from, int to, qreal z) -> LayerStack * {
+        QList<LayerShape *> shapes;
+        for (int i = from; i < to; ++i)
+            shapes.append(m_shapes.at(i));
+        auto *stack = new LayerStack(shapes);
+        if (stack->isEmpty()) {
+            delete stack;
+            return nullptr;
+        }
+        for (LayerShape *s : shapes)
+            s->setVisible(false);
+        stack->setZValue(z);
+        addItem(stack);
+        return stack;
+    };
+    m_below = flatten(0, index, index - 0.5);
+    m_above = flatten(index + 1, m_shapes.size(), index + 0.5);
+    updateCover();
+}
+
+void CompositionScene::endDrag()
+{
+    if (!isFlattened())
+        return;
+    delete m_below;
+    delete m_above;
+    m_below = nullptr;
+    m_above = nullptr;
+    for (LayerShape *s : m_shapes)
+        s->setVisible(!s->isEmpty());
 }
 
 void CompositionScene::setSelectedLayer(int index)
@@ -184,7 +241,7 @@ void CompositionScene::updateSceneRect()
 {
     QRectF content = frameRect();
     for (const LayerShape *s : m_shapes) {
-        if (s->isVisible())
+        if (!s->isEmpty())
             content = content.united(s->layerRect());
     }
     const QRectF wanted = content.adjusted(-kMargin, -kMargin, kMargin, kMargin);

@@ -9,6 +9,7 @@
 #include <QRect>
 
 class LayerShape;
+class LayerStack;
 
 // The composition as the device shows it, in picture pixels: the output frame with its
 // background, every layer (one LayerShape per tab, the first tab at the bottom) and, over
@@ -23,6 +24,9 @@ public:
     // The part of the darkness laid over what lies outside the frame (of 255).
     static constexpr int kDimAlpha = 150;
     static const QColor kBackdrop;
+    // A drag flattens the other layers when more than this many of them are drawn, on
+    // average, at each pixel they cover.
+    static constexpr int kFlattenDepth = 3;
 
     explicit CompositionScene(QObject *parent = nullptr);
     ~CompositionScene() override;
@@ -45,6 +49,12 @@ public:
     QList<QRect> otherRects(int index) const;
     void moveLayer(int index, const QPoint &position);
 
+    // A drag of the layer at index begins: when many layers would be drawn under its path,
+    // those below it and those above are each flattened into one picture until endDrag.
+    void beginDrag(int index);
+    void endDrag();
+    bool isFlattened() const { return m_below || m_above; }
+
     void setSelectedLayer(int index);
     int selectedLayer() const;
 
@@ -59,7 +69,8 @@ protected:
 
 private:
     void updateSceneRect();
-    void updateCover();
+    // skipped: a layer that hides nothing (the one a drag takes away).
+    void updateCover(int skipped = -1);
     void scaleBackground();
 
     QSize m_frameSize = CompositionRenderer::kDefaultFrame;
@@ -67,6 +78,8 @@ private:
     QImage m_picture;
     QPixmap m_scaledPicture;
     QList<LayerShape *> m_shapes;
+    LayerStack *m_below = nullptr;
+    LayerStack *m_above = nullptr;
     bool m_guideX = false;
     bool m_guideY = false;
     int m_guideXAt = 0;

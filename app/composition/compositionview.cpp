@@ -81,6 +81,7 @@ void CompositionView::dragTo(const QPoint &viewportPosition, Qt::KeyboardModifie
     }
     if (!m_moved) {
         m_moved = true;
+        m_scene->beginDrag(m_dragIndex);
         m_host->beginLayerMove(m_dragIndex);
     }
     const QPoint placed = m_host->moveLayer(m_dragIndex, target);
@@ -106,8 +107,10 @@ void CompositionView::endDrag()
     const int index = m_dragIndex;
     m_dragIndex = -1;
     m_scene->clearGuides();
-    if (m_moved)
+    if (m_moved) {
+        m_scene->endDrag();
         m_host->endLayerMove(index);
+    }
     m_moved = false;
     emit dragEnded();
 }

@@ -88,6 +88,7 @@ private slots:
     void dimsOutsideFrame();
     void followsWindowChanges();
     void dragMovesLayerInOneStep();
+    void dragOverFlattenedLayers();
     void arrowKeysMoveSelected_data();
     void arrowKeysMoveSelected();
     void dragSnaps_data();
@@ -395,6 +396,60 @@ void CompositionViewTest::dragMovesLayerInOneStep()
     // A click without a move is no step.
     drag(view->view(), QPointF(250, 340), {});
     QCOMPARE(stack->index(), steps);
+}
+
+void CompositionViewTest::dragOverFlattenedLayers()
+{
+    Window w;
+    w.user.show();
+    // Four keyed layers on one place, each with its own see-through square, and an opaque one
+    // between them (the third tab), reaching out beyond them where the pointer takes it: a
+    // drag of that one flattens the two below it and the two above it into one picture each.
+    for (int i = 0; i < 5; ++i) {
+        if (i == 2) {
+            addLayer(w, flat(QSize(100, 100), Qt::white), QPoint(250, 250));
+            continue;
+        }
+        // The two above it see-through at one place inside where it stood.
+        const int square = i < 2 ? 10 + 40 * i : 160;
+        QImage keyed = flat(QSize(200, 200), kOrange);
+        QPainter(&keyed).fillRect(QRect(square, square, 30, 30), kGreen);
+        addLayer(w, keyed, QPoint(100, 100));
+        keyAt(w, QPoint(square + 10, square + 10));
+    }
+    CompositionWindow *view = openView(w);
+    QVERIFY(view);
+    chooseBackground(view, kBackground);
+    QTRY_COMPARE(view->frame().colour(), kBackground);
+    view->zoomTo(100);
+    CompositionView *v = view->view();
+    v->centerOn(QPointF(250, 250));
+    const QRect area(0, 0, 500, 500);
+    const QImage before = sceneArea(view, area);
+
+    QWidget *viewport = v->viewport();
+    const QPoint press = v->mapFromScene(QPointF(320, 320));
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::AltModifier, press);
+    QCOMPARE(w.access.tabs()->currentIndex(), 2);
+    const QPoint to = press + QPoint(90, 110);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::AltModifier);
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(view->scene()->isFlattened());
+    const QImage dragging = sceneArea(view, area);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::AltModifier, to);
+    QVERIFY(!view->scene()->isFlattened());
+    QCOMPARE(w.access.items(2).first()->pos(), QPointF(340, 360));
+    const QImage after = sceneArea(view, area);
+    // While flattened the view shows what it shows after: the layers the moved one uncovered
+    // (not a hole where it stood), each see-through square in place.
+    QCOMPARE(dragging, after);
+    QVERIFY(before != after);
+    // Where it stood, through both layers above it, the layers below it show.
+    QCOMPARE(after.pixelColor(270, 270), kOrange);
+    QCOMPARE(after.pixelColor(120, 120), kOrange); // keyed in one, shown by the others
+    QCOMPARE(after.pixelColor(95, 95), kBackground);
+    QCOMPARE(after.pixelColor(400, 400), QColor(Qt::white));
 }
 
 void CompositionViewTest::arrowKeysMoveSelected_data()
