@@ -32,14 +32,14 @@ CompositionView::CompositionView(CompositionScene *scene, CompositionHost *host,
 
 void CompositionView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        QGraphicsView::mousePressEvent(event);
+    // Only the left button selects and drags; the scene's own selection by a click stays
+    // out, so that the view's selection is always the current tab's.
+    event->accept();
+    if (event->button() != Qt::LeftButton || m_dragIndex >= 0)
         return;
-    }
     setFocus(Qt::MouseFocusReason);
     const QPointF at = mapToScene(event->pos());
     const int index = m_scene->layerAt(at);
-    event->accept();
     if (index < 0)
         return;
     m_scene->setSelectedLayer(index);

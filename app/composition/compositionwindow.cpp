@@ -275,7 +275,8 @@ void CompositionWindow::exportPreview()
 
 void CompositionWindow::scheduleRefresh()
 {
-    if (m_refreshPending)
+    // A closed view reads the layers when it is shown again.
+    if (m_refreshPending || !isVisible())
         return;
     m_refreshPending = true;
     QTimer::singleShot(0, this, &CompositionWindow::refresh);
