@@ -323,11 +323,11 @@ void CompositionViewTest::followsWindowChanges()
 {
     Window w;
     w.user.show();
-    addLayer(w, flat(QSize(100, 100), kOrange), QPoint(10, 20));
+    addLayer(w, flat(QSize(160, 120), kOrange), QPoint(10, 20));
     CompositionWindow *view = openView(w);
     QVERIFY(view);
     CompositionScene *scene = view->scene();
-    QCOMPARE(scene->layerRect(0), QRect(10, 20, 100, 100));
+    QCOMPARE(scene->layerRect(0), QRect(10, 20, 160, 120));
     chooseBackground(view, kBackground);
     QTRY_COMPARE(view->frame().colour(), kBackground);
 
@@ -351,6 +351,22 @@ void CompositionViewTest::followsWindowChanges()
     QTRY_VERIFY(!w.user.layer()->osdRecord()->IsSelectColor());
     // The keyed pixels keep the fill colour they were given, now shown as they are.
     QTRY_COMPARE(sceneArea(view, QRect(330, 330, 1, 1)).pixelColor(0, 0), QColor(Qt::black));
+
+    // A crop of the first layer shows as the crop; undone, whole again.
+    w.access.tabs()->setCurrentIndex(0);
+    w.user.activate();
+    w.user.crop();
+    const QRect crop = w.access.items(0).first()->osdRecord()->CutImageSize();
+    QVERIFY2(!crop.isEmpty() && crop.size() != QSize(160, 120),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(crop.x())
+                            .arg(crop.y())
+                            .arg(crop.width())
+                            .arg(crop.height())));
+    QTRY_COMPARE(scene->layerRect(0), QRect(QPoint(10, 20), crop.size()));
+    w.user.undo();
+    QTRY_COMPARE(scene->layerRect(0), QRect(10, 20, 160, 120));
+    w.access.tabs()->setCurrentIndex(1);
 
     // The tab closed: its layer goes from the view.
     w.user.closeTab(1);
