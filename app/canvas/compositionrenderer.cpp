@@ -28,7 +28,7 @@ void unmap(void *info)
 // A new ARGB32 image. A large one is a fresh mapping whose pages the kernel provides in one
 // call (MAP_POPULATE) instead of one fault every 4 KiB as the pixels are first written, which
 // for a keyed full-HD layer costs more than writing it.
-QImage newArgbImage(const QSize &size)
+QImage newImage(const QSize &size, QImage::Format format)
 {
 #ifdef Q_OS_LINUX
     const qint64 bytes = qint64(size.width()) * size.height() * 4;
@@ -38,11 +38,11 @@ QImage newArgbImage(const QSize &size)
         if (address != MAP_FAILED) {
             auto *mapping = new Mapping { address, size_t(bytes) };
             return QImage(static_cast<uchar *>(address), size.width(), size.height(),
-                          size.width() * 4, QImage::Format_ARGB32, unmap, mapping);
+                          size.width() * 4, format, unmap, mapping);
         }
     }
 #endif
-    return QImage(size, QImage::Format_ARGB32);
+    return QImage(size, format);
 }
 
 } // namespace
@@ -82,7 +82,7 @@ QImage CompositionRenderer::keyedTransparent(const QImage &image, const QColor &
         keyInPlace(out, fill.rgb() & RGB_MASK);
         return out;
     }
-    QImage out = newArgbImage(image.size());
+    QImage out = newImage(image.size(), QImage::Format_ARGB32);
     if (out.isNull())
         return out;
     out.setDotsPerMeterX(image.dotsPerMeterX());
@@ -109,6 +109,48 @@ void CompositionRenderer::keyInPlace(QImage &image, QRgb key)
         for (int x = 0; x < image.width(); ++x) {
             if ((line[x] & RGB_MASK) == key)
                 line[x] = 0;
+        }
+    }
+}
+
+QImage CompositionRenderer::newFullImage(const QSize &size, QImage::Format format)
+{
+    return QImage::toPixelFormat(format).bitsPerPixel() == 32 ? newImage(size, format) : QImage();
+}
+
+QRect CompositionRenderer::shownRect(const Layer &layer)
+{
+    if (!layer.cutEnabled || layer.cutRect.isNull())
+        return layer.image.rect();
+    return layer.cutRect.intersected(layer.image.rect());
+}
+
+void CompositionRenderer::deviceImageInto(const Layer &layer, const QRect &part, QImage &out)
+{
+    const QRect shown = shownRect(layer);
+    const QRect target
+        = part.intersected(QRect(QPoint(0, 0), shown.size())).intersected(out.rect());
+    if (target.isEmpty() || out.depth() != 32)
+        return;
+    const QRect source = target.translated(shown.topLeft());
+    // 32-bit pixels are read in place; other formats are converted for the part only.
+    const bool direct = layer.image.format() == QImage::Format_RGB32
+        || layer.image.format() == QImage::Format_ARGB32;
+    const QImage converted
+        = direct ? QImage() : layer.image.copy(source).convertToFormat(QImage::Format_ARGB32);
+    const QImage &from = direct ? layer.image : converted;
+    const QPoint fromAt = direct ? source.topLeft() : QPoint(0, 0);
+    const QRgb opaque = from.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    const bool keyed = layer.keyed && layer.fill.isValid();
+    const QRgb key = layer.fill.rgb() & RGB_MASK;
+    const int width = target.width();
+    for (int y = 0; y < target.height(); ++y) {
+        const auto *in
+            = reinterpret_cast<const QRgb *>(from.constScanLine(fromAt.y() + y)) + fromAt.x();
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(target.y() + y)) + target.x();
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = in[x] | opaque;
+            line[x] = keyed && (pixel & RGB_MASK) == key ? 0u : pixel;
         }
     }
 }

@@ -62,10 +62,25 @@ void LayerShape::setLayer(const CompositionRenderer::Layer &layer)
     const Look look = lookOf(layer);
     if (!m_made || !(look == m_look)) {
         prepareGeometryChange();
-        const CompositionRenderer::Layer saved = recorded(layer);
-        const bool opaqueSource = saved.image.format() == QImage::Format_RGB32;
-        m_image = drawnImage(CompositionRenderer::deviceImage(saved), opaqueSource);
-        m_uncovered = QRegion(m_image.rect());
+        m_layer = recorded(layer);
+        m_shownRect = CompositionRenderer::shownRect(m_layer);
+        m_size = m_shownRect.size();
+        m_opaque = QImage();
+        m_keyed = QImage();
+        m_tileMade.clear();
+        m_columns = 0;
+        // The record's pixels are opaque: as RGB32 they are drawn, or keyed into premultiplied
+        // pixels, bit for bit.
+        if (m_layer.image.format() != QImage::Format_RGB32)
+            m_layer.image = m_layer.image.convertToFormat(QImage::Format_RGB32);
+        if (!m_size.isEmpty() && !m_layer.keyed) {
+            // Drawn from the record's pixels themselves: no copy.
+            m_opaque = m_layer.image;
+        } else if (!m_size.isEmpty()) {
+            m_columns = (m_size.width() + kTile - 1) / kTile;
+            m_tileMade.fill(false, m_columns * ((m_size.height() + kTile - 1) / kTile));
+        }
+        m_uncovered = QRegion(QRect(QPoint(0, 0), m_size));
         m_look = look;
         m_made = true;
         update();
@@ -74,9 +89,27 @@ void LayerShape::setLayer(const CompositionRenderer::Layer &layer)
         setPos(layer.location);
 }
 
-QRect LayerShape::layerRect() const
+void LayerShape::makeTile(int column, int row)
 {
-    return QRect(pos().toPoint(), m_image.size());
+    const int index = row * m_columns + column;
+    if (m_tileMade.at(index))
+        return;
+    if (m_keyed.isNull()) {
+        // Mostly shown, it will be written nearly whole: its pages are had at once. Mostly
+        // hidden, its pages are taken as the tiles are written.
+        qint64 shown = 0;
+        for (const QRect &part : m_uncovered)
+            shown += qint64(part.width()) * part.height();
+        const bool mostlyShown = 2 * shown >= qint64(m_size.width()) * m_size.height();
+        m_keyed = mostlyShown
+            ? CompositionRenderer::newFullImage(m_size, QImage::Format_ARGB32_Premultiplied)
+            : QImage(m_size, QImage::Format_ARGB32_Premultiplied);
+        if (m_keyed.isNull())
+            return;
+    }
+    CompositionRenderer::deviceImageInto(m_layer, QRect(column * kTile, row * kTile, kTile, kTile),
+                                         m_keyed);
+    m_tileMade[index] = true;
 }
 
 void LayerShape::setUncovered(const QRegion &region)
@@ -84,20 +117,37 @@ void LayerShape::setUncovered(const QRegion &region)
     m_uncovered = region.translated(-pos().toPoint());
 }
 
+void LayerShape::drawParts(QPainter *painter, const QRegion &parts, const QPoint &offset)
+{
+    for (const QRect &part : parts) {
+        if (!m_opaque.isNull()) {
+            painter->drawImage(part.translated(offset), m_opaque,
+                               part.translated(m_shownRect.topLeft()));
+            continue;
+        }
+        // Each tile the part reaches, made when first drawn; then the part in one copy.
+        for (int row = part.top() / kTile; row <= part.bottom() / kTile; ++row) {
+            for (int column = part.left() / kTile; column <= part.right() / kTile; ++column)
+                makeTile(column, row);
+        }
+        if (!m_keyed.isNull())
+            painter->drawImage(part.translated(offset), m_keyed, part);
+    }
+}
+
 QRectF LayerShape::boundingRect() const
 {
-    return QRectF(m_image.rect());
+    return QRectF(QPointF(0, 0), QSizeF(m_size));
 }
 
 void LayerShape::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    if (m_image.isNull())
+    if (isEmpty())
         return;
-    // Whole pixels of the exposed part that no opaque layer above hides, each drawn as one
-    // copy of its rectangle.
-    const QRect exposed = option->exposedRect.toAlignedRect().intersected(m_image.rect());
-    for (const QRect &part : m_uncovered.intersected(exposed))
-        painter->drawImage(part, m_image, part);
+    // Whole pixels of the exposed part that no opaque layer above hides.
+    const QRect exposed
+        = option->exposedRect.toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
+    drawParts(painter, m_uncovered.intersected(exposed), QPoint(0, 0));
     if (option->state & QStyle::State_Selected) {
         QPen pen(QColor(255, 160, 40));
         pen.setCosmetic(true);
@@ -105,6 +155,6 @@ void LayerShape::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
         pen.setStyle(Qt::DashLine);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRectF(m_image.rect()));
+        painter->drawRect(boundingRect());
     }
 }

@@ -21,12 +21,10 @@ LayerStack::LayerStack(const QList<LayerShape *> &shapes)
     m_image.fill(Qt::transparent);
     QPainter painter(&m_image);
     // Each layer's uncovered part only: what opaque layers above it hide is drawn by them.
-    for (const LayerShape *shape : shapes) {
-        if (shape->isEmpty())
-            continue;
-        const QPoint at = shape->layerRect().topLeft();
-        for (const QRect &part : shape->uncovered())
-            painter.drawImage(part.translated(at - area.topLeft()), shape->image(), part);
+    for (LayerShape *shape : shapes) {
+        if (!shape->isEmpty())
+            shape->drawParts(&painter, shape->uncovered(),
+                             shape->layerRect().topLeft() - area.topLeft());
     }
     painter.end();
     setPos(area.topLeft());

@@ -134,7 +134,8 @@ void BM_DragFrame(benchmark::State &state)
     plainScene.setSceneRect(scene.sceneRect());
     QList<QGraphicsPixmapItem *> plainItems;
     for (int i = 0; i < kLayers; ++i) {
-        auto *item = plainScene.addPixmap(QPixmap::fromImage(scene.shape(i)->image()));
+        auto *item = plainScene.addPixmap(QPixmap::fromImage(LayerShape::drawnImage(
+            CompositionRenderer::deviceImage(LayerShape::recorded(layers.at(i))), true)));
         item->setPos(layers.at(i).location);
         plainItems.append(item);
     }
@@ -241,6 +242,7 @@ BENCHMARK(BM_Open)
     ->ArgName("keyed")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

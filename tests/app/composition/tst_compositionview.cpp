@@ -579,8 +579,13 @@ void CompositionViewTest::previewEqualsRecords()
     Window w;
     w.user.show();
     addLayer(w, flat(QSize(400, 300), kOrange), QPoint(100, 100));
-    QImage keyed = flat(QSize(200, 200), QColor(255, 0, 255));
-    QPainter(&keyed).fillRect(QRect(40, 40, 80, 80), kGreen);
+    // Keyed, larger than the view's tiles of 256 pixels, with see-through squares across them.
+    QImage keyed = flat(QSize(600, 300), QColor(255, 0, 255));
+    {
+        QPainter painter(&keyed);
+        for (const QPoint &at : { QPoint(40, 40), QPoint(240, 240), QPoint(500, 10) })
+            painter.fillRect(QRect(at, QSize(40, 40)), kGreen);
+    }
     addLayer(w, keyed, QPoint(300, 200));
     keyAt(w, QPoint(50, 50));
     addLayer(w, ProjectFixtures::patternImage(QSize(160, 120), 7), QPoint(700, 100));
