@@ -5,11 +5,10 @@
 //   painted, beside its floor, the same step in a plain QGraphicsView (default settings)
 //   holding QGraphicsPixmapItems of the same pixmaps at the same zoom; "fps" is the frames a
 //   second the drag paints;
-// - BM_Open: opening the view
-// (the scene built from the layers' records, each layer's device
-//   image made, and the view's first paint) beside its floor, the same 50 device images drawn
-//   once into a frame; "first_open_ms" is the process's first opening, which also takes the
-//   keyed layers' memory from the system.
+// - BM_Open: opening the view (the scene built from the layers' records and the view's first
+//   paint, which makes what it draws of each keyed layer) beside its floor, the same 50 device
+//   images drawn once into a frame; "first_open_ms" is the process's first opening, which also
+//   takes the keyed layers' memory from the system.
 // Both are timed in turns with their floor ("floor_ms", "x_floor"; the label names the floor).
 
 #include "canvas/compositionrenderer.h"
