@@ -43,8 +43,20 @@ public:
     static QImage keyedTransparent(const QImage &image, const QColor &fill);
     // What the device shows of the layer: shownImage, then keyedTransparent where keyed.
     static QImage deviceImage(const Layer &layer);
+    // The rectangle of the layer's image that the device shows (the bounded crop, or all).
+    static QRect shownRect(const Layer &layer);
+    // Writes the part of deviceImage inside part (in the shown image's coordinates) into out
+    // (ARGB32 or premultiplied ARGB32 of the shown size) at the same place, without making the
+    // rest, so that a view can make what it draws piece by piece.
+    static void deviceImageInto(const Layer &layer, const QRect &part, QImage &out);
+    // A new image of a 32-bit format for pixels that will all be written: a large one gets
+    // pages of its own that the system provides in one call (Linux), instead of a fault every
+    // 4 KiB as they are first written. Null when it cannot be had.
+    static QImage newFullImage(const QSize &size, QImage::Format format);
 
 private:
+    static void keyInPlace(QImage &image, QRgb key);
+
     QSize m_frame = kDefaultFrame;
     QColor m_colour = Qt::black;
     QImage m_picture;

@@ -53,6 +53,7 @@ LayerDesk::LayerDesk(QWidget *parent)
     setUpFileDrop();
     setUpCommandKeys();
     setUpRecentProjects();
+    setUpComposition();
     QTimer::singleShot(0, this, SLOT(slot_splitesetZero()));
 }
 

@@ -15,6 +15,7 @@
 #include "colourkey/layerkeyer.h"
 #include "colourkey/picksource.h"
 #include "exchange/exportplace.h"
+#include "composition/compositionhost.h"
 #include "exchange/projectexchange.h"
 #include "shell/recentprojects.h"
 #include "undo/layerhost.h"
@@ -25,6 +26,8 @@
 class CanvasKeyNudge;
 class CanvasMoveGesture;
 class CheckBoxEx;
+class QAction;
+class CompositionWindow;
 class CustomToolButton;
 class DoubleSlider;
 class ExportTextImage;
@@ -60,7 +63,7 @@ class FramelessHelper;
 // Every definition lives in app/shell, one file per group of slots; each slot hands the work
 // to the widget-free classes of its subsystem's folder (the colour key's LayerKeyer, the
 // exchange's ProjectExchange, the undo history) and shows their result.
-class LayerDesk : public QDialog, private LayerHost {
+class LayerDesk : public QDialog, private LayerHost, private CompositionHost {
     Q_OBJECT
 
 public:
@@ -128,6 +131,8 @@ private slots:
     void slot_removeCurrentTab();
     // An entry of the recent projects: imported, or named and forgotten when it is gone.
     void slot_openRecentProject(const QString &fileName);
+    // The view of the whole composition (Ctrl+Shift+V), opened or brought to the front.
+    void slot_showComposition();
 
 private:
     // Which of the item's signals a new layer connects to the window.
@@ -211,6 +216,16 @@ private:
     // A value of the X or Y field: the current layer moved to position as a step of the
     // history.
     void moveLayerFromField(const TypedSpinBox *field, const QPointF &position);
+
+    // app/shell/layerdesk_composition.cpp: the window's side of the composition view
+    void setUpComposition();
+    QList<CompositionRenderer::Layer> compositionLayers() const override;
+    int currentLayerIndex() const override;
+    void selectLayer(int index) override;
+    void beginLayerMove(int index) override;
+    QPoint moveLayer(int index, const QPoint &position) override;
+    void endLayerMove(int index) override;
+    void nudgeLayerAt(int index, const QPoint &offset) override;
 
     // app/shell/layerdesk_exchange.cpp
     ProjectExchange::ExportResult collectLayerRecords();
@@ -330,4 +345,6 @@ private:
     ExportPlace exportPlace;
     RecentProjectsButton *recentButton = nullptr;
     StatusNote *statusNote = nullptr;
+    QAction *compositionAction = nullptr;
+    QPointer<CompositionWindow> compositionWindow;
 };

@@ -7,6 +7,7 @@
 #include "canvas/osditem.h"
 #include "chrome/customtoolbutton.h"
 #include "chrome/typedspinbox.h"
+#include "composition/compositionwindow.h"
 #include "tablewidgetex.h"
 #include "texteditor/exporttextimage.h"
 
@@ -56,6 +57,9 @@ public:
     LayerDesk &desk() const { return d; }
     UndoHistory *history() const { return d.history.get(); }
     bool compositionChanged() const { return d.compositionChanged; }
+    // The view of the whole composition once opened, and its entry in the tab strip's menu.
+    CompositionWindow *compositionWindow() const { return d.compositionWindow; }
+    QAction *compositionAction() const { return d.compositionAction; }
 
     // Loads a picture file into the current tab, as the picture command does after its dialog.
     bool loadPicture(const QString &fileName) const { return d.loadPictureLayer(fileName); }

@@ -36,6 +36,81 @@
     </message>
 </context>
 <context>
+    <name>CompositionWindow</name>
+    <message>
+        <source>合成视图</source>
+        <translation>Composition</translation>
+    </message>
+    <message>
+        <source>输出尺寸</source>
+        <translation>Output size</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>背景颜色…</source>
+        <translation>Background colour…</translation>
+    </message>
+    <message>
+        <source>背景图片…</source>
+        <translation>Background picture…</translation>
+    </message>
+    <message>
+        <source>适合</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>导出预览…</source>
+        <translation>Export preview…</translation>
+    </message>
+    <message>
+        <source>无法读取图片: %1</source>
+        <translation>Cannot read the picture: %1</translation>
+    </message>
+    <message>
+        <source>图片过大 (%1 x %2): %3</source>
+        <translation>The picture is too large (%1 x %2): %3</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>背景图片</source>
+        <translation>Background picture</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.bmp *.jpg *.jpeg)</source>
+        <translation>Pictures (*.png *.bmp *.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>错误提示</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>导出预览</source>
+        <translation>Export preview</translation>
+    </message>
+    <message>
+        <source>无法生成预览 (%1)</source>
+        <translation>Cannot make the preview (%1)</translation>
+    </message>
+    <message>
+        <source>无法保存预览: %1</source>
+        <translation>Cannot save the preview: %1</translation>
+    </message>
+    <message>
+        <source>导出预览 (Ctrl+E)</source>
+        <translation>Export preview (Ctrl+E)</translation>
+    </message>
+</context>
+<context>
     <name>Control</name>
     <message>
         <source>the data model holds %1 records but %2 sources</source>
@@ -567,6 +642,10 @@
     <message>
         <source>已导出到 %1</source>
         <translation>Exported to %1</translation>
+    </message>
+    <message>
+        <source>合成视图…</source>
+        <translation>Composition…</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,81 @@
     </message>
 </context>
 <context>
+    <name>CompositionWindow</name>
+    <message>
+        <source>合成视图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>背景颜色…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>背景图片…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>适合</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出预览…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取图片: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片过大 (%1 x %2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>背景图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.bmp *.jpg *.jpeg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>导出预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法生成预览 (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法保存预览: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出预览 (Ctrl+E)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Control</name>
     <message>
         <source>the data model holds %1 records but %2 sources</source>
@@ -566,6 +641,10 @@
     </message>
     <message>
         <source>已导出到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合成视图…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -32,6 +32,8 @@ private slots:
     void pixels_data();
     void pixels();
     void keyedTransparentOnlyFill();
+    void deviceImageInParts_data();
+    void deviceImageInParts();
 };
 
 void CompositionRendererTest::pixels_data()
@@ -103,6 +105,51 @@ void CompositionRendererTest::keyedTransparentOnlyFill()
     QCOMPARE(qAlpha(out.pixel(2, 0)), 0);
     // No fill colour: nothing is keyed.
     QCOMPARE(qAlpha(CompositionRenderer::keyedTransparent(image, QColor()).pixel(0, 0)), 255);
+}
+
+void CompositionRendererTest::deviceImageInParts_data()
+{
+    QTest::addColumn<bool>("keyed");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QImage::Format>("into");
+    QTest::newRow("keyed, cropped")
+        << true << true << QImage::Format_RGB32 << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("keyed, whole") << true << false << QImage::Format_RGB32 << QImage::Format_ARGB32;
+    QTest::newRow("unkeyed, cropped")
+        << false << true << QImage::Format_RGB32 << QImage::Format_ARGB32;
+    QTest::newRow("keyed, 24-bit picture")
+        << true << true << QImage::Format_RGB888 << QImage::Format_ARGB32;
+}
+
+// Made part by part (parts reaching past the edges too), the device image is the same as
+// made whole.
+void CompositionRendererTest::deviceImageInParts()
+{
+    QFETCH(bool, keyed);
+    QFETCH(bool, cut);
+    QFETCH(QImage::Format, format);
+    QFETCH(QImage::Format, into);
+    QImage image(QSize(70, 50), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(0, 255, 0) : qRgb(x * 3, y * 5, 77));
+    }
+    CompositionRenderer::Layer layer = layerOf(image.convertToFormat(format), QPoint(0, 0));
+    layer.keyed = keyed;
+    layer.fill = QColor(0, 255, 0);
+    layer.cutEnabled = cut;
+    layer.cutRect = QRect(5, 7, 60, 80); // beyond the picture at the bottom: bounded
+    const QImage whole
+        = CompositionRenderer::deviceImage(layer).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(CompositionRenderer::shownRect(layer).size(), whole.size());
+    QImage parts(whole.size(), into);
+    parts.fill(qRgba(1, 2, 3, 4));
+    for (int y = -8; y < whole.height(); y += 16) {
+        for (int x = -8; x < whole.width(); x += 16)
+            CompositionRenderer::deviceImageInto(layer, QRect(x, y, 16, 16), parts);
+    }
+    QCOMPARE(parts.convertToFormat(QImage::Format_ARGB32), whole);
 }
 
 QTEST_MAIN(CompositionRendererTest)
