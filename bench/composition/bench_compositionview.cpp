@@ -9,7 +9,10 @@
 //   paint, which makes what it draws of each keyed layer) beside its floor, the same 50 device
 //   images drawn once into a frame; "first_open_ms" is the process's first opening, which also
 //   takes the keyed layers' memory from the system.
-// Both are timed in turns with their floor ("floor_ms", "x_floor"; the label names the floor).
+// - BM_OpenBesideRender: the same opening beside drawing the composition once from the
+//   records as the device shows it (CompositionRenderer::render), which makes each keyed
+//   layer's see-through pixels as the view must;
+// Each is timed in turns with its floor ("floor_ms", "x_floor"; the label names the floor).
 
 #include "canvas/compositionrenderer.h"
 #include "composition/compositionhost.h"
@@ -228,6 +231,44 @@ void BM_Open(benchmark::State &state)
     state.counters["first_open_ms"] = coldMs;
 }
 
+// Opening the view beside drawing the composition once from the same records as the device
+// shows it (CompositionRenderer::render: each layer's crop and key made, then drawn), the
+// least work that shows every layer as the view does.
+void BM_OpenBesideRender(benchmark::State &state)
+{
+    const QList<CompositionRenderer::Layer> layers = makeLayers(int(state.range(0)));
+    BenchHost host(layers);
+    const CompositionRenderer renderer;
+    QImage rendered;
+
+    std::unique_ptr<CompositionScene> scene;
+    std::unique_ptr<CompositionView> view;
+    const auto open = [&]() {
+        scene = std::make_unique<CompositionScene>();
+        scene->setLayers(host.compositionLayers());
+        view = std::make_unique<CompositionView>(scene.get(), &host);
+        showFitted(view.get(), scene->frameRect());
+        view->viewport()->repaint();
+    };
+    // Both take their memory from the system once before the turns.
+    open();
+    rendered = renderer.render(host.compositionLayers());
+    view.reset();
+    scene.reset();
+    FloorRatio::measure(
+        state, "the composition rendered once from the records (CompositionRenderer::render)",
+        [&]() { open(); },
+        [&]() {
+            rendered = renderer.render(host.compositionLayers());
+            benchmark::DoNotOptimize(rendered.constBits());
+        },
+        [&]() {
+            view.reset();
+            scene.reset();
+            rendered = QImage();
+        });
+}
+
 } // namespace
 
 BENCHMARK(BM_DragFrame)
@@ -238,6 +279,14 @@ BENCHMARK(BM_DragFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(BM_Open)
+    ->ArgName("keyed")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_OpenBesideRender)
     ->ArgName("keyed")
     ->Arg(0)
     ->Arg(1)
