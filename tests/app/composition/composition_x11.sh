@@ -158,7 +158,8 @@ near() {
   [ ${ddx#-} -le 3 ] && [ ${ddy#-} -le 3 ] || fail "$3: at $1, expected about $2"
 }
 
-HOME="$work/home" QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none "$program" --lang zh_CN \
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none \
+  "$program" --lang zh_CN \
   >>"$work/layerdesk.log" 2>&1 &
 pid=$!
 win="$(wait_window "Orvella V1.0.0.Y3")" || fail "no window of $program appeared"
