@@ -71,27 +71,8 @@ red="200 60 40"
 green="30 160 90"
 yellow="220 200 40"
 
-# The program's visible window of that exact title (compared here: xdotool's own pattern
-# matching depends on the locale).
-window_named() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-    if [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = "$1" ]; then
-      echo "$w"
-      return 0
-    fi
-  done
-}
-
-wait_window() {
-  local found=""
-  for _ in $(seq 1 50); do
-    found="$(window_named "$1")"
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+# Windows found by their exact title.
+source "$(dirname "$0")/../../common/x11titles.sh"
 
 # Sets WX and WY to the window's place on the screen.
 place_of() {

@@ -4,6 +4,7 @@
 // file of a few bytes whose layer would show as a 1 GiB image gets the error box too.
 #include "blacklayers.h"
 #include "projectfixtures.h"
+#include "xdotoolsteps.h"
 
 #include "resources/resources.h"
 
@@ -17,27 +18,9 @@
 
 using namespace ProjectFixtures;
 
+using namespace XdotoolSteps;
+
 namespace {
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-// A real click at the middle of widget.
-bool clickOn(QWidget *widget)
-{
-    const QPoint centre = widget->mapToGlobal(widget->rect().center());
-    return xdotool({ QStringLiteral("mousemove"), QString::number(centre.x()),
-                     QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1") });
-}
-
-// Typed into the focused window, then Return.
-bool typeAndReturn(const QString &text)
-{
-    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text })
-        && xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
-}
 
 // The peak of the process's resident memory in KiB (VmHWM), or -1; resetPeak starts it
 // again from the memory resident now.

@@ -2,6 +2,7 @@
 // and keys as a user's: a picture keyed with "扣色启用" off, the box ticked and the project
 // exported carries the key; then a change, and "导入" over it asks first, and "否" keeps it.
 #include "projectfixtures.h"
+#include "xdotoolsteps.h"
 
 #include "resources/resources.h"
 
@@ -17,37 +18,7 @@
 
 using namespace ProjectFixtures;
 
-namespace {
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-bool pointerTo(const QPoint &global)
-{
-    return xdotool(
-        { QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
-}
-
-// A real click at a point of the screen.
-bool clickAt(const QPoint &global)
-{
-    return pointerTo(global) && xdotool({ QStringLiteral("click"), QStringLiteral("1") });
-}
-
-bool clickOn(QWidget *widget)
-{
-    return clickAt(widget->mapToGlobal(widget->rect().center()));
-}
-
-bool typeAndReturn(const QString &text)
-{
-    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text })
-        && xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
-}
-
-} // namespace
+using namespace XdotoolSteps;
 
 class KeepWorkX11Test : public QObject {
     Q_OBJECT
@@ -93,7 +64,7 @@ void KeepWorkX11Test::pickWithPointer(LayerDeskTestAccess &access, const QPoint 
     const QPoint at = view->viewport()->mapToGlobal(view->mapFromScene(QPointF(pixel)));
     const QColor before = access.keyRangeMin();
     QVERIFY(pointerTo(at));
-    QVERIFY(clickAt(at));
+    QVERIFY(buttonAt(at));
     QTRY_VERIFY(access.colorPickArmed() || access.keyRangeMin() != before);
     QVERIFY(pointerTo(at + QPoint(1, 0)));
     QTRY_VERIFY(!access.colorPickArmed());

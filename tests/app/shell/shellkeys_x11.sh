@@ -45,35 +45,8 @@ fail() {
   exit 1
 }
 
-# The program's visible window of that exact title (compared here: xdotool's own pattern
-# matching depends on the locale).
-window_named() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-    if [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = "$1" ]; then
-      echo "$w"
-      return 0
-    fi
-  done
-}
-
-wait_window() {
-  local found=""
-  for _ in $(seq 1 50); do
-    found="$(window_named "$1")"
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_gone() {
-  for _ in $(seq 1 50); do
-    [ -z "$(window_named "$1")" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# Windows found by their exact title.
+source "$(dirname "$0")/../../common/x11titles.sh"
 
 # Keys go to the main window, as after a click on it.
 keys() {

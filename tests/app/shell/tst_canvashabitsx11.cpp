@@ -5,6 +5,7 @@
 #include "datamodelleftovers.h"
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"
+#include "xdotoolsteps.h"
 
 #include "canvas/layerview.h"
 #include "chrome/viewzoom.h"
@@ -19,18 +20,9 @@
 #include <QUndoStack>
 #include <QtMath>
 
+using namespace XdotoolSteps;
+
 namespace {
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-bool pointerTo(const QPoint &global)
-{
-    return xdotool(
-        { QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
-}
 
 // Every pixel tells its own column and row.
 QRgb coordinateColour(int x, int y)

@@ -4,6 +4,7 @@
 // over a tab's close button, scrolls them one tab per notch and leaves the current tab.
 #include "layerdesktestaccess.h"
 #include "resources/resources.h"
+#include "xdotoolsteps.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -12,30 +13,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace XdotoolSteps;
+
 namespace {
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-bool pointerTo(const QPoint &global)
-{
-    return xdotool(
-        { QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
-}
-
-// A real press and release of a pointer button (4 and 5 are the wheel's notches up and
-// down) at a point of the screen.
-bool buttonAt(const QPoint &global, int button = 1)
-{
-    return pointerTo(global) && xdotool({ QStringLiteral("click"), QString::number(button) });
-}
-
-bool clickOn(QWidget *widget)
-{
-    return buttonAt(widget->mapToGlobal(widget->rect().center()));
-}
 
 // The first tab shown whole (tab rectangles are in the bar's coordinates, scrolled).
 int firstWholeTab(const QTabBar *bar)
