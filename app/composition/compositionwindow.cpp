@@ -1,5 +1,7 @@
 #include "composition/compositionwindow.h"
 
+#include "chrome/usersettings.h"
+
 #include "chrome/typedspinbox.h"
 #include "chrome/viewzoom.h"
 #include "composition/compositionhost.h"
@@ -30,13 +32,6 @@ namespace {
 const QString kStyle = QStringLiteral("QWidget{background:rgb(69,69,69);color:rgb(210,210,210);}"
                                       "QPushButton{padding:2px 8px;}");
 
-// The frame's settings file, beside the other settings of the program.
-std::unique_ptr<QSettings> openSettings()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Orvella"), QStringLiteral("layerdesk"));
-}
-
 QString sizeText(const QSize &size)
 {
     return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
@@ -54,7 +49,7 @@ CompositionWindow::CompositionWindow(CompositionHost *host, QWidget *parent)
     setStyleSheet(kStyle);
     resize(1000, 640);
     {
-        const std::unique_ptr<QSettings> settings = openSettings();
+        const std::unique_ptr<QSettings> settings = UserSettings::open();
         m_frame.load(*settings);
     }
 
@@ -156,7 +151,7 @@ void CompositionWindow::applyFrame()
 
 void CompositionWindow::saveFrame() const
 {
-    const std::unique_ptr<QSettings> settings = openSettings();
+    const std::unique_ptr<QSettings> settings = UserSettings::open();
     m_frame.save(*settings);
 }
 

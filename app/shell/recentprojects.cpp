@@ -1,5 +1,7 @@
 #include "shell/recentprojects.h"
 
+#include "chrome/usersettings.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -9,13 +11,6 @@ namespace {
 
 const QString kFilesKey = QStringLiteral("RecentProjects/files");
 const QString kFolderKey = QStringLiteral("RecentProjects/lastFolder");
-
-std::unique_ptr<QSettings> openSettings()
-{
-    return std::unique_ptr<QSettings>(new QSettings(QSettings::IniFormat, QSettings::UserScope,
-                                                    QStringLiteral("Orvella"),
-                                                    QStringLiteral("layerdesk")));
-}
 
 QString absolute(const QString &fileName)
 {
@@ -28,7 +23,7 @@ QStringList RecentProjects::files() const
 {
     QStringList kept;
     // A hand-edited file may hold anything: empty names and repeats are left out.
-    for (const QString &file : openSettings()->value(kFilesKey).toStringList()) {
+    for (const QString &file : UserSettings::open()->value(kFilesKey).toStringList()) {
         if (!file.isEmpty() && !kept.contains(file) && kept.size() < kMaxFiles)
             kept << file;
     }
@@ -48,7 +43,7 @@ void RecentProjects::note(const QStringList &newFiles)
     while (list.size() > kMaxFiles)
         list.removeLast();
     const QString folder = QFileInfo(absolute(newFiles.first())).absolutePath();
-    auto settings = openSettings();
+    auto settings = UserSettings::open();
     // Writing the settings locks and syncs their file to disk; a note that changes nothing
     // (the same project imported again) leaves the file as it is.
     if (settings->value(kFilesKey).toStringList() == list
@@ -63,10 +58,10 @@ void RecentProjects::forget(const QString &fileName)
     QStringList list = files();
     if (list.removeAll(fileName) + list.removeAll(absolute(fileName)) == 0)
         return;
-    openSettings()->setValue(kFilesKey, list);
+    UserSettings::open()->setValue(kFilesKey, list);
 }
 
 QString RecentProjects::lastFolder() const
 {
-    return openSettings()->value(kFolderKey).toString();
+    return UserSettings::open()->value(kFolderKey).toString();
 }
