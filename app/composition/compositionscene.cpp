@@ -66,6 +66,7 @@ void CompositionScene::scaleBackground()
 void CompositionScene::setLayers(const QList<CompositionRenderer::Layer> &layers)
 {
     endDrag();
+    bool changed = m_shapes.size() != layers.size();
     while (m_shapes.size() > layers.size())
         delete m_shapes.takeLast();
     while (m_shapes.size() < layers.size()) {
@@ -74,12 +75,61 @@ void CompositionScene::setLayers(const QList<CompositionRenderer::Layer> &layers
         addItem(shape);
         m_shapes.append(shape);
     }
+    bool shown = false;
     for (int i = 0; i < layers.size(); ++i) {
-        m_shapes.at(i)->setLayer(layers.at(i));
+        changed = m_shapes.at(i)->setLayer(layers.at(i)) || changed;
         m_shapes.at(i)->setVisible(!m_shapes.at(i)->isEmpty());
+        shown = shown || !m_shapes.at(i)->isEmpty();
     }
+    if (changed)
+        dropWhole();
     updateCover();
     updateSceneRect();
+    if (m_opened || !shown)
+        return;
+    // The opening: when the layers are many deep, they are drawn from one picture written
+    // straight from their records (about the work of drawing the composition once) instead of
+    // each keyed layer making its see-through tiles.
+    m_opened = true;
+    if (!isDeep(-1))
+        return;
+    auto *whole = new LayerStack(m_shapes);
+    if (whole->isEmpty()) {
+        delete whole;
+        return;
+    }
+    // Below every shape, which then draws no more than its selection's outline.
+    whole->setZValue(-1);
+    addItem(whole);
+    m_whole = whole;
+    for (LayerShape *s : m_shapes)
+        s->setDrawnElsewhere(true);
+}
+
+void CompositionScene::dropWhole()
+{
+    if (!m_whole)
+        return;
+    delete m_whole;
+    m_whole = nullptr;
+    for (LayerShape *s : m_shapes)
+        s->setDrawnElsewhere(false);
+}
+
+bool CompositionScene::isDeep(int skipped) const
+{
+    // The pixels of the layers' uncovered parts against the area they cover.
+    qint64 drawn = 0;
+    QRect area;
+    for (int i = 0; i < m_shapes.size(); ++i) {
+        const LayerShape *s = m_shapes.at(i);
+        if (i == skipped || s->isEmpty())
+            continue;
+        for (const QRect &part : s->uncovered())
+            drawn += qint64(part.width()) * part.height();
+        area |= s->layerRect();
+    }
+    return drawn > kFlattenDepth * qint64(area.width()) * area.height();
 }
 
 void CompositionScene::updateCover(int skipped)
@@ -133,6 +183,8 @@ QList<QRect> CompositionScene::otherRects(int index) const
 void CompositionScene::moveLayer(int index, const QPoint &position)
 {
     if (LayerShape *s = shape(index)) {
+        if (s->pos() != QPointF(position))
+            dropWhole();
         s->setPos(position);
         updateCover();
     }
@@ -143,21 +195,11 @@ void CompositionScene::beginDrag(int index)
     endDrag();
     if (!shape(index))
         return;
+    dropWhole();
     // The others as they show with the dragged layer gone from its place.
     updateCover(index);
-    // Flattened only when the layers drawn under the path are several deep: the pixels of
-    // their uncovered parts against the area they cover.
-    qint64 drawn = 0;
-    QRect area;
-    for (int i = 0; i < m_shapes.size(); ++i) {
-        const LayerShape *s = m_shapes.at(i);
-        if (i == index || s->isEmpty())
-            continue;
-        for (const QRect &part : s->uncovered())
-            drawn += qint64(part.width()) * part.height();
-        area |= s->layerRect();
-    }
-    if (drawn <= kFlattenDepth * qint64(area.width()) * area.height()) {
+    // Flattened only when the layers drawn under the path are several deep.
+    if (!isDeep(index)) {
         updateCover();
         return;
     }
