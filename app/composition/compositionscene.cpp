@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <utility>
+
 const QColor CompositionScene::kBackdrop = QColor(38, 38, 38);
 
 CompositionScene::CompositionScene(QObject *parent)
@@ -15,6 +17,7 @@ CompositionScene::CompositionScene(QObject *parent)
     // items that a linear search finds as fast.
     setItemIndexMethod(QGraphicsScene::NoIndex);
     updateSceneRect();
+    connect(this, &QGraphicsScene::selectionChanged, this, &CompositionScene::selectionMoved);
 }
 
 CompositionScene::~CompositionScene() = default;
@@ -91,27 +94,63 @@ void CompositionScene::setLayers(const QList<CompositionRenderer::Layer> &layers
     // straight from their records (about the work of drawing the composition once) instead of
     // each keyed layer making its see-through tiles.
     m_opened = true;
-    if (!isDeep(-1))
-        return;
-    auto *whole = new LayerStack(m_shapes);
-    if (whole->isEmpty()) {
-        delete whole;
-        return;
-    }
-    // Below every shape, which then draws no more than its selection's outline.
-    whole->setZValue(-1);
-    addItem(whole);
-    m_whole = whole;
+    if (isDeep(-1) && !flattenWhole())
+        dropWhole();
+}
+
+bool CompositionScene::flattenWhole()
+{
+    // Every shape then draws no more than its selection's outline, the selected one's between
+    // the layers below it (and itself) and those above.
+    const int selected = selectedLayer();
+    m_wholeSelected = selected;
+    const auto flatten = [this](int from, int to, qreal z, LayerStack **into) {
+        QList<LayerShape *> shapes;
+        bool shown = false;
+        for (int i = from; i < to; ++i) {
+            shapes.append(m_shapes.at(i));
+            shown = shown || !m_shapes.at(i)->isEmpty();
+        }
+        if (!shown)
+            return true;
+        auto *stack = new LayerStack(shapes);
+        if (stack->isEmpty()) {
+            delete stack;
+            return false;
+        }
+        stack->setZValue(z);
+        addItem(stack);
+        *into = stack;
+        return true;
+    };
+    const int split = selected < 0 ? m_shapes.size() : selected + 1;
+    if (!flatten(0, split, -1, &m_whole)
+        || !flatten(split, m_shapes.size(), split - 0.5, &m_wholeAbove))
+        return false;
+    if (!m_whole)
+        std::swap(m_whole, m_wholeAbove);
+    if (!m_whole)
+        return false;
     for (LayerShape *s : m_shapes)
         s->setDrawnElsewhere(true);
+    return true;
+}
+
+void CompositionScene::selectionMoved()
+{
+    if (m_selecting || !m_whole || selectedLayer() == m_wholeSelected)
+        return;
+    dropWhole();
+    if (!flattenWhole())
+        dropWhole();
 }
 
 void CompositionScene::dropWhole()
 {
-    if (!m_whole)
-        return;
     delete m_whole;
+    delete m_wholeAbove;
     m_whole = nullptr;
+    m_wholeAbove = nullptr;
     for (LayerShape *s : m_shapes)
         s->setDrawnElsewhere(false);
 }
@@ -237,10 +276,14 @@ void CompositionScene::endDrag()
 
 void CompositionScene::setSelectedLayer(int index)
 {
+    // The flattened stack follows once, for the new selection.
+    m_selecting = true;
     for (int i = 0; i < m_shapes.size(); ++i) {
         if (m_shapes.at(i)->isSelected() != (i == index))
             m_shapes.at(i)->setSelected(i == index);
     }
+    m_selecting = false;
+    selectionMoved();
 }
 
 int CompositionScene::selectedLayer() const

@@ -59,6 +59,9 @@ public:
     bool isFlattened() const { return m_below || m_above; }
     // True while the whole stack is drawn from one picture (since the opening, unchanged).
     bool isWholeFlattened() const { return m_whole; }
+    // The outline of the selected layer lies between the layers below and above it: then two
+    // pictures.
+    bool isWholeSplit() const { return m_wholeAbove; }
 
     void setSelectedLayer(int index);
     int selectedLayer() const;
@@ -78,6 +81,10 @@ private:
     bool isDeep(int skipped) const;
     // The layers' own pixels are drawn again, each by its shape.
     void dropWhole();
+    // Draws the stack from one picture, or two around the selected layer; false when a part
+    // cannot be flattened.
+    bool flattenWhole();
+    void selectionMoved();
     // skipped: a layer that hides nothing (the one a drag takes away).
     void updateCover(int skipped = -1);
     void scaleBackground();
@@ -90,6 +97,9 @@ private:
     LayerStack *m_below = nullptr;
     LayerStack *m_above = nullptr;
     LayerStack *m_whole = nullptr;
+    LayerStack *m_wholeAbove = nullptr;
+    int m_wholeSelected = -1;
+    bool m_selecting = false;
     bool m_opened = false;
     bool m_guideX = false;
     bool m_guideY = false;
