@@ -18,7 +18,8 @@ class QPainter;
 // once, when first drawn, and kept until the layer changes, so that parts that opaque layers
 // above hide are never made (nor their memory touched). Its position is the layer's location in
 // picture pixels. The scene tells it which part of it no opaque layer above covers; a paint draws
-// only that part.
+// only that part. While a flattened picture of the stack draws its pixels, it draws only the
+// selection's outline and makes no tile.
 class LayerShape : public QGraphicsItem {
 public:
     static constexpr int kTile = 256;
