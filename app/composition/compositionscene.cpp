@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <utility>
+
 const QColor CompositionScene::kBackdrop = QColor(38, 38, 38);
 
 CompositionScene::CompositionScene(QObject *parent)
@@ -15,6 +17,7 @@ CompositionScene::CompositionScene(QObject *parent)
     // items that a linear search finds as fast.
     setItemIndexMethod(QGraphicsScene::NoIndex);
     updateSceneRect();
+    connect(this, &QGraphicsScene::selectionChanged, this, &CompositionScene::selectionMoved);
 }
 
 CompositionScene::~CompositionScene() = default;
@@ -66,6 +69,7 @@ void CompositionScene::scaleBackground()
 void CompositionScene::setLayers(const QList<CompositionRenderer::Layer> &layers)
 {
     endDrag();
+    bool changed = m_shapes.size() != layers.size();
     while (m_shapes.size() > layers.size())
         delete m_shapes.takeLast();
     while (m_shapes.size() < layers.size()) {
@@ -74,12 +78,97 @@ void CompositionScene::setLayers(const QList<CompositionRenderer::Layer> &layers
         addItem(shape);
         m_shapes.append(shape);
     }
+    bool shown = false;
     for (int i = 0; i < layers.size(); ++i) {
-        m_shapes.at(i)->setLayer(layers.at(i));
+        changed = m_shapes.at(i)->setLayer(layers.at(i)) || changed;
         m_shapes.at(i)->setVisible(!m_shapes.at(i)->isEmpty());
+        shown = shown || !m_shapes.at(i)->isEmpty();
     }
+    if (changed)
+        dropWhole();
     updateCover();
     updateSceneRect();
+    if (m_opened || !shown)
+        return;
+    // The opening: when the layers are many deep, they are drawn from one picture written
+    // straight from their records (about the work of drawing the composition once) instead of
+    // each keyed layer making its see-through tiles.
+    m_opened = true;
+    if (isDeep(-1) && !flattenWhole())
+        dropWhole();
+}
+
+bool CompositionScene::flattenWhole()
+{
+    // Every shape then draws no more than its selection's outline, the selected one's between
+    // the layers below it (and itself) and those above.
+    const int selected = selectedLayer();
+    m_wholeSelected = selected;
+    const auto flatten = [this](int from, int to, qreal z, LayerStack **into) {
+        QList<LayerShape *> shapes;
+        bool shown = false;
+        for (int i = from; i < to; ++i) {
+            shapes.append(m_shapes.at(i));
+            shown = shown || !m_shapes.at(i)->isEmpty();
+        }
+        if (!shown)
+            return true;
+        auto *stack = new LayerStack(shapes);
+        if (stack->isEmpty()) {
+            delete stack;
+            return false;
+        }
+        stack->setZValue(z);
+        addItem(stack);
+        *into = stack;
+        return true;
+    };
+    const int split = selected < 0 ? m_shapes.size() : selected + 1;
+    if (!flatten(0, split, -1, &m_whole)
+        || !flatten(split, m_shapes.size(), split - 0.5, &m_wholeAbove))
+        return false;
+    if (!m_whole)
+        std::swap(m_whole, m_wholeAbove);
+    if (!m_whole)
+        return false;
+    for (LayerShape *s : m_shapes)
+        s->setDrawnElsewhere(true);
+    return true;
+}
+
+void CompositionScene::selectionMoved()
+{
+    if (m_selecting || !m_whole || selectedLayer() == m_wholeSelected)
+        return;
+    dropWhole();
+    if (!flattenWhole())
+        dropWhole();
+}
+
+void CompositionScene::dropWhole()
+{
+    delete m_whole;
+    delete m_wholeAbove;
+    m_whole = nullptr;
+    m_wholeAbove = nullptr;
+    for (LayerShape *s : m_shapes)
+        s->setDrawnElsewhere(false);
+}
+
+bool CompositionScene::isDeep(int skipped) const
+{
+    // The pixels of the layers' uncovered parts against the area they cover.
+    qint64 drawn = 0;
+    QRect area;
+    for (int i = 0; i < m_shapes.size(); ++i) {
+        const LayerShape *s = m_shapes.at(i);
+        if (i == skipped || s->isEmpty())
+            continue;
+        for (const QRect &part : s->uncovered())
+            drawn += qint64(part.width()) * part.height();
+        area |= s->layerRect();
+    }
+    return drawn > kFlattenDepth * qint64(area.width()) * area.height();
 }
 
 void CompositionScene::updateCover(int skipped)
@@ -133,6 +222,8 @@ QList<QRect> CompositionScene::otherRects(int index) const
 void CompositionScene::moveLayer(int index, const QPoint &position)
 {
     if (LayerShape *s = shape(index)) {
+        if (s->pos() != QPointF(position))
+            dropWhole();
         s->setPos(position);
         updateCover();
     }
@@ -143,21 +234,11 @@ void CompositionScene::beginDrag(int index)
     endDrag();
     if (!shape(index))
         return;
+    dropWhole();
     // The others as they show with the dragged layer gone from its place.
     updateCover(index);
-    // Flattened only when the layers drawn under the path are several deep: the pixels of
-    // their uncovered parts against the area they cover.
-    qint64 drawn = 0;
-    QRect area;
-    for (int i = 0; i < m_shapes.size(); ++i) {
-        const LayerShape *s = m_shapes.at(i);
-        if (i == index || s->isEmpty())
-            continue;
-        for (const QRect &part : s->uncovered())
-            drawn += qint64(part.width()) * part.height();
-        area |= s->layerRect();
-    }
-    if (drawn <= kFlattenDepth * qint64(area.width()) * area.height()) {
+    // Flattened only when the layers drawn under the path are several deep.
+    if (!isDeep(index)) {
         updateCover();
         return;
     }
@@ -195,10 +276,14 @@ void CompositionScene::endDrag()
 
 void CompositionScene::setSelectedLayer(int index)
 {
+    // The flattened stack follows once, for the new selection.
+    m_selecting = true;
     for (int i = 0; i < m_shapes.size(); ++i) {
         if (m_shapes.at(i)->isSelected() != (i == index))
             m_shapes.at(i)->setSelected(i == index);
     }
+    m_selecting = false;
+    selectionMoved();
 }
 
 int CompositionScene::selectedLayer() const

@@ -38,7 +38,10 @@ public:
     void setBackground(const QImage &picture);
 
     // Takes the composition: one entry per tab in tab order (an empty image for a tab without
-    // a layer). Shapes whose layer looks the same keep their pixmaps.
+    // a layer). Shapes whose layer looks the same keep their pixmaps. The first composition
+    // with anything shown, when many layers are drawn at each pixel, is drawn from one
+    // flattened picture of the whole stack, so that no layer makes its see-through tiles
+    // until the stack changes or a drag begins.
     void setLayers(const QList<CompositionRenderer::Layer> &layers);
     int layerCount() const { return m_shapes.size(); }
     LayerShape *shape(int index) const;
@@ -54,6 +57,11 @@ public:
     void beginDrag(int index);
     void endDrag();
     bool isFlattened() const { return m_below || m_above; }
+    // True while the whole stack is drawn from one picture (since the opening, unchanged).
+    bool isWholeFlattened() const { return m_whole; }
+    // The outline of the selected layer lies between the layers below and above it: then two
+    // pictures.
+    bool isWholeSplit() const { return m_wholeAbove; }
 
     void setSelectedLayer(int index);
     int selectedLayer() const;
@@ -69,6 +77,14 @@ protected:
 
 private:
     void updateSceneRect();
+    // True when the layers but skipped would be drawn more than kFlattenDepth deep.
+    bool isDeep(int skipped) const;
+    // The layers' own pixels are drawn again, each by its shape.
+    void dropWhole();
+    // Draws the stack from one picture, or two around the selected layer; false when a part
+    // cannot be flattened.
+    bool flattenWhole();
+    void selectionMoved();
     // skipped: a layer that hides nothing (the one a drag takes away).
     void updateCover(int skipped = -1);
     void scaleBackground();
@@ -80,6 +96,11 @@ private:
     QList<LayerShape *> m_shapes;
     LayerStack *m_below = nullptr;
     LayerStack *m_above = nullptr;
+    LayerStack *m_whole = nullptr;
+    LayerStack *m_wholeAbove = nullptr;
+    int m_wholeSelected = -1;
+    bool m_selecting = false;
+    bool m_opened = false;
     bool m_guideX = false;
     bool m_guideY = false;
     int m_guideXAt = 0;

@@ -57,10 +57,12 @@ CompositionRenderer::Layer LayerShape::recorded(CompositionRenderer::Layer layer
     return layer;
 }
 
-void LayerShape::setLayer(const CompositionRenderer::Layer &layer)
+bool LayerShape::setLayer(const CompositionRenderer::Layer &layer)
 {
     const Look look = lookOf(layer);
+    bool changed = false;
     if (!m_made || !(look == m_look)) {
+        changed = true;
         prepareGeometryChange();
         m_layer = recorded(layer);
         m_shownRect = CompositionRenderer::shownRect(m_layer);
@@ -85,8 +87,11 @@ void LayerShape::setLayer(const CompositionRenderer::Layer &layer)
         m_made = true;
         update();
     }
-    if (pos() != QPointF(layer.location))
+    if (pos() != QPointF(layer.location)) {
+        changed = true;
         setPos(layer.location);
+    }
+    return changed;
 }
 
 void LayerShape::makeTile(int column, int row)
@@ -135,6 +140,52 @@ void LayerShape::drawParts(QPainter *painter, const QRegion &parts, const QPoint
     }
 }
 
+void LayerShape::writeParts(QImage &out, const QRegion &parts, const QPoint &offset) const
+{
+    if (isEmpty() || out.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    // The record's pixels are opaque RGB32 (setLayer): each one written is opaque, each keyed
+    // one fully transparent, so writing is drawing over.
+    const bool keyed = m_layer.keyed && m_layer.fill.isValid();
+    const QRgb key = m_layer.fill.rgb() & RGB_MASK;
+    const QRect layerArea(QPoint(0, 0), m_size);
+    for (const QRect &region : parts) {
+        const QRect part
+            = region.intersected(layerArea)
+                  .intersected(out.rect().translated(-offset))
+                  .intersected(m_layer.image.rect().translated(-m_shownRect.topLeft()));
+        if (part.isEmpty())
+            continue;
+        const QPoint from = part.topLeft() + m_shownRect.topLeft();
+        const QPoint to = part.topLeft() + offset;
+        const int width = part.width();
+        for (int y = 0; y < part.height(); ++y) {
+            const auto *in
+                = reinterpret_cast<const QRgb *>(m_layer.image.constScanLine(from.y() + y))
+                + from.x();
+            auto *line = reinterpret_cast<QRgb *>(out.scanLine(to.y() + y)) + to.x();
+            if (!keyed) {
+                for (int x = 0; x < width; ++x)
+                    line[x] = in[x] | 0xff000000u;
+                continue;
+            }
+            for (int x = 0; x < width; ++x) {
+                const QRgb pixel = in[x] | 0xff000000u;
+                if ((pixel & RGB_MASK) != key)
+                    line[x] = pixel;
+            }
+        }
+    }
+}
+
+void LayerShape::setDrawnElsewhere(bool elsewhere)
+{
+    if (elsewhere == m_drawnElsewhere)
+        return;
+    m_drawnElsewhere = elsewhere;
+    update();
+}
+
 QRectF LayerShape::boundingRect() const
 {
     return QRectF(QPointF(0, 0), QSizeF(m_size));
@@ -147,7 +198,8 @@ void LayerShape::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
     // Whole pixels of the exposed part that no opaque layer above hides.
     const QRect exposed
         = option->exposedRect.toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
-    drawParts(painter, m_uncovered.intersected(exposed), QPoint(0, 0));
+    if (!m_drawnElsewhere)
+        drawParts(painter, m_uncovered.intersected(exposed), QPoint(0, 0));
     if (option->state & QStyle::State_Selected) {
         QPen pen(QColor(255, 160, 40));
         pen.setCosmetic(true);

@@ -18,7 +18,8 @@ class QPainter;
 // once, when first drawn, and kept until the layer changes, so that parts that opaque layers
 // above hide are never made (nor their memory touched). Its position is the layer's location in
 // picture pixels. The scene tells it which part of it no opaque layer above covers; a paint draws
-// only that part.
+// only that part. While a flattened picture of the stack draws its pixels, it draws only the
+// selection's outline and makes no tile.
 class LayerShape : public QGraphicsItem {
 public:
     static constexpr int kTile = 256;
@@ -28,8 +29,9 @@ public:
     int index() const { return m_index; }
 
     // Takes the layer: what it draws is made again only when what the device shows of it may
-    // have changed (other pixels, crop or key); the position is always taken.
-    void setLayer(const CompositionRenderer::Layer &layer);
+    // have changed (other pixels, crop or key); the position is always taken. True when the
+    // layer looks different or stands elsewhere.
+    bool setLayer(const CompositionRenderer::Layer &layer);
     // The layer's rectangle in the picture.
     QRect layerRect() const { return QRect(pos().toPoint(), m_size); }
     bool isEmpty() const { return m_size.isEmpty(); }
@@ -42,6 +44,16 @@ public:
     QRegion uncovered() const { return m_uncovered; }
     // Draws the parts (layer coordinates) with the layer's top-left at offset.
     void drawParts(QPainter *painter, const QRegion &parts, const QPoint &offset);
+    // Writes what the device shows of the parts (layer coordinates) straight from the record
+    // into out (premultiplied ARGB32) with the layer's top-left at offset, as drawing them
+    // over it would: a keyed pixel leaves what is there. No tile is made.
+    void writeParts(QImage &out, const QRegion &parts, const QPoint &offset) const;
+    // While set, a flattened picture of the stack draws the layer's pixels: a paint draws only
+    // the selection's outline.
+    void setDrawnElsewhere(bool elsewhere);
+    bool isDrawnElsewhere() const { return m_drawnElsewhere; }
+    // True once any see-through tile of a keyed layer has been made.
+    bool hasKeyedTiles() const { return !m_keyed.isNull(); }
 
     // The layer with its image as its record keeps it (opaque, the packed colour bytes), which
     // is what the device receives.
@@ -78,4 +90,5 @@ private:
     QImage m_keyed;
     QVector<bool> m_tileMade;
     QRegion m_uncovered;
+    bool m_drawnElsewhere = false;
 };

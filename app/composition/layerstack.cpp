@@ -19,14 +19,14 @@ LayerStack::LayerStack(const QList<LayerShape *> &shapes)
     if (m_image.isNull())
         return;
     m_image.fill(Qt::transparent);
-    QPainter painter(&m_image);
     // Each layer's uncovered part only: what opaque layers above it hide is drawn by them.
-    for (LayerShape *shape : shapes) {
+    // Written straight from the records, bottom up, so that no layer makes its see-through
+    // tiles for this.
+    for (const LayerShape *shape : shapes) {
         if (!shape->isEmpty())
-            shape->drawParts(&painter, shape->uncovered(),
-                             shape->layerRect().topLeft() - area.topLeft());
+            shape->writeParts(m_image, shape->uncovered(),
+                              shape->layerRect().topLeft() - area.topLeft());
     }
-    painter.end();
     setPos(area.topLeft());
 }
 

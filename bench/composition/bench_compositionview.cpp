@@ -6,9 +6,9 @@
 //   holding QGraphicsPixmapItems of the same pixmaps at the same zoom; "fps" is the frames a
 //   second the drag paints;
 // - BM_Open: opening the view (the scene built from the layers' records and the view's first
-//   paint, which makes what it draws of each keyed layer) beside its floor, the same 50 device
-//   images drawn once into a frame; "first_open_ms" is the process's first opening, which also
-//   takes the keyed layers' memory from the system.
+//   paint; layers many deep are flattened into one picture from their records) beside its floor,
+//   the same 50 device images drawn once into a frame; "first_open_ms" is the process's first
+//   opening, which also takes its memory from the system.
 // - BM_OpenBesideRender: the same opening beside drawing the composition once from the
 //   records as the device shows it (CompositionRenderer::render), which makes each keyed
 //   layer's see-through pixels as the view must;
@@ -207,8 +207,8 @@ void BM_Open(benchmark::State &state)
         showFitted(view.get(), scene->frameRect());
         view->viewport()->repaint();
     };
-    // The first opening of the process also takes the keyed layers' memory from the system
-    // (page faults on about 200 MiB): reported on its own, beside the openings after it.
+    // The first opening of the process also takes the memory of what it draws from the system
+    // (page faults): reported on its own, beside the openings after it.
     const auto coldStart = std::chrono::steady_clock::now();
     open();
     const double coldMs

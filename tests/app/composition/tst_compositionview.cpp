@@ -90,6 +90,8 @@ private slots:
     void followsWindowChanges();
     void dragMovesLayerInOneStep();
     void dragOverFlattenedLayers();
+    void deepStackOpensFlattened_data();
+    void deepStackOpensFlattened();
     void arrowKeysMoveSelected_data();
     void arrowKeysMoveSelected();
     void dragSnaps_data();
@@ -467,6 +469,90 @@ void CompositionViewTest::dragOverFlattenedLayers()
     QCOMPARE(after.pixelColor(120, 120), kOrange); // keyed in one, shown by the others
     QCOMPARE(after.pixelColor(95, 95), kBackground);
     QCOMPARE(after.pixelColor(400, 400), QColor(Qt::white));
+}
+
+void CompositionViewTest::deepStackOpensFlattened_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("50 %") << 0.5;
+    QTest::newRow("37 %") << 0.37;
+}
+
+void CompositionViewTest::deepStackOpensFlattened()
+{
+    QFETCH(qreal, scale);
+    // Eight keyed layers on nearly one place, each see-through in its own square (one of them a
+    // crop, one keyed without a fill colour, so shown whole), and an opaque one between them:
+    // many deep, the opening draws them from one picture.
+    QList<CompositionRenderer::Layer> layers;
+    for (int i = 0; i < 9; ++i) {
+        CompositionRenderer::Layer layer;
+        layer.image = flat(QSize(200, 150), QColor::fromHsv(i * 40, 255, 255));
+        layer.location = QPoint(20 + 7 * i, 10 + 5 * i);
+        if (i != 2) {
+            QPainter(&layer.image).fillRect(QRect(10 + 18 * i, 20 + 12 * i, 40, 30), kGreen);
+            layer.keyed = true;
+            layer.fill = i == 5 ? QColor() : kGreen;
+        }
+        if (i == 4) {
+            layer.cutEnabled = true;
+            layer.cutRect = QRect(30, 10, 150, 120);
+        }
+        layers.append(layer);
+    }
+    CompositionScene scene;
+    scene.setLayers(layers);
+    QVERIFY(!scene.isWholeSplit());
+    // The outline of the selected layer shows between the layers below and above it.
+    scene.setSelectedLayer(2);
+    QVERIFY(scene.isWholeSplit());
+    const QRect area(0, 0, 300, 220);
+    const auto shown = [&scene, &area, scale]() {
+        QImage image((QSizeF(area.size()) * scale).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(image.rect()), QRectF(area));
+        painter.end();
+        return image;
+    };
+    const auto keyedTiles = [&scene]() {
+        int made = 0;
+        for (int i = 0; i < scene.layerCount(); ++i)
+            made += scene.shape(i)->hasKeyedTiles() ? 1 : 0;
+        return made;
+    };
+    QVERIFY(scene.isWholeFlattened());
+    const QImage flattened = shown();
+    QCOMPARE(keyedTiles(), 0);
+    if (scale == 1.0) {
+        CompositionRenderer renderer;
+        QImage device = renderer.render(layers).convertToFormat(QImage::Format_RGB32).copy(area);
+        // The selected layer's outline aside, it is what the device shows.
+        scene.clearSelection();
+        QCOMPARE(shown(), device);
+        scene.setSelectedLayer(2);
+    }
+
+    // Unchanged layers taken again keep the picture; a layer moved there and back drops it,
+    // and each layer draws itself, showing the same pixels with the selection's outline.
+    scene.setLayers(layers);
+    QVERIFY(scene.isWholeFlattened());
+    scene.moveLayer(2, layers.at(2).location + QPoint(1, 0));
+    QVERIFY(!scene.isWholeFlattened());
+    scene.moveLayer(2, layers.at(2).location);
+    QCOMPARE(shown(), flattened);
+    QVERIFY(keyedTiles() > 0);
+
+    // A drag flattens the layers below and above the dragged one without making their tiles.
+    CompositionScene dragged;
+    dragged.setLayers(layers);
+    dragged.beginDrag(2);
+    QVERIFY(dragged.isFlattened());
+    QVERIFY(!dragged.isWholeFlattened());
+    for (int i = 0; i < dragged.layerCount(); ++i)
+        QVERIFY(!dragged.shape(i)->hasKeyedTiles());
+    dragged.endDrag();
 }
 
 void CompositionViewTest::arrowKeysMoveSelected_data()
