@@ -32,14 +32,35 @@ const char *const exitCodesText = R"(Exit codes:
 } // namespace
 
 LayerCtl::LayerCtl()
-    : m_out(stdout)
+    : m_words(QStringLiteral("layerctl"),
+              { QStringLiteral("info"), QStringLiteral("extract"), QStringLiteral("build"),
+                QStringLiteral("render") },
+              QLatin1String(exitCodesText))
+    , m_out(stdout)
     , m_err(stderr)
 {
 }
 
 int LayerCtl::run(const QStringList &arguments)
 {
-    const QString command = arguments.value(1);
+    QString command;
+    switch (m_words.request(arguments, command)) {
+    case CommandWords::Request::Command:
+        break;
+    case CommandWords::Request::CommandHelp:
+        return run({ arguments.value(0), command, QStringLiteral("--help") });
+    case CommandWords::Request::Help:
+        m_out << generalHelp();
+        m_out.flush();
+        return int(ExitCode::Ok);
+    case CommandWords::Request::Version:
+        say(QStringLiteral("layerctl %1").arg(QCoreApplication::applicationVersion()));
+        return int(ExitCode::Ok);
+    case CommandWords::Request::Missing:
+        return fail(ExitCode::Usage, m_words.missingCommand());
+    case CommandWords::Request::Unknown:
+        return fail(ExitCode::Usage, m_words.unknownCommand(command));
+    }
     const QStringList rest = arguments.mid(2);
     if (command == QLatin1String("info"))
         return runInfo(rest);
@@ -47,64 +68,24 @@ int LayerCtl::run(const QStringList &arguments)
         return runExtract(rest);
     if (command == QLatin1String("build"))
         return runBuild(rest);
-    if (command == QLatin1String("render"))
-        return runRender(rest);
-    if (command == QLatin1String("-h") || command == QLatin1String("--help")
-        || command == QLatin1String("help")) {
-        const QString topic = rest.value(0);
-        if (topic == QLatin1String("info") || topic == QLatin1String("extract")
-            || topic == QLatin1String("build") || topic == QLatin1String("render"))
-            return run({ arguments.value(0), topic, QStringLiteral("--help") });
-        m_out << generalHelp();
-        m_out.flush();
-        return int(ExitCode::Ok);
-    }
-    if (command == QLatin1String("-v") || command == QLatin1String("--version")) {
-        say(QStringLiteral("layerctl %1").arg(QCoreApplication::applicationVersion()));
-        return int(ExitCode::Ok);
-    }
-    if (command.isEmpty())
-        return fail(ExitCode::Usage, QStringLiteral("no command given (see layerctl --help)"));
-    return fail(ExitCode::Usage,
-                QStringLiteral("unknown command \"%1\" (see layerctl --help)").arg(command));
+    return runRender(rest);
 }
 
 bool LayerCtl::parse(QCommandLineParser &parser, const QString &command,
                      const QStringList &arguments, int positionals, int &code)
 {
-    const QCommandLineOption help = parser.addHelpOption();
-    if (!parser.parse(QStringList { QStringLiteral("layerctl") } + arguments)) {
-        code = fail(
-            ExitCode::Usage,
-            QStringLiteral("%1: %2 (see layerctl %1 --help)").arg(command, parser.errorText()));
+    QString help;
+    QString error;
+    if (m_words.parse(parser, command, arguments, positionals, 0, help, error))
+        return true;
+    if (!error.isEmpty()) {
+        code = fail(ExitCode::Usage, error);
         return false;
     }
-    if (parser.isSet(help)) {
-        m_out << commandHelp(parser, command);
-        m_out.flush();
-        code = int(ExitCode::Ok);
-        return false;
-    }
-    const int given = parser.positionalArguments().size();
-    if (given != positionals) {
-        code = fail(ExitCode::Usage,
-                    QStringLiteral("%1: %2 arguments expected, %3 given (see layerctl %1 --help)")
-                        .arg(command)
-                        .arg(positionals)
-                        .arg(given));
-        return false;
-    }
-    return true;
-}
-
-QString LayerCtl::commandHelp(QCommandLineParser &parser, const QString &command) const
-{
-    // The parser names the program only; the usage line also names the command.
-    QString text = parser.helpText();
-    const int end = text.indexOf(QLatin1String(" [options]"));
-    if (text.startsWith(QLatin1String("Usage: ")) && end > 0)
-        text.replace(0, end, QStringLiteral("Usage: layerctl %1").arg(command));
-    return text + QLatin1Char('\n') + QLatin1String(exitCodesText);
+    m_out << help;
+    m_out.flush();
+    code = int(ExitCode::Ok);
+    return false;
 }
 
 QString LayerCtl::generalHelp() const

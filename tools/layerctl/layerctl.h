@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandwords.h"
 #include "exitcode.h"
 
 #include <QStringList>
@@ -29,13 +30,13 @@ private:
     // shown, or a usage error). Exactly positionals positional arguments are expected.
     bool parse(QCommandLineParser &parser, const QString &command, const QStringList &arguments,
                int positionals, int &code);
-    QString commandHelp(QCommandLineParser &parser, const QString &command) const;
     QString generalHelp() const;
 
     void say(const QString &line);
     int fail(const Failure &failure);
     int fail(ExitCode code, const QString &reason) { return fail(Failure { code, reason }); }
 
+    CommandWords m_words;
     QTextStream m_out;
     QTextStream m_err;
 };

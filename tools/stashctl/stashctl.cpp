@@ -42,7 +42,11 @@ const char *const exitCodesText = R"(Exit codes:
 } // namespace
 
 StashCtl::StashCtl()
-    : m_out(stdout)
+    : m_words(QStringLiteral("stashctl"),
+              { QStringLiteral("write"), QStringLiteral("read"), QStringLiteral("inspect"),
+                QStringLiteral("restore") },
+              QLatin1String(exitCodesText))
+    , m_out(stdout)
     , m_err(stderr)
     , m_display(m_out, ProgressDisplay::standardOutputIsTerminal())
 {
@@ -50,7 +54,24 @@ StashCtl::StashCtl()
 
 int StashCtl::run(const QStringList &arguments)
 {
-    const QString command = arguments.value(1);
+    QString command;
+    switch (m_words.request(arguments, command)) {
+    case CommandWords::Request::Command:
+        break;
+    case CommandWords::Request::CommandHelp:
+        return run({ arguments.value(0), command, QStringLiteral("--help") });
+    case CommandWords::Request::Help:
+        m_out << generalHelp();
+        m_out.flush();
+        return int(ExitCode::Ok);
+    case CommandWords::Request::Version:
+        say(QStringLiteral("stashctl %1").arg(QCoreApplication::applicationVersion()));
+        return int(ExitCode::Ok);
+    case CommandWords::Request::Missing:
+        return fail(ExitCode::Usage, m_words.missingCommand());
+    case CommandWords::Request::Unknown:
+        return fail(ExitCode::Usage, m_words.unknownCommand(command));
+    }
     const QStringList rest = arguments.mid(2);
     if (command == QLatin1String("write"))
         return runWrite(rest);
@@ -58,64 +79,24 @@ int StashCtl::run(const QStringList &arguments)
         return runRead(rest);
     if (command == QLatin1String("inspect"))
         return runInspect(rest);
-    if (command == QLatin1String("restore"))
-        return runRestore(rest);
-    if (command == QLatin1String("-h") || command == QLatin1String("--help")
-        || command == QLatin1String("help")) {
-        const QString topic = rest.value(0);
-        if (topic == QLatin1String("write") || topic == QLatin1String("read")
-            || topic == QLatin1String("inspect") || topic == QLatin1String("restore"))
-            return run({ arguments.value(0), topic, QStringLiteral("--help") });
-        m_out << generalHelp();
-        m_out.flush();
-        return int(ExitCode::Ok);
-    }
-    if (command == QLatin1String("-v") || command == QLatin1String("--version")) {
-        say(QStringLiteral("stashctl %1").arg(QCoreApplication::applicationVersion()));
-        return int(ExitCode::Ok);
-    }
-    if (command.isEmpty())
-        return fail(ExitCode::Usage, QStringLiteral("no command given (see stashctl --help)"));
-    return fail(ExitCode::Usage,
-                QStringLiteral("unknown command \"%1\" (see stashctl --help)").arg(command));
+    return runRestore(rest);
 }
 
 bool StashCtl::parse(QCommandLineParser &parser, const QString &command,
                      const QStringList &arguments, int positionals, int &code, int repeat)
 {
-    const QCommandLineOption help = parser.addHelpOption();
-    if (!parser.parse(QStringList { QStringLiteral("stashctl") } + arguments)) {
-        code = fail(
-            ExitCode::Usage,
-            QStringLiteral("%1: %2 (see stashctl %1 --help)").arg(command, parser.errorText()));
+    QString help;
+    QString error;
+    if (m_words.parse(parser, command, arguments, positionals, repeat, help, error))
+        return true;
+    if (!error.isEmpty()) {
+        code = fail(ExitCode::Usage, error);
         return false;
     }
-    if (parser.isSet(help)) {
-        m_out << commandHelp(parser, command);
-        m_out.flush();
-        code = int(ExitCode::Ok);
-        return false;
-    }
-    const int given = parser.positionalArguments().size();
-    if (repeat > 0 && (given < positionals || (given - positionals) % repeat != 0)) {
-        code = fail(ExitCode::Usage,
-                    QStringLiteral("%1: %2 arguments, and %3 more for each further one, "
-                                   "expected; %4 given (see stashctl %1 --help)")
-                        .arg(command)
-                        .arg(positionals)
-                        .arg(repeat)
-                        .arg(given));
-        return false;
-    }
-    if (repeat == 0 && given != positionals) {
-        code = fail(ExitCode::Usage,
-                    QStringLiteral("%1: %2 arguments expected, %3 given (see stashctl %1 --help)")
-                        .arg(command)
-                        .arg(positionals)
-                        .arg(given));
-        return false;
-    }
-    return true;
+    m_out << help;
+    m_out.flush();
+    code = int(ExitCode::Ok);
+    return false;
 }
 
 bool StashCtl::deviceOptions(const QCommandLineParser &parser, int &timeout, int &latency,
@@ -203,16 +184,6 @@ bool StashCtl::limitOption(const QCommandLineParser &parser, int &code)
     }
     m_limits = StashReadLimits::upTo(number * factor);
     return true;
-}
-
-QString StashCtl::commandHelp(QCommandLineParser &parser, const QString &command) const
-{
-    // The parser names the program only; the usage line also names the command.
-    QString text = parser.helpText();
-    const int end = text.indexOf(QLatin1String(" [options]"));
-    if (text.startsWith(QLatin1String("Usage: ")) && end > 0)
-        text.replace(0, end, QStringLiteral("Usage: stashctl %1").arg(command));
-    return text + QLatin1Char('\n') + QLatin1String(exitCodesText);
 }
 
 QString StashCtl::generalHelp() const

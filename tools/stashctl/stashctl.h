@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandwords.h"
 #include "exitcode.h"
 #include "progressdisplay.h"
 #include "stashreadlimits.h"
@@ -64,7 +65,6 @@ private:
     // `device`; false with `failure` set.
     bool writeSectionFiles(const QString &device, const QString &dir,
                            const QList<ReadSection> &sections, Failure &failure);
-    QString commandHelp(QCommandLineParser &parser, const QString &command) const;
     QString generalHelp() const;
 
     void say(const QString &line);
@@ -83,6 +83,7 @@ private:
 
     // What a read accepts and a write may store: the defaults, or --max-size.
     StashReadLimits m_limits;
+    CommandWords m_words;
     QTextStream m_out;
     QTextStream m_err;
     ProgressDisplay m_display;
