@@ -20,7 +20,14 @@ CompositionScene::CompositionScene(QObject *parent)
     connect(this, &QGraphicsScene::selectionChanged, this, &CompositionScene::selectionMoved);
 }
 
-CompositionScene::~CompositionScene() = default;
+CompositionScene::~CompositionScene()
+{
+    // The base destructor removes the items, and a selected one going emits selectionChanged
+    // when this object is only a QGraphicsScene any more: nothing of this class may hear it.
+    disconnect(this, &QGraphicsScene::selectionChanged, this, &CompositionScene::selectionMoved);
+    m_shapes.clear();
+    clear();
+}
 
 void CompositionScene::setFrameSize(const QSize &size)
 {
