@@ -34,17 +34,34 @@ wait_for_name() {
     return 1
 }
 
+# close_with_escape PID NAME: presses Esc until no visible window of PID is named NAME (up
+# to 10 s).
+close_with_escape() {
+    for _ in $(seq 1 20); do
+        xdotool key Escape
+        for _ in $(seq 1 5); do
+            window_names "$1" | grep -qxF -- "$2" || return 0
+            sleep 0.1
+        done
+    done
+    return 1
+}
+
 failed=0
+# What the program writes on its error stream, shown when its window does not appear.
+errors="$(mktemp)"
+trap 'rm -f "$errors"' EXIT
 # case ENVIRONMENT ARGUMENTS IMPORT_TITLE COLOUR_TITLE
 case_() {
     local environment="$1" arguments="$2" import_title="$3" colour_title="$4"
     # shellcheck disable=SC2086
     env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES $environment QT_QPA_PLATFORM=xcb \
-        "$program" $arguments 2>/dev/null &
+        "$program" $arguments 2>"$errors" &
     local pid=$!
     local what="${environment:-no locale} ${arguments}"
     if ! wait_for_name "$pid" "Orvella V1.0.0.Y3"; then
-        echo "FAIL ($what): the main window did not appear"
+        echo "FAIL ($what): the main window did not appear; the program's last lines:"
+        tail -n 20 "$errors" | sed 's/^/    /'
         failed=1
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -62,8 +79,11 @@ case_() {
         echo "FAIL ($what): no import dialog \"$import_title\"; windows: $(window_names "$pid" | paste -sd '|')"
         failed=1
     fi
-    xdotool key Escape
-    sleep 0.5
+    # Esc closes the dialog once it has the keyboard: sent again until the dialog is gone.
+    if ! close_with_escape "$pid" "$import_title"; then
+        echo "FAIL ($what): Esc left the import dialog \"$import_title\" open"
+        failed=1
+    fi
     xdotool mousemove $((X + 720)) $((Y + 378)) click 1
     if wait_for_name "$pid" "$colour_title"; then
         echo "ok ($what): colour dialog \"$colour_title\""
