@@ -14,31 +14,9 @@ layerctl="$2"
 dragsource="$3"
 work="$4"
 
-if [ "${SHELLKEYS_X11_INSIDE:-}" != 1 ]; then
-  for tool in xvfb-run xdotool openbox convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIPPED: $tool is not installed, so no real X window with a window manager can be shown"
-      exit 77
-    fi
-  done
-  rm -rf "$work"
-  mkdir -p "$work/home" "$work/config"
-  # A random first display number: other programs' xvfb-run -a at the same time would
-  # otherwise race for the same one.
-  SHELLKEYS_X11_INSIDE=1 exec xvfb-run -a -n $((RANDOM % 4000 + 200)) -s "-screen 0 1280x800x24" \
-    "$0" "$@"
-fi
-
-pid=""
-wm=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-}
-trap cleanup EXIT
-openbox >"$work/openbox.log" 2>&1 &
-wm=$!
-sleep 1
+source "$(dirname "$0")/../../common/x11session.sh"
+x11_session 1280x800 "convert" "$@"
+mkdir -p "$work/config"
 
 fail() {
   echo "FAILED: $*"
