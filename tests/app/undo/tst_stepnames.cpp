@@ -100,7 +100,7 @@ void typeInto(User &user, SpinBoxEx *spin, int value)
 
 } // namespace
 
-class StepNamesTest : public QObject {
+class StepNamesTest : public QObject, private StartingPictures {
     Q_OBJECT
 
 private slots:
@@ -119,40 +119,18 @@ private slots:
     void stepNamesInEnglish();
 
 private:
-    // Two tabs: the first a picture, cropped and keyed, the second a picture.
-    void prepare(User &user, LayerDeskTestAccess &access);
     void checkName(const QString &name, const QString &undoPrefix, const QString &redoPrefix);
-
-    QTemporaryDir dir;
-    QString pictureA;
-    QString pictureB;
-    QString pictureC;
 };
 
 void StepNamesTest::initTestCase()
 {
     initLayerdeskResources();
-    QVERIFY(dir.isValid());
-    pictureA = writePicture(dir.filePath("a.png"), QSize(160, 120), 10);
-    pictureB = writePicture(dir.filePath("b.png"), QSize(90, 70), 120);
-    pictureC = writePicture(dir.filePath("c.png"), QSize(50, 40), 200);
-    QVERIFY(!pictureA.isEmpty() && !pictureB.isEmpty() && !pictureC.isEmpty());
+    QVERIFY(writePictures());
 }
 
 void StepNamesTest::cleanup()
 {
     DataMode::getInstance()->clearDataModel();
-}
-
-void StepNamesTest::prepare(User &user, LayerDeskTestAccess &access)
-{
-    user.show();
-    user.loadPicture(pictureA);
-    user.crop();
-    user.dragHandle(0, true, { 200, 150 });
-    emit access.tabs()->notifyAddTable(0);
-    user.loadPicture(pictureB);
-    access.tabs()->setCurrentIndex(0);
 }
 
 void StepNamesTest::stepNames_data()

@@ -22,7 +22,7 @@ using namespace UndoFixture;
 using Action = std::function<void(User &)>;
 Q_DECLARE_METATYPE(Action)
 
-class UndoHistoryTest : public QObject {
+class UndoHistoryTest : public QObject, private StartingPictures {
     Q_OBJECT
 
 private slots:
@@ -44,41 +44,17 @@ private slots:
     void keyedCountFollowsUndo();
     void cropKeepsTheKey();
     void restoredTabTakesAFreeNumber();
-
-private:
-    // Two tabs: the first a picture, cropped and keyed, the second a picture.
-    void prepare(User &user, LayerDeskTestAccess &access);
-
-    QTemporaryDir dir;
-    QString pictureA;
-    QString pictureB;
-    QString pictureC;
 };
 
 void UndoHistoryTest::initTestCase()
 {
     initLayerdeskResources();
-    QVERIFY(dir.isValid());
-    pictureA = writePicture(dir.filePath("a.png"), QSize(160, 120), 10);
-    pictureB = writePicture(dir.filePath("b.png"), QSize(90, 70), 120);
-    pictureC = writePicture(dir.filePath("c.png"), QSize(50, 40), 200);
-    QVERIFY(!pictureA.isEmpty() && !pictureB.isEmpty() && !pictureC.isEmpty());
+    QVERIFY(writePictures());
 }
 
 void UndoHistoryTest::cleanup()
 {
     DataMode::getInstance()->clearDataModel();
-}
-
-void UndoHistoryTest::prepare(User &user, LayerDeskTestAccess &access)
-{
-    user.show();
-    user.loadPicture(pictureA);
-    user.crop();
-    user.dragHandle(0, true, { 200, 150 });
-    emit access.tabs()->notifyAddTable(0);
-    user.loadPicture(pictureB);
-    access.tabs()->setCurrentIndex(0);
 }
 
 void UndoHistoryTest::undoRedoRestores_data()

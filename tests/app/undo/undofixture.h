@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -331,6 +332,38 @@ public:
 
 private:
     LayerDeskTestAccess &access;
+};
+
+// The three pictures the history tests load, written into a folder of the test's own, and
+// the composition they start from: picture A cropped by a dragged handle in the first tab,
+// picture B in a second tab, the first tab current.
+class StartingPictures {
+protected:
+    bool writePictures()
+    {
+        if (!dir.isValid())
+            return false;
+        pictureA = writePicture(dir.filePath("a.png"), QSize(160, 120), 10);
+        pictureB = writePicture(dir.filePath("b.png"), QSize(90, 70), 120);
+        pictureC = writePicture(dir.filePath("c.png"), QSize(50, 40), 200);
+        return !pictureA.isEmpty() && !pictureB.isEmpty() && !pictureC.isEmpty();
+    }
+
+    void prepare(User &user, LayerDeskTestAccess &access) const
+    {
+        user.show();
+        user.loadPicture(pictureA);
+        user.crop();
+        user.dragHandle(0, true, { 200, 150 });
+        emit access.tabs()->notifyAddTable(0);
+        user.loadPicture(pictureB);
+        access.tabs()->setCurrentIndex(0);
+    }
+
+    QTemporaryDir dir;
+    QString pictureA;
+    QString pictureB;
+    QString pictureC;
 };
 
 } // namespace UndoFixture
